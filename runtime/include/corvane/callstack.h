@@ -1,0 +1,40 @@
+// The call stack: which procedure or code block is running, at which line.
+//
+// Every activation of a procedure or code block holds an Activation for its
+// whole life. The innermost one is level 0 as PROCNAME and PROCLINE count
+// from their caller: level 1 is its caller, and so on outwards. Names are
+// those the call stack shows: a procedure's name in upper case, a code
+// block's name such as "(B)ERRORSYS@0000".
+#ifndef CORVANE_CALLSTACK_H_
+#define CORVANE_CALLSTACK_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "corvane/value.h"
+
+namespace corvane {
+
+class Activation {
+ public:
+  // REQUIRES: name outlives the activation (a literal or a code block's name).
+  explicit Activation(std::string_view name);
+  ~Activation();
+  Activation(const Activation&) = delete;
+  Activation& operator=(const Activation&) = delete;
+
+  // Keeps the activation's current source line up to date.
+  void Line(int line);
+
+ private:
+  std::size_t index_;
+};
+
+// Name at that level, "" beyond the outermost one.
+Value PROCNAME(const Value& level = 0);
+// Line number at that level, 0 beyond the outermost one.
+Value PROCLINE(const Value& level = 0);
+
+}  // namespace corvane
+
+#endif  // CORVANE_CALLSTACK_H_

@@ -1,0 +1,46 @@
+// Where the alert's box goes and what each of its rows says.
+//
+// Pure layout, no terminal: given the screen size, the text (lines separated
+// by ';') and the button labels, the box is centred on the screen, one text
+// line per row, centred, then a blank row and the buttons. Lines, labels and
+// the number of lines are cut to what fits the screen; widths count UTF-8
+// characters, one cell each. Rows are drawn with UTF-8 box characters or,
+// for other character sets, with `+-|`.
+#ifndef CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_
+#define CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::console {
+
+// The alert's text split at ';'.
+std::vector<std::string> SplitAlertText(std::string_view text);
+// The number of cells `text` takes.
+int DisplayWidth(std::string_view text);
+// `text` cut to at most `width` cells, never inside a character.
+std::string FitToWidth(std::string_view text, int width);
+
+struct ButtonPlace {
+  int col = 0;        // screen column of the button's first cell
+  std::string face;   // what is drawn there: the label with a blank each side
+};
+
+struct AlertBox {
+  int top = 0;  // screen position and size, in cells
+  int left = 0;
+  int height = 0;
+  int width = 0;
+  std::vector<std::string> rows;  // `height` rows of `width` cells
+  int button_row = 0;             // screen row of the buttons
+  std::vector<ButtonPlace> buttons;
+};
+
+AlertBox LayoutAlertBox(std::string_view text,
+                        const std::vector<std::string>& labels, int screen_rows,
+                        int screen_cols, bool utf8);
+
+}  // namespace corvane::console
+
+#endif  // CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_

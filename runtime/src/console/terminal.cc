@@ -1,0 +1,161 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "console/terminal_signals.h"
+
+namespace corvane::console {
+namespace {
+
+// A lone Esc and the start of an arrow key's sequence look alike; the rest
+// of a sequence arrives within a few milliseconds, a person is slower.
+constexpr int kEscapeWaitMs = 50;
+// A terminal that answers cursor queries does so at once; one that does not
+// must not hold the program up for long.
+constexpr auto kCursorReplyWait = std::chrono::milliseconds(300);
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::OpenProcessTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  termios original;
+  if (tcgetattr(fd, &original) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<Terminal>(new Terminal(fd, original));
+}
+
+Terminal::Terminal(int fd, const termios& original)
+    : fd_(fd), original_(original), caps_(Capabilities::ForTerminal(fd)) {
+  ArmTerminalRestore(fd_, original_);
+  SetTerminalLeaveSequence(caps_.show_cursor);
+}
+
+Terminal::~Terminal() {
+  DisarmTerminalRestore();
+  tcsetattr(fd_, TCSANOW, &original_);
+  close(fd_);
+}
+
+TerminalSize Terminal::Size() const {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    return {ws.ws_row, ws.ws_col};
+  }
+  return {};
+}
+
+bool Terminal::NewlineReturns() const {
+  return (original_.c_oflag & OPOST) != 0 && (original_.c_oflag & ONLCR) != 0;
+}
+
+void Terminal::Write(std::string_view bytes) {
+  while (!lost_ && !bytes.empty()) {
+    const ssize_t n = write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      lost_ = true;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Terminal::SetKeyMode(bool on) {
+  if (!on) {
+    tcsetattr(fd_, TCSANOW, &original_);
+    return;
+  }
+  termios keys = original_;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  keys.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  // ISIG stays on so that Ctrl-C interrupts the program as everywhere else.
+  tcsetattr(fd_, TCSAFLUSH, &keys);
+  pending_.clear();
+}
+
+Terminal::Fill Terminal::ReadMore(int timeout_ms) {
+  if (lost_) return Fill::kLost;
+  pollfd pfd{fd_, POLLIN, 0};
+  const int ready = poll(&pfd, 1, timeout_ms);
+  if (ready < 0) return errno == EINTR ? Fill::kInterrupted : Fill::kLost;
+  if (ready == 0) return Fill::kTimeout;
+  char buffer[256];
+  const ssize_t n = read(fd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Fill::kInterrupted;
+  if (n <= 0) {
+    lost_ = true;
+    return Fill::kLost;
+  }
+  pending_.append(buffer, static_cast<std::size_t>(n));
+  return Fill::kData;
+}
+
+Terminal::Input Terminal::ReadKey() {
+  for (;;) {
+    if (TakeWindowSizeChange()) return {Event::kResized, {}};
+    if (!pending_.empty()) {
+      if (auto key = DecodeKey(pending_, true)) {
+        pending_.erase(0, key->length);
+        return {Event::kKey, *key};
+      }
+    }
+    switch (ReadMore(pending_.empty() ? -1 : kEscapeWaitMs)) {
+      case Fill::kLost:
+        return {Event::kLost, {}};
+      case Fill::kTimeout: {
+        const DecodedKey key = *DecodeKey(pending_, false);
+        pending_.erase(0, key.length);
+        return {Event::kKey, key};
+      }
+      case Fill::kData:
+      case Fill::kInterrupted:
+        break;
+    }
+  }
+}
+
+std::optional<std::string> Terminal::ReadLine() {
+  for (;;) {
+    const std::size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line;
+    }
+    if (ReadMore(-1) == Fill::kLost) return std::nullopt;
+  }
+}
+
+std::optional<CursorPosition> Terminal::QueryCursor() {
+  if (caps_.query_cursor.empty() || lost_) return std::nullopt;
+  Write(caps_.query_cursor);
+  const auto deadline = std::chrono::steady_clock::now() + kCursorReplyWait;
+  for (;;) {
+    if (auto report = FindCursorReport(pending_)) {
+      // Whatever came before the reply was typed ahead of the question.
+      pending_.erase(0, report->end);
+      return CursorPosition{report->row, report->col};
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    if (ReadMore(static_cast<int>(left.count())) == Fill::kLost) {
+      return std::nullopt;
+    }
+  }
+}
+
+}  // namespace corvane::console

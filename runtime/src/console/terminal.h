@@ -1,0 +1,86 @@
+// The process's terminal: one read-write descriptor on /dev/tty, its size,
+// its capabilities, and the two input modes the console needs.
+//
+// Output is sent as given. Input is read in "key mode" (no echo, no line
+// editing, byte by byte; Ctrl-C still interrupts) only while the console waits
+// for a key or a cursor report; otherwise the terminal keeps the settings it
+// had when it was opened, and the destructor puts those back in any case.
+// While a terminal is open, fatal signals and exit() restore its settings
+// and show the cursor (terminal_signals.h).
+// Once a read meets end-of-file or an error, or a write fails, the terminal
+// counts as lost: every later read answers "lost" at once, writes are dropped.
+#ifndef CORVANE_RUNTIME_CONSOLE_TERMINAL_H_
+#define CORVANE_RUNTIME_CONSOLE_TERMINAL_H_
+
+#include <termios.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/capabilities.h"
+#include "console/input_decoder.h"
+
+namespace corvane::console {
+
+struct TerminalSize {
+  int rows = 25;
+  int cols = 80;
+};
+
+struct CursorPosition {
+  int row = 0;
+  int col = 0;
+};
+
+class Terminal {
+ public:
+  // /dev/tty when standard input and output are both terminals; nullptr
+  // otherwise (pipes, redirections, no controlling terminal).
+  static std::unique_ptr<Terminal> OpenProcessTerminal();
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  const Capabilities& caps() const { return caps_; }
+  TerminalSize Size() const;
+  // Whether the terminal turns "\n" into "\r\n" on output.
+  bool NewlineReturns() const;
+  bool lost() const { return lost_; }
+
+  void Write(std::string_view bytes);
+
+  // Key mode on or off; switching it on drops keys typed ahead.
+  void SetKeyMode(bool on);
+
+  enum class Event { kKey, kResized, kLost };
+  struct Input {
+    Event event = Event::kLost;
+    DecodedKey key;
+  };
+  // Waits for one key (key mode). A window-size change being watched
+  // (WatchWindowSize) ends the wait with kResized.
+  Input ReadKey();
+  // One line in the terminal's own line editing, without the line end;
+  // nullopt when the terminal is lost.
+  std::optional<std::string> ReadLine();
+  // Asks where the cursor is (key mode); nullopt when the terminal cannot
+  // tell or does not answer in time.
+  std::optional<CursorPosition> QueryCursor();
+
+ private:
+  Terminal(int fd, const termios& original);
+  enum class Fill { kData, kTimeout, kInterrupted, kLost };
+  Fill ReadMore(int timeout_ms);
+
+  int fd_;
+  termios original_;
+  Capabilities caps_;
+  bool lost_ = false;
+  std::string pending_;  // bytes read but not yet decoded
+};
+
+}  // namespace corvane::console
+
+#endif  // CORVANE_RUNTIME_CONSOLE_TERMINAL_H_

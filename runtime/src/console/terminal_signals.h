@@ -1,0 +1,33 @@
+// Gives the terminal back when the process ends without the console's
+// destructor: killed by SIGINT, SIGTERM, SIGHUP or SIGQUIT, or leaving through
+// exit() while a console is still open. Also reports window-size changes.
+//
+// Arm() remembers the terminal's own settings and installs the handlers (a
+// signal the process ignores stays ignored, as under nohup). A handler restores
+// the settings, writes the current leave sequence (for instance: leave the
+// alternate screen, show the cursor), then lets the signal act as it would
+// have without us. Only one terminal is armed at a time.
+#ifndef CORVANE_RUNTIME_CONSOLE_TERMINAL_SIGNALS_H_
+#define CORVANE_RUNTIME_CONSOLE_TERMINAL_SIGNALS_H_
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace corvane::console {
+
+void ArmTerminalRestore(int fd, const termios& settings);
+// The bytes that take the terminal from its present state back to normal.
+// At most 255 bytes are kept.
+void SetTerminalLeaveSequence(std::string_view bytes);
+// Puts the previous signal handlers back; no restore happens any more.
+void DisarmTerminalRestore();
+
+// While watching, SIGWINCH interrupts blocking reads and is remembered until
+// taken.
+void WatchWindowSize(bool watch);
+bool TakeWindowSizeChange();
+
+}  // namespace corvane::console
+
+#endif  // CORVANE_RUNTIME_CONSOLE_TERMINAL_SIGNALS_H_

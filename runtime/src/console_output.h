@@ -1,0 +1,27 @@
+// Where console output goes: the screen (setting 17), the copy file
+// (settings 18 and 19); printer (23) and extra (21) output have no device
+// here and write nowhere.
+#ifndef CORVANE_RUNTIME_CONSOLE_OUTPUT_H_
+#define CORVANE_RUNTIME_CONSOLE_OUTPUT_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Closes the copy file and, for a non-empty name, opens that one (created,
+// or appended to when append is true). A name without a directory is made in
+// the current directory. Raises the error when the file cannot be opened
+// and returns false; the old file is closed either way.
+bool SwitchCopyFile(const std::string& name, bool append);
+
+// Writes program output to every output that is on. Lines end in "\n".
+void WriteConsoleOutput(std::string_view text);
+
+// Replaces the screen: tests capture it, the text console draws it.
+void SetScreenWriter(std::function<void(std::string_view)> writer);
+
+}  // namespace corvane
+
+#endif  // CORVANE_RUNTIME_CONSOLE_OUTPUT_H_

@@ -1,0 +1,37 @@
+#include "dbf/error.h"
+
+#include <cstring>
+#include <utility>
+
+namespace corvane::dbf {
+
+Status MakeError(Status::Code code, int sys_errno, std::string message) {
+  Status status;
+  status.code = code;
+  status.sys_errno = sys_errno;
+  if (sys_errno != 0) {
+    message += ": ";
+    message += std::strerror(sys_errno);
+  }
+  status.message = std::move(message);
+  return status;
+}
+
+std::string Quoted(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace corvane::dbf

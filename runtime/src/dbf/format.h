@@ -1,0 +1,105 @@
+// The on-disk layout of a dBASE table file, as named constants.
+//
+// A table is a 32-byte header, one 32-byte descriptor per field, a 0x0D
+// terminator (plus, in Visual FoxPro tables, a 263-byte backlink), then
+// `record_count` records of `record_length` bytes, usually followed by one
+// 0x1A. Binary integers are little-endian. Everything here is constexpr and
+// free of I/O; header.cc applies it when a table is opened and
+// make-sample-table when one is written. doc/table_format.md has the prose.
+#ifndef CORVANE_RUNTIME_DBF_FORMAT_H_
+#define CORVANE_RUNTIME_DBF_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace corvane::dbf::format {
+
+// Table header.
+inline constexpr size_t kHeaderSize = 32;
+inline constexpr size_t kVersionOffset = 0;
+inline constexpr size_t kDateOffset = 1;  // YY (year - 1900), MM, DD as binary bytes
+inline constexpr size_t kDateSize = 3;
+inline constexpr size_t kRecordCountOffset = 4;   // uint32
+inline constexpr size_t kHeaderLengthOffset = 8;  // uint16: offset of the first record
+inline constexpr size_t kRecordLengthOffset = 10;  // uint16: deletion flag included
+inline constexpr size_t kEncryptedFlagOffset = 15;
+inline constexpr size_t kLanguageDriverOffset = 29;
+inline constexpr int kDateYearBase = 1900;
+
+static_assert(kDateOffset + kDateSize == kRecordCountOffset);
+static_assert(kRecordCountOffset + 4 == kHeaderLengthOffset);
+static_assert(kHeaderLengthOffset + 2 == kRecordLengthOffset);
+static_assert(kLanguageDriverOffset < kHeaderSize);
+
+// Field descriptor, one per field, starting at kHeaderSize.
+inline constexpr size_t kDescriptorSize = 32;
+inline constexpr size_t kFieldNameSize = 11;  // NUL-padded; at most 10 characters are meant
+inline constexpr size_t kFieldTypeOffset = 11;
+inline constexpr size_t kFieldLengthOffset = 16;
+inline constexpr size_t kFieldDecimalsOffset = 17;  // a long C field keeps its high length byte here
+
+static_assert(kFieldNameSize == kFieldTypeOffset);
+static_assert(kFieldDecimalsOffset < kDescriptorSize);
+
+inline constexpr uint8_t kTerminator = 0x0D;
+inline constexpr size_t kBacklinkSize = 263;  // Visual FoxPro, after the terminator
+inline constexpr uint8_t kEndOfFile = 0x1A;
+
+// Record layout: one deletion flag byte, then the fields in descriptor order.
+inline constexpr size_t kDeletionFlagSize = 1;
+inline constexpr char kLiveFlag = ' ';
+inline constexpr char kDeletedFlag = '*';
+
+inline constexpr uint32_t kMaxNumericLength = 20;
+inline constexpr uint32_t kMaxHeaderLength = 0xFFFF;
+
+// Version bytes whose header is the 32-byte layout above.
+constexpr bool IsSupportedVersion(uint8_t version) {
+  switch (version) {
+    case 0x03:  // no memo
+    case 0x83:  // .dbt memo
+    case 0x8B:  // .dbt memo, dBASE IV layout
+    case 0xF5:  // FoxPro 2 with .fpt memo
+    case 0x30:  // Visual FoxPro
+    case 0x31:  // Visual FoxPro, autoincrement
+    case 0x32:  // Visual FoxPro, varchar / varbinary
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr bool HasBacklink(uint8_t version) { return version >= 0x30 && version <= 0x32; }
+
+// Field types carried through; only C's length rule and N/F's text matter here.
+constexpr bool IsKnownFieldType(char type) {
+  switch (type) {
+    case 'C': case 'N': case 'F': case 'D': case 'L': case 'M':
+    case 'G': case 'P': case 'B': case 'I': case 'Y': case 'T':
+    case '0': case 'V': case 'Q': case 'W':
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
+
+constexpr uint32_t LoadU16(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+constexpr uint32_t LoadU32(const uint8_t* p) {
+  return LoadU16(p) | LoadU16(p + 2) << 16;
+}
+constexpr void StoreU16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+constexpr void StoreU32(uint8_t* p, uint32_t v) {
+  StoreU16(p, v & 0xFFFF);
+  StoreU16(p + 2, v >> 16);
+}
+
+}  // namespace corvane::dbf::format
+
+#endif  // CORVANE_RUNTIME_DBF_FORMAT_H_

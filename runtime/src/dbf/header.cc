@@ -1,0 +1,212 @@
+#include "dbf/header.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "dbf/error.h"
+#include "dbf/format.h"
+
+namespace corvane::dbf {
+namespace {
+
+using Code = Status::Code;
+
+Status Corrupt(const std::string& path, const std::string& what) {
+  return MakeError(Code::kCorrupt, 0, path + ": not a readable table: " + what);
+}
+
+std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", value);
+  return text;
+}
+
+Status ReadExactly(File& file, const std::string& path, uint64_t offset, uint8_t* buffer,
+                   size_t size) {
+  size_t done = 0;
+  int err = ReadFully(file, offset, reinterpret_cast<char*>(buffer), size, &done);
+  if (err != 0) return MakeError(Code::kReadFailed, err, path + ": cannot read the header");
+  if (done != size) return Corrupt(path, "the file ends inside the header");
+  return Status::Ok();
+}
+
+std::string FieldName(const uint8_t* descriptor) {
+  const char* name = reinterpret_cast<const char*>(descriptor);
+  size_t length = strnlen(name, format::kFieldNameSize);
+  while (length > 0 && name[length - 1] == ' ') --length;
+  return std::string(name, length);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A C field's decimals byte is the high byte of its length in some writers.
+// Take the reading whose lengths fill the record exactly; failing that, the
+// plain one when it leaves padding.
+Status PlaceFields(const std::string& path, const std::vector<uint8_t>& long_c_high,
+                   uint32_t record_length, std::vector<FieldInfo>* fields) {
+  uint64_t plain = format::kDeletionFlagSize;
+  uint64_t extended = format::kDeletionFlagSize;
+  for (size_t i = 0; i < fields->size(); ++i) {
+    plain += (*fields)[i].length;
+    extended += (*fields)[i].length + 256u * long_c_high[i];
+  }
+  bool use_extended = plain != record_length && extended == record_length;
+  uint64_t used = use_extended ? extended : plain;
+  if (used > record_length) {
+    return Corrupt(path, "its fields need " + std::to_string(used) +
+                             " bytes a record with the deletion flag, but the record length is " +
+                             std::to_string(record_length));
+  }
+  uint32_t offset = format::kDeletionFlagSize;
+  for (size_t i = 0; i < fields->size(); ++i) {
+    FieldInfo& field = (*fields)[i];
+    if (use_extended && long_c_high[i] != 0) {
+      field.length += 256u * long_c_high[i];
+      field.decimals = 0;
+    }
+    field.offset = offset;
+    offset += field.length;
+  }
+  return Status::Ok();
+}
+
+Status ReadField(const std::string& path, const uint8_t* descriptor, size_t index,
+                 FieldInfo* field, uint8_t* long_c_high) {
+  field->name = FieldName(descriptor);
+  field->type = static_cast<char>(descriptor[format::kFieldTypeOffset]);
+  field->length = descriptor[format::kFieldLengthOffset];
+  field->decimals = descriptor[format::kFieldDecimalsOffset];
+  *long_c_high = 0;
+  std::string which = "field " + std::to_string(index + 1) + " " + Quoted(field->name);
+  if (!format::IsKnownFieldType(field->type)) {
+    return Corrupt(path, which + " has unknown type " +
+                             Quoted(std::string_view(&field->type, 1)));
+  }
+  if (field->length == 0) return Corrupt(path, which + " has length 0");
+  if (format::IsNumericType(field->type)) {
+    if (field->length > format::kMaxNumericLength) {
+      return Corrupt(path, which + " is numeric with length " + std::to_string(field->length) +
+                               ", more than 20");
+    }
+    if (field->decimals > 0 && field->decimals + 2 > field->length) {
+      return Corrupt(path, which + " has " + std::to_string(field->decimals) +
+                               " decimals, too many for length " + std::to_string(field->length));
+    }
+  } else if (field->type == 'C') {
+    *long_c_high = static_cast<uint8_t>(field->decimals);
+  }
+  return Status::Ok();
+}
+
+Status CheckSize(File& file, const std::string& path, const Layout& layout) {
+  uint64_t expected = layout.RecordOffset(layout.record_count);
+  std::string promise = "the header promises " + std::to_string(layout.record_count) +
+                        " records of " + std::to_string(layout.record_length) + " bytes after " +
+                        std::to_string(layout.header_length) + " header bytes (" +
+                        std::to_string(expected) + " bytes), but the file has " +
+                        std::to_string(layout.file_size);
+  if (layout.file_size < expected) return Corrupt(path, "it is truncated: " + promise);
+  if (layout.file_size - expected < layout.record_length) return Status::Ok();
+  // Room for a whole record after the counted ones: a record there (not the
+  // 0x1A) means the count is stale, and writing would build on a wrong count.
+  uint8_t flag = 0;
+  Status status = ReadExactly(file, path, expected, &flag, 1);
+  if (!status.ok()) return status;
+  if (flag == format::kLiveFlag || flag == format::kDeletedFlag) {
+    return Corrupt(path, "its record count is stale: " + promise +
+                             ", with more records after the counted ones");
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout) {
+  if (size < format::kHeaderSize) {
+    return Corrupt(path, "the file is " + std::to_string(size) +
+                             " bytes long, shorter than the 32-byte table header");
+  }
+  std::vector<uint8_t> header(format::kHeaderSize);
+  Status status = ReadExactly(file, path, 0, header.data(), header.size());
+  if (!status.ok()) return status;
+
+  Layout out;
+  out.version = header[format::kVersionOffset];
+  std::memcpy(out.date, &header[format::kDateOffset], format::kDateSize);
+  out.record_count = format::LoadU32(&header[format::kRecordCountOffset]);
+  out.header_length = format::LoadU16(&header[format::kHeaderLengthOffset]);
+  out.record_length = format::LoadU16(&header[format::kRecordLengthOffset]);
+  out.file_size = size;
+
+  if (!format::IsSupportedVersion(out.version)) {
+    return Corrupt(path, "version byte " + Hex(out.version) + " is not a supported table format");
+  }
+  if (header[format::kEncryptedFlagOffset] != 0) return Corrupt(path, "it is marked encrypted");
+  if (out.header_length < format::kHeaderSize) {
+    return Corrupt(path, "its header length " + std::to_string(out.header_length) +
+                             " is shorter than the 32-byte header");
+  }
+  if (size < out.header_length) {
+    return Corrupt(path, "it is truncated inside its " + std::to_string(out.header_length) +
+                             "-byte header");
+  }
+  header.resize(out.header_length);
+  status = ReadExactly(file, path, format::kHeaderSize, &header[format::kHeaderSize],
+                       out.header_length - format::kHeaderSize);
+  if (!status.ok()) return status;
+
+  size_t pos = format::kHeaderSize;
+  std::vector<uint8_t> long_c_high;
+  while (pos + format::kDescriptorSize <= out.header_length && header[pos] != format::kTerminator) {
+    FieldInfo field;
+    uint8_t high = 0;
+    status = ReadField(path, &header[pos], out.fields.size(), &field, &high);
+    if (!status.ok()) return status;
+    for (const FieldInfo& other : out.fields) {
+      if (SameName(other.name, field.name)) {
+        return Corrupt(path, "it has two fields named " + Quoted(field.name));
+      }
+    }
+    out.fields.push_back(std::move(field));
+    long_c_high.push_back(high);
+    pos += format::kDescriptorSize;
+  }
+  // The terminator slot: 0x0D, or NUL / blank / LF as some writers leave it,
+  // or nothing when the header ends right after the descriptors.
+  if (pos < out.header_length) {
+    uint8_t mark = header[pos];
+    if (mark != format::kTerminator && mark != 0x00 && mark != 0x20 && mark != 0x0A) {
+      return Corrupt(path, "byte " + Hex(mark) + " at offset " + std::to_string(pos) +
+                               " where the field list should end with 0x0D (header length " +
+                               std::to_string(out.header_length) + " does not fit the fields)");
+    }
+    size_t padding = pos + 1;
+    if (format::HasBacklink(out.version)) padding += format::kBacklinkSize;
+    for (size_t i = padding; i < out.header_length; ++i) {
+      if (header[i] != 0) {
+        return Corrupt(path, "header length " + std::to_string(out.header_length) +
+                                 " covers data after the field list (offset " + std::to_string(i) +
+                                 ")");
+      }
+    }
+  }
+  status = PlaceFields(path, long_c_high, out.record_length, &out.fields);
+  if (!status.ok()) return status;
+  status = CheckSize(file, path, out);
+  if (!status.ok()) return status;
+  *layout = std::move(out);
+  return Status::Ok();
+}
+
+}  // namespace corvane::dbf

@@ -1,0 +1,42 @@
+// Reading a table's header and field descriptors, and the open-time checks.
+//
+// ReadLayout() only reads. It accepts a table when every record can be found
+// and every field placed without guessing, tolerates the harmless oddities
+// real files carry (padding after the terminator, a missing or NUL
+// terminator, record padding, junk after the last record), and refuses the
+// rest with kCorrupt and a message naming the file: unsupported version,
+// misplaced terminator, bad field lengths or decimals, duplicate names,
+// fields longer than the record, a truncated file, or whole records beyond
+// the record count.
+#ifndef CORVANE_RUNTIME_DBF_HEADER_H_
+#define CORVANE_RUNTIME_DBF_HEADER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dbf/file.h"
+#include "dbf/table.h"
+
+namespace corvane::dbf {
+
+struct Layout {
+  uint8_t version = 0;
+  uint8_t date[3] = {};  // header bytes 1-3 as stored
+  uint32_t record_count = 0;
+  uint32_t header_length = 0;
+  uint32_t record_length = 0;
+  uint64_t file_size = 0;
+  std::vector<FieldInfo> fields;
+
+  uint64_t RecordOffset(uint32_t index) const {
+    return header_length + uint64_t{index} * record_length;
+  }
+};
+
+// Checks the table in `file` (`size` bytes long) and describes it in *layout.
+Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout);
+
+}  // namespace corvane::dbf
+
+#endif  // CORVANE_RUNTIME_DBF_HEADER_H_

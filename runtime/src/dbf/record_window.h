@@ -1,0 +1,79 @@
+// A bounded run of consecutive records in memory, as loaded and as changed.
+//
+// The window holds up to `capacity` records read with one large read, next
+// to a copy of the bytes as they were read. Callers change records in place
+// and mark them; CollectChanges() then finds the byte runs that really
+// differ (for the journal) and the one contiguous extent that covers them
+// (for a single write whose unchanged bytes equal what is on disk). Memory is
+// allocated once, at construction.
+#ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
+#define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "dbf/file.h"
+#include "dbf/journal.h"
+
+namespace corvane::dbf {
+
+class RecordWindow {
+ public:
+  // Bytes to write in one piece: they start at file `offset`.
+  struct Extent {
+    uint64_t offset = 0;
+    const char* bytes = nullptr;
+    size_t size = 0;
+  };
+
+  RecordWindow(uint32_t header_length, uint32_t record_length, uint32_t capacity);
+
+  uint32_t capacity() const { return capacity_; }
+  uint32_t first() const { return first_; }
+  uint32_t size() const { return size_; }
+  bool Contains(uint32_t index) const { return index - first_ < size_; }
+  char* Record(uint32_t index) {
+    return &current_[size_t{index - first_} * record_length_];
+  }
+
+  // Reads records [first, first + count), dropping unsaved changes. Returns
+  // the errno of a failed read; *complete is false when the file ended early.
+  int Load(File& file, uint32_t first, uint32_t count, bool* complete);
+
+  void MarkChanged(uint32_t index) {
+    uint32_t slot = index - first_;
+    if (slot < changed_begin_) changed_begin_ = slot;
+    if (slot >= changed_end_) changed_end_ = slot + 1;
+  }
+  bool changed() const { return changed_begin_ < changed_end_; }
+
+  // Appends to *runs the bytes that differ from the loaded ones.
+  void CollectChanges(std::vector<ByteRun>* runs, Extent* extent) const;
+  // The changed bytes are now on disk.
+  void Accept();
+  // The changed bytes go back to their loaded values.
+  void Revert();
+
+ private:
+  uint64_t OffsetOf(size_t slot_byte) const {
+    return header_length_ + uint64_t{first_} * record_length_ + slot_byte;
+  }
+  void ClearChanged() {
+    changed_begin_ = capacity_;
+    changed_end_ = 0;
+  }
+
+  uint32_t header_length_;
+  uint32_t record_length_;
+  uint32_t capacity_;
+  uint32_t first_ = 0;
+  uint32_t size_ = 0;
+  uint32_t changed_begin_;  // slots [begin, end) may hold changes
+  uint32_t changed_end_;
+  std::vector<char> current_;
+  std::vector<char> loaded_;
+};
+
+}  // namespace corvane::dbf
+
+#endif  // CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_

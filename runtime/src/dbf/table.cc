@@ -1,0 +1,384 @@
+// The table engine: open-time checks, the record window, and the
+// transaction that turns PutNumber() calls into journaled, synced writes.
+#include "dbf/table.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+#include "dbf/error.h"
+#include "dbf/file.h"
+#include "dbf/format.h"
+#include "dbf/header.h"
+#include "dbf/journal.h"
+#include "dbf/numeric_field.h"
+#include "dbf/record_window.h"
+
+namespace corvane::dbf {
+namespace {
+
+using Code = Status::Code;
+
+constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
+
+void Today(uint8_t date[format::kDateSize]) {
+  std::time_t now = std::time(nullptr);
+  std::tm local {};
+  localtime_r(&now, &local);
+  date[0] = static_cast<uint8_t>(local.tm_year);  // tm_year already counts from 1900
+  date[1] = static_cast<uint8_t>(local.tm_mon + 1);
+  date[2] = static_cast<uint8_t>(local.tm_mday);
+}
+
+std::string NumberText(double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+class TableImpl final : public Table {
+ public:
+  TableImpl(Env* env, std::string path, Access access, std::unique_ptr<File> file, Layout layout,
+            uint32_t window_capacity)
+      : env_(env),
+        path_(std::move(path)),
+        access_(access),
+        file_(std::move(file)),
+        layout_(std::move(layout)),
+        window_(layout_.header_length, layout_.record_length, window_capacity),
+        blank_record_(layout_.record_length, ' '),
+        record_(blank_record_.data()),
+        recno_(layout_.record_count + 1) {
+    std::memcpy(date_, layout_.date, sizeof date_);
+  }
+
+  ~TableImpl() override {
+    if (file_ == nullptr || journal_ == nullptr) return;
+    try {
+      Rollback();  // best effort; a journal left behind is played back at the next open
+    } catch (...) {
+    }
+  }
+
+  const std::string& path() const override { return path_; }
+  uint8_t version() const override { return layout_.version; }
+  Date last_update() const override {
+    int yy = date_[0];
+    return {yy < 80 ? 2000 + yy : format::kDateYearBase + yy, date_[1], date_[2]};
+  }
+  const std::vector<FieldInfo>& fields() const override { return layout_.fields; }
+
+  int FindField(std::string_view name) const override {
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+      const std::string& candidate = layout_.fields[i].name;
+      if (candidate.size() == name.size() &&
+          std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) ==
+                   std::toupper(static_cast<unsigned char>(b));
+          })) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
+
+  uint32_t record_count() const override { return layout_.record_count; }
+  uint32_t recno() const override { return recno_; }
+
+  Status GoTo(uint32_t n) override {
+    assert(file_ != nullptr);
+    assert(n >= 1 && n <= layout_.record_count + 1);
+    uint32_t index = n - 1;
+    if (!window_.Contains(index)) {
+      if (n > layout_.record_count || n == 0) {
+        PositionPastEnd();
+        return Status::Ok();
+      }
+      Status status = MoveWindow(index);
+      if (!status.ok()) {
+        PositionPastEnd();
+        return status;
+      }
+    }
+    char* record = window_.Record(index);
+    if (record[0] != format::kLiveFlag && record[0] != format::kDeletedFlag) {
+      PositionPastEnd();
+      return MakeError(Code::kCorrupt, 0,
+                       path_ + ": record " + std::to_string(n) + " has deletion flag " +
+                           Quoted(std::string_view(record, 1)) + ", neither blank nor '*'");
+    }
+    record_ = record;
+    recno_ = n;
+    return Status::Ok();
+  }
+
+  bool IsDeleted() const override { return record_[0] == format::kDeletedFlag; }
+
+  std::string_view RawField(int field) const override {
+    const FieldInfo& info = Field(field);
+    return std::string_view(record_ + info.offset, info.length);
+  }
+
+  Status GetNumber(int field, double* value) const override {
+    const FieldInfo& info = Field(field);
+    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    std::string_view text = RawField(field);
+    if (!ParseNumber(text, value)) {
+      return MakeError(Code::kBadNumber, 0,
+                       path_ + ": field " + info.name + " of record " + std::to_string(recno_) +
+                           " holds " + Quoted(text) + ", which is not a number");
+    }
+    return Status::Ok();
+  }
+
+  Status PutNumber(int field, double value) override {
+    const FieldInfo& info = Field(field);
+    if (access_ != Access::kExclusive) {
+      return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
+    }
+    if (!failure_.ok()) return failure_;
+    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    if (recno_ > layout_.record_count) {
+      return MakeError(Code::kWriteFailed, 0,
+                       path_ + ": no record to write field " + info.name + " to (past the last)");
+    }
+    char text[format::kMaxNumericLength];
+    if (!FormatNumber(value, info.length, info.decimals, text)) {
+      return MakeError(Code::kDataWidth, 0,
+                       path_ + ": " + NumberText(value) + " does not fit field " + info.name +
+                           " N(" + std::to_string(info.length) + "," +
+                           std::to_string(info.decimals) + ") of record " +
+                           std::to_string(recno_) + "; the field is unchanged");
+    }
+    char* target = window_.Record(recno_ - 1) + info.offset;
+    if (std::memcmp(target, text, info.length) == 0) return Status::Ok();
+    std::memcpy(target, text, info.length);
+    window_.MarkChanged(recno_ - 1);
+    return Status::Ok();
+  }
+
+  Status Commit() override {
+    assert(file_ != nullptr);
+    if (!failure_.ok()) return failure_;
+    if (!window_.changed() && journal_ == nullptr) return Status::Ok();
+    uint8_t today[format::kDateSize];
+    Today(today);
+    Status status = Flush(today);
+    if (!status.ok()) return status;
+    if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
+    if (int err = file_->Sync()) {
+      return Fail(MakeError(Code::kCommitFailed, err, "cannot make the changes to " + path_ +
+                                                          " durable; roll back"));
+    }
+    bool removed = false;
+    status = journal_->Remove(&removed);
+    if (!removed) return Fail(status);
+    journal_.reset();
+    std::memcpy(date_, today, sizeof date_);
+    return status;  // a failed directory sync: committed, durability not proven
+  }
+
+  Status Rollback() override {
+    assert(file_ != nullptr);
+    if (journal_ == nullptr) {
+      window_.Revert();
+      failure_ = Status::Ok();
+      return Status::Ok();
+    }
+    Status status = journal_->PlayBack(*file_);
+    if (!status.ok()) return Fail(status);
+    bool removed = false;
+    Status removal = journal_->Remove(&removed);
+    if (!removed) return Fail(removal);
+    journal_.reset();
+    failure_ = Status::Ok();
+    status = ReloadWindow();
+    return status.ok() ? removal : status;
+  }
+
+  Status Close() override {
+    if (file_ == nullptr) return Status::Ok();
+    Status status = Commit();
+    if (!status.ok()) Rollback();  // the commit's error is the one to report
+    int err = file_->Close();
+    file_.reset();
+    PositionPastEnd();
+    if (status.ok() && err != 0) {
+      status = MakeError(Code::kCloseFailed, err, "cannot close " + path_);
+    }
+    return status;
+  }
+
+ private:
+  const FieldInfo& Field(int field) const {
+    assert(field >= 0 && static_cast<size_t>(field) < layout_.fields.size());
+    return layout_.fields[static_cast<size_t>(field)];
+  }
+
+  Status NotNumeric(const FieldInfo& info) const {
+    return MakeError(Code::kNotNumeric, 0,
+                     path_ + ": field " + info.name + " has type " +
+                         std::string(1, info.type) + ", not N or F");
+  }
+
+  Status Fail(Status status) {
+    failure_ = status;
+    return status;
+  }
+
+  void PositionPastEnd() {
+    record_ = blank_record_.data();
+    recno_ = layout_.record_count + 1;
+  }
+
+  // Sequential walks forward start the window at the wanted record; walks
+  // backward end it there, so either direction reads each block once.
+  Status MoveWindow(uint32_t index) {
+    if (window_.changed()) {
+      Status status = Flush(nullptr);
+      if (!status.ok()) return status;
+    }
+    uint32_t capacity = window_.capacity();
+    uint32_t first = index;
+    if (index < window_.first() && window_.size() > 0) {
+      first = index + 1 >= capacity ? index + 1 - capacity : 0;
+    }
+    return LoadWindow(first);
+  }
+
+  Status LoadWindow(uint32_t first) {
+    uint32_t count = std::min(window_.capacity(), layout_.record_count - first);
+    bool complete = false;
+    int err = window_.Load(*file_, first, count, &complete);
+    if (err != 0 || !complete) {
+      return MakeError(Code::kReadFailed, err != 0 ? err : EIO,
+                       "cannot read records " + std::to_string(first + 1) + " to " +
+                           std::to_string(first + count) + " of " + path_);
+    }
+    return Status::Ok();
+  }
+
+  Status ReloadWindow() {
+    if (window_.size() == 0) return Status::Ok();
+    Status status = LoadWindow(window_.first());
+    if (!status.ok()) PositionPastEnd();
+    return status;
+  }
+
+  // Journals the old bytes of every change in the window (and of the header
+  // date when `new_date` is given), then writes the new bytes in place.
+  Status Flush(const uint8_t* new_date) {
+    if (!failure_.ok()) return failure_;
+    runs_.clear();
+    RecordWindow::Extent extent;
+    window_.CollectChanges(&runs_, &extent);
+    if (runs_.empty()) {
+      window_.Accept();
+      if (journal_ == nullptr) return Status::Ok();  // nothing was ever written
+    }
+    bool stamp = new_date != nullptr && std::memcmp(new_date, date_, sizeof date_) != 0;
+    if (stamp) {
+      runs_.push_back({format::kDateOffset, reinterpret_cast<const char*>(date_), sizeof date_});
+    }
+    if (runs_.empty()) return Status::Ok();
+    if (journal_ == nullptr) {
+      Status status = Journal::Create(env_, path_, layout_.file_size, &journal_);
+      if (!status.ok()) return Fail(status);
+    }
+    Status status = journal_->Append(runs_);
+    if (!status.ok()) return Fail(status);
+    if (extent.size > 0) {
+      if (int err = WriteFully(*file_, extent.offset, extent.bytes, extent.size)) {
+        return Fail(MakeError(Code::kWriteFailed, err, "cannot write records of " + path_));
+      }
+    }
+    if (stamp) {
+      if (int err = WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(new_date),
+                               format::kDateSize)) {
+        return Fail(MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_));
+      }
+    }
+    window_.Accept();
+    return Status::Ok();
+  }
+
+  Env* env_;
+  std::string path_;
+  Access access_;
+  std::unique_ptr<File> file_;
+  Layout layout_;
+  RecordWindow window_;
+  std::vector<char> blank_record_;  // what RawField() shows past the last record
+  char* record_;
+  uint32_t recno_;
+  uint8_t date_[format::kDateSize];
+  std::unique_ptr<Journal> journal_;  // exists once this transaction wrote to the table
+  Status failure_;                    // a failed write; only Rollback() clears it
+  std::vector<ByteRun> runs_;         // reused by every Flush()
+};
+
+Status OpenFile(Env* env, const std::string& path, Table::Access access,
+                std::unique_ptr<File>* file, uint64_t* size) {
+  bool exclusive = access == Table::Access::kExclusive;
+  int err = env->Open(path, exclusive ? Env::OpenMode::kReadWrite : Env::OpenMode::kReadOnly, file);
+  if (err == EISDIR) return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
+  if (err != 0) return MakeError(Code::kOpenFailed, err, "cannot open " + path);
+  bool regular = false;
+  if (int stat_err = (*file)->Stat(size, &regular)) {
+    return MakeError(Code::kOpenFailed, stat_err, "cannot examine " + path);
+  }
+  if (!regular) return MakeError(Code::kOpenFailed, 0, path + " is not a regular file");
+  err = (*file)->Lock(exclusive ? File::LockKind::kExclusive : File::LockKind::kShared);
+  if (err == EAGAIN || err == EACCES) {
+    return MakeError(Code::kLocked, err, path + " is in use by another process");
+  }
+  if (err != 0) return MakeError(Code::kOpenFailed, err, "cannot lock " + path);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status Table::Open(const std::string& path, Access access, std::unique_ptr<Table>* out) {
+  return Open(path, access, Options{}, out);
+}
+
+Status Table::Open(const std::string& path, Access access, const Options& options,
+                   std::unique_ptr<Table>* out) {
+  Env* env = options.env != nullptr ? options.env : Env::Default();
+  std::unique_ptr<File> file;
+  uint64_t size = 0;
+  Status status = OpenFile(env, path, access, &file, &size);
+  if (!status.ok()) return status;
+  Layout layout;
+  status = ReadLayout(*file, path, size, &layout);
+  if (!status.ok()) return status;
+  if (access == Access::kExclusive) {
+    // Checked before recovery too: a table that fails the checks is never written.
+    bool recovered = false;
+    status = Journal::Recover(env, path, *file, size, &recovered);
+    if (!status.ok()) return status;
+    if (recovered) status = ReadLayout(*file, path, size, &layout);
+  } else {
+    status = Journal::CheckNoneHot(env, path, size);
+  }
+  if (!status.ok()) return status;
+
+  size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : kDefaultWindowBytes;
+  uint32_t capacity = static_cast<uint32_t>(
+      std::clamp<uint64_t>(window_bytes / layout.record_length, 1,
+                           std::max<uint32_t>(layout.record_count, 1)));
+  auto table = std::make_unique<TableImpl>(env, path, access, std::move(file), std::move(layout),
+                                           capacity);
+  if (table->record_count() > 0) {
+    status = table->GoTo(1);
+    if (!status.ok()) return status;
+  }
+  *out = std::move(table);
+  return Status::Ok();
+}
+
+}  // namespace corvane::dbf

@@ -1,0 +1,129 @@
+// A dBASE table file opened for exclusive read-write use.
+//
+// The table engine's private view of one .dbf file: the header and field
+// descriptors checked at open time, a bounded window of records in memory,
+// and the pending changes of the current transaction. Callers move through
+// the records by number, read and write fields, and commit or roll back.
+// Every call that can fail returns a Status; nothing here raises runtime
+// errors: the work-area layer turns a failed Status into an error record.
+//
+// What callers may rely on:
+//  - Open() either returns a table holding an exclusive lock on the file or
+//    fails without having written a single byte to it.
+//  - Bytes that no PutNumber() changed stay byte-for-byte as they were: other
+//    fields, deletion flags, the header apart from its last-update date,
+//    anything after the last record.
+//  - Commit() returns only once every pending change is durable (fsync).
+//  - Memory use does not grow with the size of the table.
+#ifndef CORVANE_RUNTIME_DBF_TABLE_H_
+#define CORVANE_RUNTIME_DBF_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::dbf {
+
+class Env;
+
+// The outcome of an engine call.
+struct Status {
+  enum class Code {
+    kOk,
+    kOpenFailed,    // the file cannot be opened (missing, directory, permissions)
+    kLocked,        // another process holds the exclusive lock
+    kCorrupt,       // the file is not a table this engine can read safely
+    kReadFailed,    // an I/O error while reading records
+    kWriteFailed,   // an I/O error while writing pending changes
+    kCommitFailed,  // the changes could not be made durable
+    kCloseFailed,
+    kBadNumber,     // a numeric field holds text that is not a number
+    kDataWidth,     // a number does not fit its field
+    kNotNumeric,    // a number was put into a field that is not N or F
+  };
+
+  Code code = Code::kOk;
+  int sys_errno = 0;    // errno behind the failure, 0 when there is none
+  std::string message;  // one sentence naming the file, and field and record where known
+
+  bool ok() const { return code == Code::kOk; }
+  static Status Ok() { return {}; }
+};
+
+struct FieldInfo {
+  std::string name;   // as stored, cut at the first NUL, trailing blanks removed
+  char type = 'C';    // descriptor type letter
+  uint32_t length = 0;
+  uint32_t decimals = 0;
+  uint32_t offset = 0;  // from the start of the record; the deletion flag is byte 0
+};
+
+class Table {
+ public:
+  enum class Access {
+    kExclusive,  // read-write, whole-file write lock
+    kReadOnly,   // for tools: whole-file read lock, every Put/Commit fails
+  };
+
+  // Where the engine meets the OS and how much of the table it keeps in
+  // memory; tests replace both, everyone else uses the defaults.
+  struct Options {
+    Env* env = nullptr;       // nullptr: the POSIX implementation (dbf/file.h)
+    size_t window_bytes = 0;  // bytes of records read at once; 0: 1 MiB
+  };
+
+  // The header's last-update date; years below 80 read as 20YY.
+  struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+  };
+
+  // Opens an existing table and takes its lock without waiting. An exclusive
+  // open first rolls back a transaction left unfinished by an earlier process.
+  static Status Open(const std::string& path, Access access, std::unique_ptr<Table>* out);
+  static Status Open(const std::string& path, Access access, const Options& options,
+                     std::unique_ptr<Table>* out);
+
+  virtual ~Table() = default;  // releases the lock; pending changes are dropped
+
+  virtual const std::string& path() const = 0;
+  virtual uint8_t version() const = 0;  // header byte 0
+  virtual Date last_update() const = 0;
+  virtual const std::vector<FieldInfo>& fields() const = 0;
+  // Index into fields() of the field with this name, ignoring letter case; -1 if none.
+  virtual int FindField(std::string_view name) const = 0;
+
+  virtual uint32_t record_count() const = 0;
+  // 1-based number of the current record; record_count() + 1 past the last one.
+  virtual uint32_t recno() const = 0;
+  // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
+  virtual Status GoTo(uint32_t n) = 0;
+  // The current record's deletion flag. Any flag byte other than ' ' or '*'
+  // makes GoTo() fail with kCorrupt, so a record is never silently skipped.
+  virtual bool IsDeleted() const = 0;
+
+  // The raw bytes of a field of the current record (pending changes included).
+  virtual std::string_view RawField(int field) const = 0;
+  // Reads an N or F field strictly: blanks are 0; anything but a plain decimal number is kBadNumber.
+  virtual Status GetNumber(int field, double* value) const = 0;
+  // Writes a number in the field's width and decimals, right-aligned; a value
+  // that does not fit is kDataWidth and leaves the field as it was.
+  virtual Status PutNumber(int field, double value) = 0;
+
+  // Makes every pending change durable and stamps the header's last-update
+  // date when something was written; a no-op for an unchanged table.
+  virtual Status Commit() = 0;
+  // Discards every change made since the last commit, including any already
+  // spilled to the file.
+  virtual Status Rollback() = 0;
+  // Commits pending changes, releases the lock and closes the file.
+  virtual Status Close() = 0;
+};
+
+}  // namespace corvane::dbf
+
+#endif  // CORVANE_RUNTIME_DBF_TABLE_H_

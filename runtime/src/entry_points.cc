@@ -1,0 +1,30 @@
+// The entry points a program imports by name.
+#include <cstdio>
+#include <cstdlib>
+
+#include "corvane/startup.h"
+#include "run.h"
+
+namespace {
+
+void InitHook() {}
+
+}  // namespace
+
+int __This_executable_needs_version_1_82_0() { return 1; }
+
+corvane::InitHook ___iniGetDLLInitHook() { return &InitHook; }
+
+int ___iniStart(const corvane::StartRecord* record) {
+  const std::string problem = record ? corvane::CheckStartRecord(*record) : "there is no start record";
+  if (!problem.empty()) {
+    std::fprintf(stderr, "corvane runtime: %s\n", problem.c_str());
+    return 1;
+  }
+  record->init_hook();
+  std::exit(corvane::RunProgram(*record));
+}
+
+void _iniExitProcedureList(const corvane::ProgramTable* table, corvane::Procedure procedure) {
+  corvane::RegisterExitProcedure(table, procedure);
+}

@@ -1,0 +1,151 @@
+// Aliased evaluation and alias->field access.
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+
+#include "corvane/error_codes.h"
+#include "corvane/workarea.h"
+#include "raise.h"
+#include "table_errors.h"
+#include "work_area.h"
+
+namespace corvane {
+namespace {
+
+WorkArea* RaiseUnknownAlias(std::string_view alias) {
+  auto error = NewError(gen::kUnknownAlias, 1002, "DBCMD", alias, "Alias does not exist");
+  error->canDefault = true;
+  RaiseForValue(error);
+  return nullptr;
+}
+
+// Selects the area for the body's run and the earlier one again after it,
+// however the body ends.
+class Selection {
+ public:
+  explicit Selection(int number) : before_(SelectedArea()) { SelectArea(number); }
+  ~Selection() { SelectArea(before_); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  int before_;
+};
+
+Value DateFromField(std::string_view raw) {
+  int year = 0, month = 0, day = 0;
+  if (raw.size() == 8 && std::sscanf(std::string(raw).c_str(), "%4d%2d%2d", &year, &month, &day) == 3 &&
+      month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+    return Date::FromYmd(year, month, day);
+  }
+  return Date{};
+}
+
+Value LogicalFromField(std::string_view raw) {
+  const char c = raw.empty() ? ' ' : raw.front();
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+}  // namespace
+
+Value InArea(const Value& designator, const std::function<Value()>& body) {
+  WorkArea* area = nullptr;
+  if (designator.is_number()) {
+    area = AreaByNumber(static_cast<int>(designator.number()));
+    if (!area) {
+      // An area of the list that has been closed since is selected all the
+      // same: the operation then finds no table there, as in any free area.
+      Selection selection(static_cast<int>(designator.number()));
+      return body();
+    }
+  } else if (designator.is_string()) {
+    area = FindArea(designator.string());
+    if (!area) return RaiseUnknownAlias(designator.string()), Value();
+  } else {
+    return RaiseArgument("SELECT", Value::NewArray({designator}));
+  }
+  Selection selection(area->number);
+  return body();
+}
+
+WorkArea* AreaRef::Resolve() const {
+  if (generation_ != AreaGeneration() || !area_) {
+    area_ = FindArea(alias_);
+    generation_ = AreaGeneration();
+    if (!area_) {
+      generation_ = 0;
+      return RaiseUnknownAlias(alias_);
+    }
+  }
+  return area_;
+}
+
+Value AreaRef::Eval(const std::function<Value()>& body) const {
+  WorkArea* area = Resolve();
+  if (!area) return {};
+  Selection selection(area->number);
+  return body();
+}
+
+int FieldRef::Resolve(WorkArea** area) const {
+  *area = area_.Resolve();
+  if (!*area) return -1;
+  if (generation_ != AreaGeneration() || index_ < 0) {
+    index_ = (*area)->table->FindField(field_);
+    generation_ = AreaGeneration();
+    if (index_ < 0) {
+      generation_ = 0;
+      auto error = NewError(gen::kUnknownField, 1003, (*area)->engine, field_, "Field does not exist");
+      error->fileName = (*area)->file_name;
+      error->args = Value::NewArray({Value(area_.alias()), Value(field_)});
+      error->canDefault = true;
+      error->canSubstitute = true;
+      error->cargo = "The table " + (*area)->file_name + " has no field " + field_;
+      RaiseForValue(error);
+    }
+  }
+  return index_;
+}
+
+Value FieldRef::Get() const {
+  WorkArea* area = nullptr;
+  const int index = Resolve(&area);
+  if (index < 0) return {};
+  dbf::Table& table = *area->table;
+  const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index)];
+  if (info.type == 'N' || info.type == 'F') {
+    double number = 0;
+    const dbf::Status status = table.GetNumber(index, &number);
+    if (status.ok()) return number;
+    auto error = TableError(status, area->engine, field_, area->file_name);
+    error->canSubstitute = true;
+    return RaiseForValue(error);
+  }
+  const std::string_view raw = table.RawField(index);
+  if (info.type == 'D') return DateFromField(raw);
+  if (info.type == 'L') return LogicalFromField(raw);
+  return Value(raw);
+}
+
+void FieldRef::Put(const Value& value) const {
+  WorkArea* area = nullptr;
+  const int index = Resolve(&area);
+  if (index < 0) return;
+  dbf::Table& table = *area->table;
+  dbf::Status status;
+  if (table.recno() > table.record_count()) {
+    status = {dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"};
+  } else if (!value.is_number()) {
+    status = {dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field_};
+  } else {
+    status = table.PutNumber(index, value.number());
+  }
+  if (status.ok()) return;
+  auto error = TableError(status, area->engine, field_, area->file_name);
+  error->args = Value::NewArray({value});
+  error->canRetry = false;
+  RaiseForValue(error);
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+// Platform error codes: what an error record's osCode holds.
+//
+// Failures of the operating system are reported to the program in the
+// platform's code set, never as raw errno values, so that the program's
+// tests (32: the file is in use) mean the same everywhere.
+#ifndef CORVANE_RUNTIME_PLATFORM_CODES_H_
+#define CORVANE_RUNTIME_PLATFORM_CODES_H_
+
+#include <string_view>
+
+namespace corvane {
+
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kLockViolation = 33;
+
+// The I/O step that failed: the same errno means different things in each.
+enum class IoStep { kOpen, kOpenInPath, kRead, kWrite, kSync, kClose };
+
+// kOpenInPath: an ENOENT for a directory of the path rather than the file.
+int PlatformCode(int err, IoStep step);
+// The system's text for a platform code; "" for a code it does not know.
+std::string_view PlatformText(int code);
+
+}  // namespace corvane
+
+#endif  // CORVANE_RUNTIME_PLATFORM_CODES_H_

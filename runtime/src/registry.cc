@@ -1,0 +1,74 @@
+// The table of functions by name, and expressions given as text.
+#include "registry.h"
+
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "corvane/error_codes.h"
+#include "corvane/functions.h"
+#include "corvane/process.h"
+#include "engines.h"
+#include "raise.h"
+
+namespace corvane {
+namespace {
+
+struct Entry {
+  Procedure procedure;
+  int parameter_count;
+};
+
+std::map<std::string, Entry, std::less<>>& Procedures() {
+  static std::map<std::string, Entry, std::less<>> procedures;
+  return procedures;
+}
+
+// Runtime functions that expressions given as text may call by name.
+Procedure RuntimeFunction(std::string_view key) {
+  if (key == "DACSESSION") return [](Args) { return DacSession(); };
+  if (key == "DBSESSION") return [](Args) { return DBSESSION(); };
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterProcedure(std::string_view name, Procedure procedure, int parameter_count) {
+  Procedures()[EngineKey(name)] = {procedure, parameter_count};
+}
+
+Procedure FindFunction(std::string_view name) {
+  const std::string key = EngineKey(name);
+  if (auto it = Procedures().find(key); it != Procedures().end()) return it->second.procedure;
+  return RuntimeFunction(key);
+}
+
+void ClearProcedures() { Procedures().clear(); }
+
+Value ISFUNCTION(const Value& name, const Value&) {
+  return name.is_string() && FindFunction(name.string()) != nullptr;
+}
+
+// Only a call of a function by name without arguments is understood: the
+// text may one day come from outside, and nothing else may run from it.
+Value EvalText(const Value& text) {
+  if (text.is_string()) {
+    std::string_view expression = text.string();
+    while (!expression.empty() && expression.front() == ' ') expression.remove_prefix(1);
+    while (!expression.empty() && expression.back() == ' ') expression.remove_suffix(1);
+    if (expression.size() > 2 && expression.substr(expression.size() - 2) == "()") {
+      const std::string_view name = expression.substr(0, expression.size() - 2);
+      bool identifier = !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front()));
+      for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+      if (identifier) {
+        if (Procedure function = FindFunction(name)) return function({});
+      }
+    }
+  }
+  auto error = NewError(gen::kArgument, 1449, "BASE", "&", "Syntax error: only a call of a function by name can be evaluated");
+  error->args = Value::NewArray({text});
+  error->canSubstitute = true;
+  return RaiseForValue(error);
+}
+
+}  // namespace corvane

@@ -1,0 +1,168 @@
+// The start routine: everything between the program's entry point and the
+// end of the process.
+#include "run.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "corvane/error.h"
+#include "corvane/value.h"
+#include "process_state.h"
+#include "engines.h"
+#include "registry.h"
+#include "settings_state.h"
+#include "work_area.h"
+
+namespace corvane {
+namespace {
+
+static_assert(offsetof(StartRecord, program_table) == 0);
+static_assert(offsetof(StartRecord, stack_bytes) == sizeof(void*));
+static_assert(offsetof(StartRecord, register_exit_procedure) == sizeof(void*) + 16);
+static_assert(offsetof(StartRecord, main) == offsetof(StartRecord, errorsys) + 4 * sizeof(void*));
+static_assert(sizeof(TableBounds) == 2 * sizeof(void*));
+
+std::vector<Procedure>& ExitProcedures() {
+  static std::vector<Procedure> procedures;
+  return procedures;
+}
+
+const ProgramTable* running_table = nullptr;
+
+void AddExitProcedure(Procedure procedure) {
+  for (Procedure known : ExitProcedures()) {
+    if (known == procedure) return;  // the same procedure runs once
+  }
+  ExitProcedures().push_back(procedure);
+}
+
+// Every piece of runtime state as it is before any program ran.
+void ResetRuntime() {
+  ExitProcedures().clear();
+  ClearProcedures();
+  DiscardAllAreas();
+  ResetEngines();
+  ResetSettings();
+  ResetErrorBlock();
+  SetErrorLevel(0);
+}
+
+std::size_t Span(const TableBounds& bounds) {
+  return static_cast<std::size_t>(static_cast<const unsigned char*>(bounds.end) -
+                                  static_cast<const unsigned char*>(bounds.begin));
+}
+
+// Calls f(name, procedure, flags) for every entry of the procedure table;
+// false when an entry does not fit the table.
+template <class F>
+bool ForEachProcedure(const TableBounds& bounds, F f) {
+  const auto* at = static_cast<const unsigned char*>(bounds.begin);
+  std::size_t left = Span(bounds);
+  while (left > 0) {
+    uint32_t length = 0;
+    if (left < kProcedureEntryHeader + 1) return false;
+    std::memcpy(&length, at, 4);
+    if (length < kProcedureEntryHeader + 1 || length > left || at[length - 1] != '\0') return false;
+    Procedure procedure = nullptr;
+    uint32_t flags = 0;
+    std::memcpy(&procedure, at + 4, sizeof procedure);
+    std::memcpy(&flags, at + 4 + sizeof procedure, 4);
+    const char* name = reinterpret_cast<const char*>(at + kProcedureEntryHeader);
+    if (std::strlen(name) + 1 + kProcedureEntryHeader != length || procedure == nullptr) return false;
+    f(name, procedure, flags);
+    at += length;
+    left -= length;
+  }
+  return true;
+}
+
+// Runs one stretch of the run. A quit ends the stretch; a break that no
+// protected section caught ends the run as a failure.
+void RunStretch(const char* what, const std::function<void()>& stretch) {
+  try {
+    stretch();
+  } catch (const QuitSignal&) {
+    throw;
+  } catch (const BreakSignal&) {
+    std::fprintf(stderr, "%s: the run was cancelled %s\n", ProgramShortName().c_str(), what);
+    SetErrorLevel(1);
+    throw QuitSignal{};
+  }
+}
+
+void RunExitProcedures() {
+  for (Procedure procedure : ExitProcedures()) {
+    try {
+      procedure({});
+    } catch (const QuitSignal&) {
+      return;
+    } catch (const BreakSignal&) {
+      std::fprintf(stderr, "%s: an exit procedure could not finish\n", ProgramShortName().c_str());
+      if (ErrorLevel().number() == 0) SetErrorLevel(1);
+    }
+  }
+}
+
+}  // namespace
+
+std::string CheckStartRecord(const StartRecord& record) {
+  if (record.init_hook != ___iniGetDLLInitHook()) return "the start record does not come from this runtime";
+  if (!record.program_table) return "the start record has no program table";
+  const ProgramTable& table = *record.program_table;
+  if (Span(table.statics) % sizeof(Value*) != 0 || Span(table.initialisers) % sizeof(InitialiserEntry) != 0) {
+    return "the program table is malformed";
+  }
+  if (!ForEachProcedure(table.procedures, [](const char*, Procedure, uint32_t) {})) {
+    return "the program's procedure table is malformed";
+  }
+  if (!record.main || !record.errorsys || !record.dbesys || !record.appsys || !record.register_exit_procedure) {
+    return "the start record lacks a procedure";
+  }
+  return "";
+}
+
+void RegisterExitProcedure(const ProgramTable* table, Procedure procedure) {
+  if (table == running_table && procedure != nullptr) AddExitProcedure(procedure);
+}
+
+int RunProgram(const StartRecord& record) {
+  ResetRuntime();
+  running_table = record.program_table;
+  const ProgramTable& table = *record.program_table;
+  auto* statics = static_cast<Value* const*>(table.statics.begin);
+  for (std::size_t i = 0; i < Span(table.statics) / sizeof(Value*); ++i) *statics[i] = Value();
+  auto* initialisers = static_cast<const InitialiserEntry*>(table.initialisers.begin);
+  for (std::size_t i = 0; i < Span(table.initialisers) / sizeof(InitialiserEntry); ++i) {
+    initialisers[i].initialiser();
+  }
+  ForEachProcedure(table.procedures, [](const char* name, Procedure procedure, uint32_t flags) {
+    RegisterProcedure(name, procedure, static_cast<int>(flags >> 16 & 0xFF));
+  });
+  AddExitProcedure(record.appexit);
+
+  try {
+    try {
+      RunStretch("during start-up", [&] {
+        record.register_exit_procedure();
+        record.errorsys({});
+        record.dbesys({});
+        record.appsys({});
+      });
+      RunStretch("by an error", [&] { record.main({}); });
+    } catch (const QuitSignal&) {
+    }
+    RunExitProcedures();
+    DiscardAllAreas();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), failure.what());
+    DiscardAllAreas();
+    return 1;
+  }
+  std::fflush(stdout);
+  return static_cast<int>(ErrorLevel().number());
+}
+
+}  // namespace corvane

@@ -1,0 +1,90 @@
+// Engine failures as error records.
+#include "table_errors.h"
+
+#include "corvane/error_codes.h"
+#include "platform_codes.h"
+#include "raise.h"
+#include "session.h"
+
+namespace corvane {
+namespace {
+
+using Code = dbf::Status::Code;
+
+// Platform code for an open that failed for a reason of the data itself.
+constexpr int kInvalidData = 13;
+
+struct Kind {
+  int gen_code;
+  int sub_code;
+  const char* description;
+  IoStep step;
+  bool can_retry;
+  bool can_default;
+};
+
+Kind KindOf(Code code) {
+  switch (code) {
+    case Code::kOk:
+    case Code::kOpenFailed: return {gen::kOpen, 1001, "Open error", IoStep::kOpen, true, false};
+    case Code::kLocked: return {gen::kOpen, 1001, "Open error", IoStep::kOpen, true, false};
+    case Code::kCorrupt: return {gen::kOpen, 1012, "Corruption detected", IoStep::kRead, true, false};
+    case Code::kReadFailed: return {gen::kRead, 1010, "Read error", IoStep::kRead, true, true};
+    case Code::kWriteFailed: return {gen::kWrite, 1011, "Write error", IoStep::kWrite, true, true};
+    case Code::kCommitFailed: return {gen::kCommit, 1011, "Commit error", IoStep::kSync, true, true};
+    case Code::kCloseFailed: return {gen::kClose, 1011, "Close error", IoStep::kClose, true, true};
+    case Code::kBadNumber:
+      return {gen::kCorruptData, 1020, "Field holds no valid number", IoStep::kRead, false, true};
+    case Code::kDataWidth: return {gen::kDataWidth, 1021, "Data width error", IoStep::kWrite, false, true};
+    case Code::kNotNumeric: return {gen::kDataType, 1020, "Data type error", IoStep::kWrite, false, true};
+  }
+  return {gen::kOpen, 1001, "Open error", IoStep::kOpen, true, false};
+}
+
+// The default session's short text for an open failure.
+std::string_view SessionText(int platform_code) {
+  switch (platform_code) {
+    case 2: return "File not found";
+    case 3: return "Path not found";
+    case 5: return "Access denied";
+    case kInvalidData: return "Table file is damaged";
+    case kSharingViolation: return "Sharing violation";
+    default: return "Table cannot be opened";
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine,
+                                        std::string_view operation, std::string_view file_name) {
+  const Kind kind = KindOf(status.code);
+  auto error = NewError(kind.gen_code, kind.sub_code, engine, operation, kind.description);
+  error->fileName = file_name;
+  error->canRetry = kind.can_retry;
+  error->canDefault = kind.can_default;
+  error->cargo = status.message;
+  int platform_code = PlatformCode(status.sys_errno, kind.step);
+  if (status.code == Code::kLocked) {
+    platform_code = kSharingViolation;
+    error->cargo = "The table is in use by another program and cannot be opened for exclusive use";
+  }
+  error->osCode = platform_code;
+  if (kind.gen_code == gen::kOpen) {
+    SetSessionError(platform_code != 0 ? platform_code : kInvalidData,
+                    SessionText(platform_code != 0 ? platform_code : kInvalidData));
+  }
+  return error;
+}
+
+std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
+                                               std::string_view file_name, std::string_view cargo) {
+  auto error = NewError(gen::kOpen, 1001, engine, "DBUSEAREA", "Open error");
+  error->fileName = file_name;
+  error->osCode = platform_code;
+  error->canRetry = true;
+  error->cargo = cargo;
+  SetSessionError(platform_code, SessionText(platform_code));
+  return error;
+}
+
+}  // namespace corvane

@@ -1,0 +1,297 @@
+// Work areas: opening, moving, committing and closing tables.
+#include "work_area.h"
+
+#include <strings.h>
+
+#include <vector>
+
+#include "corvane/error_codes.h"
+#include "corvane/settings.h"
+#include "corvane/workarea.h"
+#include "drive_path.h"
+#include "engines.h"
+#include "raise.h"
+#include "session.h"
+#include "settings_state.h"
+#include "table_errors.h"
+
+namespace corvane {
+namespace {
+
+std::vector<std::unique_ptr<WorkArea>>& Areas() {
+  static std::vector<std::unique_ptr<WorkArea>> areas;
+  return areas;
+}
+
+int selected_area = 1;
+uint64_t generation = 1;
+
+WorkArea* Selected() { return AreaByNumber(selected_area); }
+
+// Raised by every operation that needs a table in the selected area.
+void RaiseNoTable(std::string_view operation) {
+  auto error = NewError(gen::kNoTable, 1030, "DBCMD", operation, "Work area not in use");
+  error->canDefault = true;
+  RaiseForValue(error);
+}
+
+// Runs an engine call until it succeeds or the error block stops retrying.
+// Returns true when the call succeeded.
+template <class Call>
+bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
+  std::shared_ptr<ErrorRecord> error;
+  for (;;) {
+    const dbf::Status status = call();
+    if (status.ok()) return true;
+    if (!error) {
+      error = TableError(status, area.engine, operation, area.file_name);
+    } else {
+      error->description = TableError(status, area.engine, operation, area.file_name)->description;
+    }
+    if (RaiseError(error).kind != ErrorOutcome::Kind::kRetry) return false;
+  }
+}
+
+bool HidesDeleted() { return SettingOn(setting::kDeleted); }
+
+// Moves forward from record n to the first visible record.
+void SettleForward(WorkArea& area, uint32_t n) {
+  WithRetries(area, "DBSKIP", [&] {
+    dbf::Status status = area.table->GoTo(n);
+    while (status.ok() && HidesDeleted() && area.table->recno() <= area.table->record_count() &&
+           area.table->IsDeleted()) {
+      status = area.table->GoTo(area.table->recno() + 1);
+    }
+    return status;
+  });
+}
+
+void SettleBackward(WorkArea& area, uint32_t n) {
+  WithRetries(area, "DBSKIP", [&] {
+    dbf::Status status = area.table->GoTo(n);
+    while (status.ok() && HidesDeleted() && n > 1 && area.table->IsDeleted()) {
+      status = area.table->GoTo(--n);
+    }
+    return status;
+  });
+}
+
+bool HasDirectory(const std::string& name) {
+  return name.find_first_of("/\\:") != std::string::npos;
+}
+
+bool HasExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && name.find_first_of("/\\", dot) == std::string::npos;
+}
+
+std::string BaseName(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\:");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+int FreeAreaNumber() {
+  auto& areas = Areas();
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (!areas[i]) return static_cast<int>(i) + 1;
+  }
+  return static_cast<int>(areas.size()) + 1;
+}
+
+void Install(std::unique_ptr<WorkArea> area) {
+  auto& areas = Areas();
+  const auto index = static_cast<std::size_t>(area->number - 1);
+  if (areas.size() <= index) areas.resize(index + 1);
+  areas[index] = std::move(area);
+  ++generation;
+}
+
+void Remove(int number) {
+  Areas()[static_cast<std::size_t>(number - 1)].reset();
+  ++generation;
+}
+
+Value EngineNotReady(const std::string& engine, const std::string& file_name) {
+  auto error = NewError(gen::kOpen, 1000, engine, "DBUSEAREA", "Table engine not available");
+  error->fileName = file_name;
+  error->canDefault = true;
+  error->cargo = "The table engine " + engine + " is not loaded";
+  RaiseForValue(error);
+  return false;
+}
+
+}  // namespace
+
+uint64_t AreaGeneration() { return generation; }
+
+WorkArea* AreaByNumber(int number) {
+  auto& areas = Areas();
+  if (number < 1 || static_cast<std::size_t>(number) > areas.size()) return nullptr;
+  return areas[static_cast<std::size_t>(number - 1)].get();
+}
+
+WorkArea* FindArea(std::string_view alias) {
+  for (auto& area : Areas()) {
+    if (area && area->alias.size() == alias.size() &&
+        strncasecmp(area->alias.data(), alias.data(), alias.size()) == 0) {
+      return area.get();
+    }
+  }
+  return nullptr;
+}
+
+int SelectedArea() { return selected_area; }
+void SelectArea(int number) { selected_area = number; }
+
+void DiscardAllAreas() {
+  Areas().clear();
+  selected_area = 1;
+  ++generation;
+}
+
+Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, const Value& alias,
+                const Value&, const Value& read_only) {
+  if (!file.is_string() || file.string().empty()) {
+    return RaiseArgument("DBUSEAREA", Value::NewArray({new_area, engine, file, alias}));
+  }
+  const std::string engine_name = engine.is_string() ? EngineKey(engine.string()) : std::string(kDefaultEngine);
+  std::string name = file.string();
+  if (!HasExtension(name)) name += ".DBF";
+  const std::string file_name = BaseName(name);
+  if (!EngineReady(engine_name) || !EngineOpensTables(engine_name)) {
+    return EngineNotReady(engine_name, file_name);
+  }
+  if (!HasDirectory(name)) {
+    const Value directory = SET(setting::kDefaultPath);
+    if (directory.is_string() && !directory.string().empty()) name = directory.string() + "\\" + name;
+  }
+  const std::string area_alias =
+      alias.is_string() && !alias.string().empty() ? alias.string() : WithoutExtension(file_name);
+
+  if (!new_area.is_true() && Selected()) DBCLOSEAREA();
+
+  std::shared_ptr<ErrorRecord> error;
+  for (;;) {
+    const ResolvedPath resolved = ResolvePath(name);
+    std::unique_ptr<dbf::Table> table;
+    std::shared_ptr<ErrorRecord> attempt;
+    if (resolved.outcome == ResolvedPath::Outcome::kFileMissing) {
+      attempt = MissingTableError(2, engine_name, file_name, "The table file " + resolved.path + " does not exist");
+    } else if (resolved.outcome == ResolvedPath::Outcome::kDirectoryMissing) {
+      attempt = MissingTableError(3, engine_name, file_name, "The directory of the table file " + resolved.path + " does not exist");
+    } else if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
+      attempt = MissingTableError(87, engine_name, file_name,
+                                  "Several files match " + resolved.path + " when letter case is ignored");
+    } else if (FindArea(area_alias)) {
+      attempt = MissingTableError(0, engine_name, file_name, "The alias " + area_alias + " is already in use");
+    } else {
+      const auto access = read_only.is_true() ? dbf::Table::Access::kReadOnly : dbf::Table::Access::kExclusive;
+      const dbf::Status status = dbf::Table::Open(resolved.path, access, &table);
+      if (!status.ok()) attempt = TableError(status, engine_name, "DBUSEAREA", file_name);
+    }
+    if (!attempt) {
+      SetSessionError(0, "");
+      auto area = std::make_unique<WorkArea>();
+      area->number = new_area.is_true() ? FreeAreaNumber() : selected_area;
+      area->alias = area_alias;
+      area->engine = engine_name;
+      area->file_name = file_name;
+      area->table = std::move(table);
+      WorkArea& opened = *area;
+      Install(std::move(area));
+      selected_area = opened.number;
+      SettleForward(opened, 1);
+      return true;
+    }
+    if (error) attempt->tries = error->tries;
+    error = attempt;
+    const ErrorOutcome outcome = RaiseError(error);
+    if (outcome.kind == ErrorOutcome::Kind::kRetry) continue;
+    return outcome.kind == ErrorOutcome::Kind::kSubstitute ? outcome.value : Value(false);
+  }
+}
+
+Value DBGOTOP() {
+  WorkArea* area = Selected();
+  if (!area) return RaiseNoTable("DBGOTOP"), Value();
+  SettleForward(*area, 1);
+  return {};
+}
+
+Value DBSKIP(const Value& count) {
+  WorkArea* area = Selected();
+  if (!area) return RaiseNoTable("DBSKIP"), Value();
+  const long steps = count.is_number() ? static_cast<long>(count.number()) : 1;
+  for (long i = 0; i < steps && area->table->recno() <= area->table->record_count(); ++i) {
+    SettleForward(*area, area->table->recno() + 1);
+  }
+  for (long i = 0; i > steps && area->table->recno() > 1; --i) {
+    SettleBackward(*area, area->table->recno() - 1);
+  }
+  return {};
+}
+
+Value EOF_() {
+  WorkArea* area = Selected();
+  if (!area) return true;
+  return area->table->recno() > area->table->record_count();
+}
+
+Value DBCOMMIT() {
+  WorkArea* area = Selected();
+  if (!area) return RaiseNoTable("DBCOMMIT"), Value();
+  WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); });
+  return {};
+}
+
+Value DBCOMMITALL() {
+  const int before = selected_area;
+  for (std::size_t i = 0; i < Areas().size(); ++i) {
+    if (WorkArea* area = Areas()[i].get()) {
+      selected_area = area->number;
+      WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); });
+    }
+  }
+  selected_area = before;
+  return {};
+}
+
+Value DBRROLLBACK() {
+  WorkArea* area = Selected();
+  if (!area) return RaiseNoTable("DBRROLLBACK"), Value();
+  WithRetries(*area, "DBRROLLBACK", [&] { return area->table->Rollback(); });
+  return {};
+}
+
+Value DBCLOSEAREA() {
+  WorkArea* area = Selected();
+  if (!area) return {};
+  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) Remove(area->number);
+  return {};
+}
+
+Value DBCLOSEALL() {
+  for (std::size_t i = 0; i < Areas().size(); ++i) {
+    if (WorkArea* area = Areas()[i].get()) {
+      if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) Remove(area->number);
+    }
+  }
+  return {};
+}
+
+Value WORKSPACELIST() {
+  Array list;
+  for (const auto& area : Areas()) {
+    if (area) list.emplace_back(area->number);
+  }
+  return Value::NewArray(std::move(list));
+}
+
+Value SELECT() { return selected_area; }
+
+}  // namespace corvane

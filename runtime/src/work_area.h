@@ -1,0 +1,38 @@
+// The work-area table: open tables, their aliases and engines, and the
+// selected area.
+#ifndef CORVANE_RUNTIME_WORK_AREA_H_
+#define CORVANE_RUNTIME_WORK_AREA_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dbf/table.h"
+
+namespace corvane {
+
+class WorkArea {
+ public:
+  int number = 0;
+  std::string alias;
+  std::string engine;     // the engine the table was opened through
+  std::string file_name;  // as the program names it, with extension, without directory
+  std::unique_ptr<dbf::Table> table;
+};
+
+// Changes whenever a table is opened or closed, so that cached look-ups of
+// areas and fields know when to look again.
+uint64_t AreaGeneration();
+// The open area with this alias (ignoring case), or nullptr.
+WorkArea* FindArea(std::string_view alias);
+// The open area with this number, or nullptr.
+WorkArea* AreaByNumber(int number);
+int SelectedArea();
+void SelectArea(int number);
+// Closes every open area without committing: pending changes are dropped.
+void DiscardAllAreas();
+
+}  // namespace corvane
+
+#endif  // CORVANE_RUNTIME_WORK_AREA_H_

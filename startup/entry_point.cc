@@ -1,0 +1,80 @@
+// The program's entry point: the version test, then the start record.
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "corvane/startup.h"
+#include "startup/program.h"
+
+namespace {
+
+using corvane::Procedure;
+
+constexpr uint32_t kOldestRuntime = corvane::MakeVersion(1, 82, 0);
+constexpr int kRuntimeTooOld = 999;
+
+struct NamedProcedure {
+  std::string_view name;
+  Procedure procedure;
+  uint32_t parameter_count;
+};
+
+// The procedures the runtime can find by name, in the order of the table.
+const NamedProcedure kProcedures[] = {
+    {"MAIN", aging_reset::MAIN, 0},       {"APPSYS", aging_reset::APPSYS, 0},
+    {"APPEXIT", aging_reset::APPEXIT, 0}, {"DBESYS", aging_reset::DBESYS, 0},
+    {"ERRORSYS", aging_reset::ERRORSYS, 0}, {"LINESPLIT", aging_reset::LINESPLIT, 2},
+};
+
+const corvane::InitialiserEntry kInitialisers[] = {
+    {aging_reset::InitMainModule, {0, 0, 0}},    {aging_reset::InitAppsysModule, {0, 0, 0}},
+    {aging_reset::InitAppexitModule, {0, 0, 0}}, {aging_reset::InitDbesysModule, {0, 0, 0}},
+    {aging_reset::InitErrorsysModule, {0, 0, 0}},
+};
+
+const uint32_t kReservedTable[2] = {0, 0};
+
+corvane::ProgramTable program_table;
+
+std::vector<unsigned char> ProcedureTable() {
+  std::vector<unsigned char> bytes;
+  for (const NamedProcedure& entry : kProcedures) {
+    const auto name_length = static_cast<uint32_t>(entry.name.size());
+    const uint32_t length = corvane::ProcedureEntryLength(name_length);
+    const uint32_t flags = corvane::ParameterCountFlags(entry.parameter_count);
+    const uint32_t zero = 0;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + length, 0);
+    std::memcpy(&bytes[at], &length, 4);
+    std::memcpy(&bytes[at + 4], &entry.procedure, sizeof(Procedure));
+    std::memcpy(&bytes[at + 4 + sizeof(Procedure)], &flags, 4);
+    std::memcpy(&bytes[at + 8 + sizeof(Procedure)], &zero, 4);
+    std::memcpy(&bytes[at + corvane::kProcedureEntryHeader], entry.name.data(), name_length);
+  }
+  return bytes;
+}
+
+void RegisterExitProcedure() { _iniExitProcedureList(&program_table, aging_reset::APPEXIT); }
+
+}  // namespace
+
+int main() {
+  if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
+  __This_executable_needs_version_1_82_0();
+  const corvane::InitHook hook = ___iniGetDLLInitHook();
+
+  static const std::vector<unsigned char> procedures = ProcedureTable();
+  program_table = {
+      {nullptr, nullptr},
+      {kInitialisers, kInitialisers + std::size(kInitialisers)},
+      {kReservedTable, kReservedTable},
+      {procedures.data(), procedures.data() + procedures.size()},
+  };
+  const corvane::StartRecord record = {
+      &program_table, 2000000, 167772160, 1, 0, RegisterExitProcedure,
+      aging_reset::ERRORSYS, aging_reset::APPSYS, aging_reset::APPEXIT, aging_reset::DBESYS,
+      aging_reset::MAIN, 0, hook,
+  };
+  ___iniStart(&record);
+  return 0;
+}

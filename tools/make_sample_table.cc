@@ -1,0 +1,167 @@
+// make-sample-table <dir> [records]
+//
+// Writes <dir>/Quor/Data/VIDF06.DBF: a dBASE III table of customer aging
+// rows with deterministic content (some negative UNITS, non-zero aging
+// amounts, every seventh record deleted), for trying and benchmarking the
+// program. Records are produced and written in blocks, so any count runs in
+// the same small memory. The engine never creates tables; this is the one
+// writer, and it shares the engine's layout constants and number formatter.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dbf/format.h"
+#include "dbf/numeric_field.h"
+
+namespace {
+
+namespace format = corvane::dbf::format;
+
+struct FieldSpec {
+  const char* name;
+  char type;
+  uint8_t length;
+  uint8_t decimals;
+};
+
+constexpr FieldSpec kFields[] = {
+    {"CUSTNO", 'C', 8, 0},     {"NAME", 'C', 20, 0},      {"UNITS", 'N', 8, 0},
+    {"CURRENT", 'N', 12, 2},   {"THIRTY", 'N', 12, 2},    {"SIXTY", 'N', 12, 2},
+    {"NINETY", 'N', 12, 2},    {"ONE_TWENT", 'N', 12, 2}, {"LASTSALE", 'D', 8, 0},
+};
+constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
+constexpr uint8_t kHeaderDate[format::kDateSize] = {124, 3, 31};  // 2024-03-31, fixed for diffs
+constexpr size_t kBlockBytes = size_t{1} << 20;
+
+constexpr const char* kNames[] = {"ACME SUPPLY",  "BAKER & SONS", "CORNER DELI", "DELTA FREIGHT",
+                                  "EAST MILLS",   "FOX HARDWARE", "GRAND HOTEL", "HILL FARMS"};
+
+uint32_t RecordLength() {
+  uint32_t length = format::kDeletionFlagSize;
+  for (const FieldSpec& field : kFields) length += field.length;
+  return length;
+}
+
+std::vector<uint8_t> Header(uint32_t records) {
+  uint32_t header_length =
+      static_cast<uint32_t>(format::kHeaderSize + kFieldCount * format::kDescriptorSize + 1);
+  std::vector<uint8_t> header(header_length, 0);
+  header[format::kVersionOffset] = 0x03;
+  std::memcpy(&header[format::kDateOffset], kHeaderDate, format::kDateSize);
+  format::StoreU32(&header[format::kRecordCountOffset], records);
+  format::StoreU16(&header[format::kHeaderLengthOffset], header_length);
+  format::StoreU16(&header[format::kRecordLengthOffset], RecordLength());
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    uint8_t* descriptor = &header[format::kHeaderSize + i * format::kDescriptorSize];
+    std::memcpy(descriptor, kFields[i].name, std::strlen(kFields[i].name));
+    descriptor[format::kFieldTypeOffset] = static_cast<uint8_t>(kFields[i].type);
+    descriptor[format::kFieldLengthOffset] = kFields[i].length;
+    descriptor[format::kFieldDecimalsOffset] = kFields[i].decimals;
+  }
+  header[header_length - 1] = format::kTerminator;
+  return header;
+}
+
+void PutText(char* out, size_t width, const std::string& text) {
+  std::memset(out, ' ', width);
+  std::memcpy(out, text.data(), std::min(width, text.size()));
+}
+
+void PutNumber(char* out, const FieldSpec& field, double value) {
+  if (!corvane::dbf::FormatNumber(value, field.length, field.decimals, out)) {
+    std::memset(out, '*', field.length);  // cannot happen for the values below
+  }
+}
+
+// Record i (0-based): UNITS negative for every third record, aging amounts
+// in cents derived from i, every eleventh record's negative (credits).
+void FillRecord(uint32_t i, char* record) {
+  record[0] = i % 7 == 5 ? format::kDeletedFlag : format::kLiveFlag;
+  char* field = record + format::kDeletionFlagSize;
+  char custno[16];
+  std::snprintf(custno, sizeof custno, "C%07u", i + 1);
+  for (size_t k = 0; k < kFieldCount; ++k) {
+    const FieldSpec& spec = kFields[k];
+    if (k == 0) {
+      PutText(field, spec.length, custno);
+    } else if (k == 1) {
+      PutText(field, spec.length, kNames[i % (sizeof kNames / sizeof kNames[0])]);
+    } else if (k == 2) {
+      long units = static_cast<long>(i % 97) - (i % 3 == 1 ? 120 : 0);
+      PutNumber(field, spec, static_cast<double>(units));
+    } else if (spec.type == 'N') {
+      long cents = static_cast<long>((i + 1) * 7919u * (k + 1) % 1000003u);
+      if (i % 11 == 4) cents = -cents;
+      PutNumber(field, spec, static_cast<double>(cents) / 100.0);
+    } else {
+      char date[16];
+      std::snprintf(date, sizeof date, "%04u%02u%02u", 2020 + i % 5, 1 + i % 12, 1 + i % 28);
+      std::memcpy(field, date, spec.length);
+    }
+    field += spec.length;
+  }
+}
+
+bool WriteAll(std::FILE* out, const void* bytes, size_t size) {
+  return std::fwrite(bytes, 1, size, out) == size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: make-sample-table <dir> [records]\n");
+    return 2;
+  }
+  unsigned long records = 12;
+  if (argc == 3) {
+    char* end = nullptr;
+    errno = 0;
+    records = std::strtoul(argv[2], &end, 10);
+    if (errno != 0 || *end != '\0' || end == argv[2] || records > 0xFFFFFFFFul) {
+      std::fprintf(stderr, "make-sample-table: bad record count '%s'\n", argv[2]);
+      return 2;
+    }
+  }
+  std::filesystem::path dir = std::filesystem::path(argv[1]) / "Quor" / "Data";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", dir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  std::filesystem::path path = dir / "VIDF06.DBF";
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  auto count = static_cast<uint32_t>(records);
+  std::vector<uint8_t> header = Header(count);
+  bool ok = WriteAll(out, header.data(), header.size());
+
+  uint32_t record_length = RecordLength();
+  std::vector<char> block(std::max<size_t>(kBlockBytes / record_length, 1) * record_length);
+  uint32_t per_block = static_cast<uint32_t>(block.size() / record_length);
+  for (uint32_t first = 0; ok && first < count; first += per_block) {
+    uint32_t n = std::min(per_block, count - first);
+    for (uint32_t i = 0; i < n; ++i) FillRecord(first + i, &block[size_t{i} * record_length]);
+    ok = WriteAll(out, block.data(), size_t{n} * record_length);
+  }
+  const char end_of_file = static_cast<char>(format::kEndOfFile);
+  ok = ok && WriteAll(out, &end_of_file, 1);
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    std::fprintf(stderr, "make-sample-table: cannot write %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  std::printf("%s: %u records\n", path.c_str(), count);
+  return 0;
+}
