@@ -1,5 +1,7 @@
-// ERRORSYS: the start-up procedure of the error-handling module.
+// ERRORSYS: makes the standard error handler the receiver of every runtime error.
 #include "corvane/callstack.h"
+#include "corvane/error.h"
+#include "errors/error_handling.h"
 #include "startup/program.h"
 
 namespace aging_reset {
@@ -10,6 +12,9 @@ void InitErrorsysModule() {}
 
 Value ERRORSYS(Args) {
   Activation self("ERRORSYS");
+  self.Line(__LINE__); const Value handler = NewBlock("{|o| StandardEH(o)}", "(B)ERRORSYS@0000",
+                                                      [](Args o) { return STANDARDEH(o); });
+  self.Line(__LINE__); ERRORBLOCK(handler);
   return {};
 }
 

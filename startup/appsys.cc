@@ -1,5 +1,8 @@
-// APPSYS: opens the console window that suits the application type.
+// APPSYS: opens the console window that suits the application type and
+// makes it the application window.
 #include "corvane/callstack.h"
+#include "corvane/operators.h"
+#include "corvane/process.h"
 #include "startup/program.h"
 
 namespace aging_reset {
@@ -10,6 +13,26 @@ void InitAppsysModule() {}
 
 Value APPSYS(Args) {
   Activation self("APPSYS");
+  self.Line(__LINE__); const Value type = APPTYPE();
+  self.Line(__LINE__); if (Condition(Equal(type, 3))) {
+    self.Line(__LINE__); const Value size = Send(APPDESKTOP(), "currentSize");
+    // 640 x 400 pixels: 80 columns of 8 pixels, 25 rows of 16.
+    self.Line(__LINE__); const Value position = Value::NewArray({Divide(Subtract(Element(size, 1), 640.0), 2),
+                                                                 Divide(Subtract(Element(size, 2), 400.0), 2)});
+    self.Line(__LINE__); const Value window = Send(QDWCRT(), "New", {Value(), Value(), position, 25, 80});
+    self.Line(__LINE__); SetMember(window, "FontWidth", 8);
+    self.Line(__LINE__); SetMember(window, "FontHeight", 16);
+    self.Line(__LINE__); SetMember(window, "title", APPNAME());
+    self.Line(__LINE__); SetMember(window, "FontName", "Fenmar Crt");
+    self.Line(__LINE__); Send(window, "Create");
+    self.Line(__LINE__); Send(window, "PresSpace");
+    self.Line(__LINE__); SETAPPWINDOW(window);
+  } else if (Condition(Equal(type, 2)) || Condition(Equal(type, 1))) {
+    self.Line(__LINE__); const Value console = Send(ROOTCRT(), "New");
+    self.Line(__LINE__); SetMember(console, "CreateBuffer", true);
+    self.Line(__LINE__); Send(console, "Create");
+    self.Line(__LINE__); SETAPPWINDOW(console);
+  }
   return {};
 }
 

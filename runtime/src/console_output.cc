@@ -21,11 +21,13 @@ namespace {
 
 int copy_fd = -1;
 
+void WriteStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 std::function<void(std::string_view)>& ScreenWriter() {
-  static std::function<void(std::string_view)> writer = [](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  };
+  static std::function<void(std::string_view)> writer = WriteStandardOutput;
   return writer;
 }
 
@@ -82,7 +84,7 @@ void WriteConsoleOutput(std::string_view text) {
 }
 
 void SetScreenWriter(std::function<void(std::string_view)> writer) {
-  ScreenWriter() = std::move(writer);
+  ScreenWriter() = writer ? std::move(writer) : WriteStandardOutput;
 }
 
 Value QOUT(Args items) {

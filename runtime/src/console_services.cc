@@ -1,32 +1,121 @@
-// The cursor, the bell and the text-mode dialog.
+// The cursor, the bell and the dialogs.
 #include <cstdio>
 #include <string>
 
+#include "application.h"
 #include "corvane/console.h"
+#include "corvane/error_codes.h"
+#include "corvane/process.h"
+#include "dialogs.h"
 #include "raise.h"
 #include "text_form.h"
 
 namespace corvane {
+namespace {
 
-Value ALERT(const Value& text, const Value& labels) {
-  if (!text.is_string()) return RaiseArgument("ALERT", Value::NewArray({text, labels}));
-  std::string lines = text.string();
+DialogAnswerer& Answerer() {
+  static DialogAnswerer answerer;
+  return answerer;
+}
+
+// Without anyone to ask, the text goes to standard error.
+void WriteToStandardError(const std::string& text, const std::string& choices) {
+  std::string lines = text;
   for (char& c : lines) {
-    if (c == ';') c = '\n';
+    if (c == ';' || c == '\r') c = '\n';
   }
-  std::string choices;
-  if (labels.is_array()) {
-    for (const Value& label : labels.array()) choices += "[" + TextForm(label) + "] ";
-  }
-  std::fprintf(stderr, "%s\n%s\n", lines.c_str(), choices.c_str());
+  std::fprintf(stderr, "%s\n%s", lines.c_str(), choices.empty() ? "" : (choices + "\n").c_str());
   std::fflush(stderr);
+}
+
+Value TerminalLost() {
+  auto error = NewError(gen::kRead, 1, "TERM", "ALERT", "The terminal can no longer be read");
+  error->canDefault = true;
+  RaiseForValue(error);
   return 0;
 }
 
-Value SETCURSOR(const Value&) { return 0; }
-Value ROW() { return 0; }
-Value COL() { return 0; }
-Value SETPOS(const Value&, const Value&) { return {}; }
-Value TONE(const Value&, const Value&) { return {}; }
+// The message box codes of an answer given without a window system: the
+// first button of the set, which never offers retrying or ignoring.
+constexpr int kOk = 1;
+
+}  // namespace
+
+void SetDialogAnswerer(DialogAnswerer answerer) { Answerer() = std::move(answerer); }
+
+Value ALERT(const Value& text, const Value& labels) {
+  if (!text.is_string()) return RaiseArgument("ALERT", Value::NewArray({text, labels}));
+  DialogRequest request;
+  request.text = text.string();
+  if (labels.is_array()) {
+    for (const Value& label : labels.array()) request.labels.push_back(TextForm(label));
+  }
+  if (request.labels.empty()) request.labels.push_back("Ok");
+  if (Answerer()) return Answerer()(request);
+  if (console::TextConsole* console = ProcessConsole()) {
+    if (console->terminal_lost()) return TerminalLost();
+    const int choice = console->Alert(request.text, request.labels);
+    if (console->terminal_lost()) return TerminalLost();
+    return choice;
+  }
+  std::string choices;
+  for (const std::string& label : request.labels) choices += "[" + label + "] ";
+  WriteToStandardError(request.text, choices);
+  return 0;
+}
+
+Value CONFIRMBOX(const Value&, const Value& text, const Value& title, const Value& buttons,
+                 const Value& style) {
+  DialogRequest request;
+  request.kind = DialogRequest::Kind::kConfirmBox;
+  request.text = TextForm(text);
+  request.title = title.is_string() ? title.string() : "";
+  request.buttons = buttons.is_number() ? static_cast<int>(buttons.number()) : 0;
+  request.style = style.is_number() ? static_cast<int>(style.number()) : 0;
+  if (Answerer()) return Answerer()(request);
+  WriteToStandardError(request.title + ": " + request.text, "");
+  return kOk;
+}
+
+Value MSGBOX(const Value& text, const Value& title) {
+  DialogRequest request;
+  request.kind = DialogRequest::Kind::kMessageBox;
+  request.text = TextForm(text);
+  request.title = title.is_string() ? title.string() : "";
+  if (Answerer()) return Answerer()(request);
+  WriteToStandardError(request.text, "");
+  return kOk;
+}
+
+Value SETCURSOR(const Value& shape) {
+  if (console::TextConsole* console = ProcessConsole()) {
+    console->SetCursor(shape.is_number() ? static_cast<int>(shape.number()) : 1);
+  }
+  return 0;
+}
+
+Value ROW() {
+  console::TextConsole* console = ProcessConsole();
+  return console ? console->Row() : 0;
+}
+
+Value COL() {
+  console::TextConsole* console = ProcessConsole();
+  return console ? console->Col() : 0;
+}
+
+Value SETPOS(const Value& row, const Value& col) {
+  if (console::TextConsole* console = ProcessConsole(); console && row.is_number() && col.is_number()) {
+    console->SetPos(static_cast<int>(row.number()), static_cast<int>(col.number()));
+  }
+  return {};
+}
+
+Value TONE(const Value& hertz, const Value& duration) {
+  if (console::TextConsole* console = ProcessConsole()) {
+    console->Tone(hertz.is_number() ? hertz.number() : 0, duration.is_number() ? duration.number() : 0);
+  }
+  return {};
+}
 
 }  // namespace corvane

@@ -113,6 +113,11 @@ Value Modulo(const Value& left, const Value& right) {
   return Arithmetic("%", left, right, std::fmod(left.number(), right.number()));
 }
 
+Value Contains(const Value& needle, const Value& haystack) {
+  if (!needle.is_string() || !haystack.is_string()) return Mismatch("$", needle, haystack);
+  return haystack.string().find(needle.string()) != std::string::npos;
+}
+
 Value Element(const Value& array, const Value& index) {
   if (!array.is_array() || !index.is_number()) return Mismatch("[]", array, index);
   const double i = index.number();

@@ -11,6 +11,8 @@
 #include "corvane/error.h"
 #include "corvane/value.h"
 #include "process_state.h"
+#include "application.h"
+#include "console_output.h"
 #include "engines.h"
 #include "registry.h"
 #include "settings_state.h"
@@ -48,6 +50,16 @@ void ResetRuntime() {
   ResetSettings();
   ResetErrorBlock();
   SetErrorLevel(0);
+  CloseProcessConsole();
+  DecideApplicationType();
+}
+
+// What outlives the exit procedures is let go: open tables lose their
+// uncommitted changes, the copy file is closed, the terminal given back.
+void EndRun() {
+  DiscardAllAreas();
+  SwitchCopyFile("", false);
+  CloseProcessConsole();
 }
 
 std::size_t Span(const TableBounds& bounds) {
@@ -155,10 +167,10 @@ int RunProgram(const StartRecord& record) {
     } catch (const QuitSignal&) {
     }
     RunExitProcedures();
-    DiscardAllAreas();
+    EndRun();
   } catch (const std::exception& failure) {
+    EndRun();
     std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), failure.what());
-    DiscardAllAreas();
     return 1;
   }
   std::fflush(stdout);

@@ -74,8 +74,13 @@ std::string TextForm(const Value& value) {
     case Value::Type::kString: return value.string();
     case Value::Type::kLogical: return value.logical() ? ".T." : ".F.";
     case Value::Type::kDate: {
-      const Value format = SET(setting::kDateFormat);
-      return DateText(value.date(), format.is_string() ? format.string() : "mm/dd/yy");
+      const Value setting = SET(setting::kDateFormat);
+      std::string format = setting.is_string() ? setting.string() : "mm/dd/yy";
+      // Four-digit years (setting 40) widen a two-digit year of the format.
+      if (SET(setting::kCentury).is_true() && format.find("yyyy") == std::string::npos) {
+        if (const std::size_t at = format.find("yy"); at != std::string::npos) format.replace(at, 2, "yyyy");
+      }
+      return DateText(value.date(), format);
     }
     case Value::Type::kArray: {
       std::string text = "{";

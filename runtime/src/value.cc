@@ -1,6 +1,10 @@
 // Values, objects and code blocks.
 #include "corvane/value.h"
 
+#include <strings.h>
+
+#include <string>
+
 #include "corvane/callstack.h"
 #include "corvane/error.h"
 #include "corvane/error_codes.h"
@@ -66,7 +70,16 @@ Value Object::Get(std::string_view member) {
 
 void Object::Set(std::string_view member, const Value&) { RaiseNoMember(ClassName(), member); }
 
-Value Object::Send(std::string_view method, Args) { return RaiseNoMember(ClassName(), method); }
+// Every object tells its class and whether it derives from a class, given
+// as a class object or by name.
+Value Object::Send(std::string_view method, Args args) {
+  if (strcasecmp(std::string(method).c_str(), "className") == 0) return Value(ClassName());
+  if (strcasecmp(std::string(method).c_str(), "isDerivedFrom") == 0 && !args.empty()) {
+    if (args[0].is_object()) return IsDerivedFrom(args[0].object()->ClassName());
+    if (args[0].is_string()) return IsDerivedFrom(args[0].string());
+  }
+  return RaiseNoMember(ClassName(), method);
+}
 
 Value CodeBlock::Eval(Args args) const {
   Activation activation(stack_name_);

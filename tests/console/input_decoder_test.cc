@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "case_name.h"
+
 namespace corvane::console {
 namespace {
 
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"HalfSequenceAfterTheWaitIsOther", "\x1b[1;", false, Key::kOther, 4, 0},
         KeyCase{"HalfSs3Waits", "\x1bO", true, std::nullopt, 0, 0},
         KeyCase{"EscBeforeAnotherKeyIsEsc", "\x1bx", true, Key::kEscape, 1, 0}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct ReportCase {
   const char* name;
@@ -83,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindCursorReportTest,
     testing::Values(
         ReportCase{"Plain", "\x1b[6;1R", 5, 0, 6},
-        ReportCase{"AfterTypedAheadKeys", "ab\x1b[C\x1b[12;40R", 11, 39, 14},
+        ReportCase{"AfterTypedAheadKeys", "ab\x1b[C\x1b[12;40R", 11, 39, 13},
         ReportCase{"KeysAfterTheReportAreNotPartOfIt", "\x1b[2;3Rxy", 1, 2, 6},
         ReportCase{"Incomplete", "\x1b[6;1", std::nullopt, 0, 0},
         ReportCase{"ArrowKeyIsNoReport", "\x1b[D", std::nullopt, 0, 0},
         ReportCase{"MissingNumberIsNoReport", "\x1b[;5R", std::nullopt, 0, 0},
         ReportCase{"ZeroIsNoReport", "\x1b[0;1R", std::nullopt, 0, 0}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace corvane::console

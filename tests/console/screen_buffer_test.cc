@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+
 namespace corvane::console {
 namespace {
 
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"LineFeedOnTheLastRowScrolls", 2, 10, true, "a\r\nb\r\nc", {"b", "c"}, 1, 1},
         FeedCase{"WrapOnTheLastRowScrolls", 2, 3, true, "abcdefg", {"def", "g"}, 1, 1},
         FeedCase{"Utf8CharacterTakesOneCell", 2, 10, true, "\xc3\xa9\xe2\x94\x80x", {"\xc3\xa9\xe2\x94\x80x", ""}, 0, 3}),
-    [](const testing::TestParamInfo<FeedCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ScreenBufferTest, MoveToClampsToTheScreen) {
   ScreenBuffer screen(5, 10, true);

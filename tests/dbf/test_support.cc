@@ -5,7 +5,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace corvane::dbf::testing {
@@ -22,9 +21,13 @@ TempDir::~TempDir() {
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -58,13 +61,15 @@ void AddField(std::string* header, const char* name, char type, uint8_t length, 
 
 }  // namespace
 
-std::string CleanTable() {
+std::string CleanTable() { return CleanTableWith(kCleanRecords); }
+
+std::string CleanTableWith(uint32_t records) {
   std::string bytes(32, '\0');
   bytes[0] = 0x03;
   bytes[1] = 101;  // 2001-01-01, so a fresh stamp is visible
   bytes[2] = 1;
   bytes[3] = 1;
-  PutU32(&bytes, 4, kCleanRecords);
+  PutU32(&bytes, 4, records);
   PutU16(&bytes, 8, kCleanHeaderLength);
   PutU16(&bytes, 10, kCleanRecordLength);
   AddField(&bytes, "NAME", 'C', 8, 0);
@@ -73,10 +78,13 @@ std::string CleanTable() {
   AddField(&bytes, "WHEN", 'D', 8, 0);
   AddField(&bytes, "OK", 'L', 1, 0);
   bytes += '\x0D';
-  bytes += " ALPHA      -3     10.50" "20240131" "T";
-  bytes += " BETA       12  -1234.50" "20231231" "F";
-  bytes += "*GAMMA      -7      0.00" "        " "?";
-  bytes += " DELTA       0      2.25" "20220615" "T";
+  static const char* const kRows[] = {
+      " ALPHA      -3     10.50" "20240131" "T",
+      " BETA       12  -1234.50" "20231231" "F",
+      "*GAMMA      -7      0.00" "        " "?",
+      " DELTA       0      2.25" "20220615" "T",
+  };
+  for (uint32_t i = 0; i < records; ++i) bytes += kRows[i % 4];
   bytes += '\x1A';
   return bytes;
 }
@@ -87,6 +95,22 @@ std::string TodayStamp() {
   localtime_r(&now, &local);
   return {static_cast<char>(local.tm_year), static_cast<char>(local.tm_mon + 1),
           static_cast<char>(local.tm_mday)};
+}
+
+Status RunAgingJob(Table& table) {
+  int units = table.FindField("UNITS");
+  int current = table.FindField("CURRENT");
+  for (uint32_t n = 1; n <= table.record_count(); ++n) {
+    Status status = table.GoTo(n);
+    if (!status.ok()) return status;
+    if (table.IsDeleted()) continue;
+    double value = 0;
+    status = table.GetNumber(units, &value);
+    if (status.ok() && value < 0) status = table.PutNumber(units, 0);
+    if (status.ok()) status = table.PutNumber(current, 0);
+    if (!status.ok()) return status;
+  }
+  return table.Commit();
 }
 
 }  // namespace corvane::dbf::testing

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dbf/table.h"
+
 namespace corvane::dbf::testing {
 
 // A fresh directory removed with everything in it at the end of the test.
@@ -43,6 +45,8 @@ inline constexpr size_t kCurrentLength = 10;
 // Values of UNITS in records 1-4: "   -3", "   12", "   -7", "    0".
 
 std::string CleanTable();
+// The same table with `records` records, repeating the four rows.
+std::string CleanTableWith(uint32_t records);
 inline size_t RecordStart(size_t recno) {
   return kCleanHeaderLength + (recno - 1) * kCleanRecordLength;
 }
@@ -50,6 +54,10 @@ inline size_t RecordStart(size_t recno) {
 // Little-endian patches of header fields.
 void PutU16(std::string* bytes, size_t offset, uint32_t value);
 void PutU32(std::string* bytes, size_t offset, uint32_t value);
+
+// The program's job in miniature: on every live record, negative UNITS and
+// any CURRENT become 0; then commit.
+Status RunAgingJob(Table& table);
 
 // Header bytes 1-3 for today, as the engine stamps them.
 std::string TodayStamp();

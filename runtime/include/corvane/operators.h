@@ -25,6 +25,9 @@ Value Multiply(const Value& left, const Value& right);
 Value Divide(const Value& left, const Value& right);
 Value Modulo(const Value& left, const Value& right);
 
+// "$": true when the left string occurs in the right one.
+Value Contains(const Value& needle, const Value& haystack);
+
 // array[index], counted from 1.
 Value Element(const Value& array, const Value& index);
 void PutElement(const Value& array, const Value& index, const Value& value);

@@ -1,0 +1,143 @@
+// ERRORLOG: writes an error record in full to KVTERROR.LOG, or to the first
+// of KVTERROR.001 to KVTERROR.999 that can be opened.
+//
+// The log goes through console output with its copy to a file; without a
+// text console the screen is switched off for it. The output settings it
+// changes are saved at entry and put back at the end. When no file can be
+// opened the program ends here, with exit code 1.
+#include "corvane/callstack.h"
+#include "corvane/console.h"
+#include "corvane/error.h"
+#include "corvane/functions.h"
+#include "corvane/operators.h"
+#include "corvane/process.h"
+#include "corvane/settings.h"
+#include "errors/error_handling.h"
+
+namespace aging_reset {
+
+using namespace corvane;
+
+namespace {
+
+const char* const kUnableText = "Unable to open error log file";
+const char* const kWrittenText = "Error log was written to the file ";
+
+// Lets the user know; without a console the text also goes to standard error.
+void Notify(const Value& text) {
+  if (!Condition(Equal(APPTYPE(), 3))) {
+    TONE(660, 5);
+    QOUT({text});
+    if (!Condition(SET(setting::kConsole))) OUTERR(Add(Add(CHR(10), CHR(13)), text));
+  } else {
+    MSGBOX(text);
+  }
+}
+
+struct Attribute {
+  const char* label;
+  const char* name;
+};
+
+constexpr Attribute kAttributes[] = {
+    {"oError:canDefault   :", "canDefault"}, {"oError:canRetry     :", "canRetry"},
+    {"oError:canSubstitute:", "canSubstitute"}, {"oError:cargo        :", "cargo"},
+    {"oError:description  :", "description"}, {"oError:filename     :", "filename"},
+    {"oError:genCode      :", "genCode"},    {"oError:operation    :", "operation"},
+    {"oError:osCode       :", "osCode"},     {"oError:severity     :", "severity"},
+    {"oError:subCode      :", "subCode"},    {"oError:subSystem    :", "subSystem"},
+    {"oError:thread       :", "thread"},     {"oError:tries        :", "tries"},
+};
+
+}  // namespace
+
+Value ERRORLOG(Args args) {
+  Activation self("ERRORLOG");
+  const Value e = args.size() > 0 ? args[0] : Value();
+  const Value start_level = args.size() > 1 ? args[1] : Value();
+  Value counter = 0;
+  Value extension = "LOG";
+  Value file_name;
+
+  self.Line(__LINE__); const Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
+    BREAK(b.empty() ? Value() : b[0]);
+  }));
+  self.Line(__LINE__); const Value saved_printer = SET(setting::kPrinter);
+  self.Line(__LINE__); const Value saved_console = SET(setting::kConsole);
+  self.Line(__LINE__); const Value saved_copy_file = SET(setting::kAlternateFile);
+  self.Line(__LINE__); const Value saved_copy = SET(setting::kAlternate);
+  self.Line(__LINE__); const Value saved_extra = SET(setting::kExtra, false);
+  self.Line(__LINE__); SET(setting::kPrinter, "OFF");
+  self.Line(__LINE__); SET(setting::kConsole, "ON");
+  self.Line(__LINE__); const Value window = SETAPPWINDOW();
+  if (window.is_nil() || !Condition(Send(window, "isDerivedFrom", {ROOTCRT()}))) {
+    self.Line(__LINE__); SET(setting::kConsole, "OFF");
+  }
+
+  for (bool open = false; !open;) {
+    self.Line(__LINE__); file_name = Add("KVTERROR.", extension);
+    ProtectedSection(
+        [&] {
+          self.Line(__LINE__); SET(setting::kAlternateFile, file_name, false);
+          self.Line(__LINE__); SET(setting::kAlternate, "ON");
+          open = true;
+        },
+        [&](const Value&) {
+          self.Line(__LINE__); counter = Add(counter, 1);
+          self.Line(__LINE__); extension = PADL(counter, 3, "0");
+          self.Line(__LINE__); if (Condition(Greater(counter, 999))) {
+            self.Line(__LINE__); Notify(kUnableText);
+            self.Line(__LINE__); ERRORLEVEL(1);
+            self.Line(__LINE__); _QUIT();
+          }
+        });
+  }
+  self.Line(__LINE__); ERRORBLOCK(saved_block);
+
+  const Value separator = REPLICATE("-", 78);
+  self.Line(__LINE__); QOUT({separator});
+  self.Line(__LINE__); QOUT({Add(Add(Add(Add("ERROR LOG of ", CHR(34)), APPNAME(true)), CHR(34)), " Date:"), DATE(), TIME()});
+  self.Line(__LINE__); QOUT();
+  self.Line(__LINE__); QOUT({"Corvane version     :", Add(Add(VERSION(), "."), VERSION(3))});
+  self.Line(__LINE__); QOUT({"Operating system    :", OS()});
+  self.Line(__LINE__); QOUT({separator});
+  self.Line(__LINE__); QOUT({"oError:args         :"});
+  const Value operands = Member(e, "Args");
+  self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(operands), "A"))) {
+    self.Line(__LINE__); AEVAL(operands, NewBlock("{|x, i| ... }", "(B)ERRORLOG@0002", [](Args x) -> Value {
+      const Value element = x.empty() ? Value() : x[0];
+      QOUT({SPACE(9), "-> VALTYPE:", VALTYPE(element)});
+      if (Condition(ExactlyEqual(VALTYPE(element), "O"))) {
+        QQOUT({" CLASS:", Send(element, "className")});
+      } else {
+        QQOUT({" VALUE:", VAR2CHAR(element)});
+      }
+      return {};
+    }));
+  } else {
+    self.Line(__LINE__); QOUT({SPACE(10), "-> NIL"});
+  }
+  for (const Attribute& attribute : kAttributes) {
+    self.Line(__LINE__); QOUT({attribute.label, Member(e, attribute.name)});
+  }
+  self.Line(__LINE__); QOUT({separator});
+  self.Line(__LINE__); QOUT({"CALLSTACK:"});
+  self.Line(__LINE__); QOUT({separator});
+  for (Value level = Add(start_level, 1); !Condition(EMPTY(PROCNAME(level))); level = Add(level, 1)) {
+    self.Line(__LINE__); QOUT({"Called from", Add(Add(Add(TRIM(PROCNAME(level)), "("), LTRIM(STR(PROCLINE(level)))), ")")});
+  }
+  self.Line(__LINE__); QOUT();
+
+  self.Line(__LINE__); SET(setting::kAlternateFile, "");
+  self.Line(__LINE__); SET(setting::kAlternate, "OFF");
+  self.Line(__LINE__); Notify(Add(kWrittenText, file_name));
+
+  self.Line(__LINE__); SET(setting::kPrinter, saved_printer);
+  self.Line(__LINE__); SET(setting::kConsole, saved_console);
+  self.Line(__LINE__); SET(setting::kAlternateFile, saved_copy_file);
+  self.Line(__LINE__); SET(setting::kAlternate, saved_copy);
+  self.Line(__LINE__); SET(setting::kExtra, saved_extra);
+  return {};
+}
+
+}  // namespace aging_reset

@@ -1,0 +1,63 @@
+// ERRORMESSAGE: the text of an error record for the error dialog.
+//
+// A headline with the kind, subsystem and sub-code, a line for each further
+// attribute that has something to say, and the texts of a session triple in
+// the cargo, wrapped to 50 characters.
+#include "corvane/callstack.h"
+#include "corvane/functions.h"
+#include "corvane/operators.h"
+#include "corvane/process.h"
+#include "errors/error_handling.h"
+#include "startup/program.h"
+
+namespace aging_reset {
+
+using namespace corvane;
+
+namespace {
+Value Split(const Value& text) {
+  const Value args[] = {text, 50};
+  return LINESPLIT(args);
+}
+}  // namespace
+
+Value ERRORMESSAGE(Args args) {
+  Activation self("ERRORMESSAGE");
+  const Value e = args.empty() ? Value() : args[0];
+  Value text;
+  self.Line(__LINE__); if (Condition(Greater(Member(e, "severity"), 1))) {
+    self.Line(__LINE__); text = "Error ";
+  } else {
+    self.Line(__LINE__); text = "Warning ";
+  }
+  self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(Member(e, "subSystem")), "C"))) {
+    self.Line(__LINE__); text = Add(text, Member(e, "subSystem"));
+  } else {
+    self.Line(__LINE__); text = Add(text, "????");
+  }
+  self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(Member(e, "subCode")), "N"))) {
+    self.Line(__LINE__); text = Add(text, Add("/", LTRIM(STR(Member(e, "subCode")))));
+  } else {
+    self.Line(__LINE__); text = Add(text, "/????");
+  }
+  self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(Member(e, "description")), "C"))) {
+    self.Line(__LINE__); text = Add(text, Add(";Description : ", Member(e, "description")));
+  }
+  self.Line(__LINE__); if (!Condition(EMPTY(Member(e, "fileName")))) {
+    self.Line(__LINE__); text = Add(text, Add(";File : ", Member(e, "fileName")));
+  }
+  self.Line(__LINE__); if (!Condition(EMPTY(Member(e, "operation")))) {
+    self.Line(__LINE__); text = Add(text, Add(";Operation : ", Member(e, "operation")));
+  }
+  self.Line(__LINE__); text = Add(text, Add(";Thread ID : ", LTRIM(STR(Member(e, "thread")))));
+  const Value cargo = Member(e, "cargo");
+  self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(cargo), "A")) && Condition(Equal(LEN(cargo), 3))) {
+    self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(Element(cargo, 1)), "C"))) {
+      self.Line(__LINE__); text = Add(text, Add(";", Split(Element(cargo, 1))));
+    }
+    self.Line(__LINE__); text = Add(text, Add(";", Split(Element(cargo, 3))));
+  }
+  return text;
+}
+
+}  // namespace aging_reset

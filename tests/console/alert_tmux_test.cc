@@ -1,0 +1,113 @@
+// The alert as a person sees it: alert-demo in a real terminal (a tmux pane),
+// keys typed, the screen read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tmux_pane.h"
+
+namespace corvane::console {
+namespace {
+
+constexpr char kText[] = "A runtime error happened;Choose what to do";
+
+// alert-demo with the usual four labels, then a shell that shows the exit
+// code and holds the pane open until Enter, so that the screen can be read
+// after the program ended; the pane then ends with the same code.
+std::string DemoCommand() {
+  return ShellQuoted(ALERT_DEMO_PATH) + " " + ShellQuoted(kText) +
+         " Cancel 'Exit with LOG file' Retry Ignore;"
+         " code=$?; echo exit=$code; read line; exit $code";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// After the demo has ended with `code`, Enter lets the pane end with it too.
+// tmux shows the pane dead when the pty closes and the status only once it
+// has reaped the process: wait for the status itself.
+void ExpectPaneEndsWith(TmuxPane& pane, int code) {
+  pane.SendKeys("Enter");
+  std::string status;
+  ASSERT_TRUE(pane.WaitUntil([&] {
+    status = pane.Format("#{pane_dead_status}");
+    return !status.empty();
+  })) << pane.Screen();
+  EXPECT_EQ(status, std::to_string(code));
+}
+
+TEST(AlertTmuxTest, BoxOverTheOutputThenTheMainScreenComesBackUntouched) {
+  TmuxPane pane("tmux-256color");
+  ASSERT_TRUE(pane.started()) << "tmux must be installed";
+  pane.Run(DemoCommand());
+  ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
+
+  EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "1 0");
+  const std::string during = pane.Screen();
+  for (const char* part : {"output line 1 before the alert", "output line 3 before the alert",
+                           "A runtime error happened", "Choose what to do", "Cancel", "Retry",
+                           "Ignore", "\xe2\x94\x8c", "\xe2\x94\x98"}) {
+    EXPECT_TRUE(Contains(during, part)) << part << " missing in\n" << during;
+  }
+  EXPECT_TRUE(Contains(pane.Screen(true), "\x1b[7m Cancel ")) << pane.Screen(true);
+
+  pane.SendKeys("Right");
+  ASSERT_TRUE(pane.WaitUntil(
+      [&] { return Contains(pane.Screen(true), "\x1b[7m Exit with LOG file "); }))
+      << pane.Screen(true);
+  pane.SendKeys("Enter");
+  ASSERT_TRUE(pane.WaitForText("exit=2")) << pane.Screen();
+
+  EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  const std::string after = pane.Screen();
+  EXPECT_EQ(after.rfind("output line 1 before the alert\n"
+                        "output line 2 before the alert\n"
+                        "output line 3 before the alert\n"
+                        "choice=2\n"
+                        "exit=2\n",
+                        0),
+            0u)
+      << after;
+  EXPECT_FALSE(Contains(after, "A runtime error happened")) << after;
+  ExpectPaneEndsWith(pane, 2);
+}
+
+TEST(AlertTmuxTest, EscLeavesTheAlertWithoutAChoice) {
+  TmuxPane pane("tmux-256color");
+  ASSERT_TRUE(pane.started()) << "tmux must be installed";
+  pane.Run(DemoCommand());
+  ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
+  pane.SendKeys("Escape");
+  ASSERT_TRUE(pane.WaitForText("exit=0")) << pane.Screen();
+  EXPECT_TRUE(Contains(pane.Screen(), "choice=0"));
+  EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  ExpectPaneEndsWith(pane, 0);
+}
+
+TEST(AlertTmuxTest, WithoutAlternateScreenTheBoxBelowTheOutputIsErasedAfterwards) {
+  TmuxPane pane("vt100");
+  ASSERT_TRUE(pane.started()) << "tmux must be installed";
+  pane.Run(DemoCommand());
+  ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
+  EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
+  const std::string during = pane.Screen();
+  EXPECT_LT(during.find("output line 3 before the alert"), during.find("A runtime error"))
+      << during;
+  pane.SendKeys("r");
+  ASSERT_TRUE(pane.WaitForText("exit=3")) << pane.Screen();
+  const std::string after = pane.Screen();
+  EXPECT_TRUE(Contains(after, "output line 1 before the alert\n"
+                              "output line 2 before the alert\n"
+                              "output line 3 before the alert\n"
+                              "choice=3\n"
+                              "exit=3\n"))
+      << after;
+  EXPECT_FALSE(Contains(after, "A runtime error happened")) << after;
+  EXPECT_FALSE(Contains(after, "Ignore")) << after;
+  EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
+  ExpectPaneEndsWith(pane, 3);
+}
+
+}  // namespace
+}  // namespace corvane::console

@@ -1,0 +1,64 @@
+#include "fault_env.h"
+
+#include <algorithm>
+
+namespace corvane::dbf::testing {
+namespace {
+
+class FaultFile final : public File {
+ public:
+  FaultFile(FaultEnv* env, std::unique_ptr<File> file) : env_(env), file_(std::move(file)) {}
+
+  int Stat(uint64_t* size, bool* regular) override { return file_->Stat(size, regular); }
+  int Lock(LockKind kind) override { return env_->plan().locked ? EAGAIN : file_->Lock(kind); }
+  int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
+    return file_->ReadAt(offset, buffer, size, done);
+  }
+  int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) override {
+    if (int err = env_->NextMutation()) return err;
+    if (env_->plan().short_writes && size > 1) size /= 2;
+    return file_->WriteAt(offset, bytes, size, done);
+  }
+  int Sync() override {
+    if (int err = env_->NextMutation()) return err;
+    return file_->Sync();
+  }
+  int Close() override { return file_->Close(); }
+
+ private:
+  FaultEnv* env_;
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace
+
+int FaultEnv::NextMutation() {
+  ++calls_;
+  bool fail = plan_.fail_at != 0 &&
+              (calls_ == plan_.fail_at || (plan_.persistent && calls_ > plan_.fail_at));
+  if (!fail) return 0;
+  fired_ = true;
+  return plan_.error;
+}
+
+int FaultEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) {
+  if (mode == OpenMode::kCreateNew) {
+    if (int err = NextMutation()) return err;
+  }
+  std::unique_ptr<File> file;
+  if (int err = Env::Default()->Open(path, mode, &file)) return err;
+  *out = std::make_unique<FaultFile>(this, std::move(file));
+  return 0;
+}
+
+int FaultEnv::Remove(const std::string& path) {
+  if (int err = NextMutation()) return err;
+  return Env::Default()->Remove(path);
+}
+
+int FaultEnv::SyncDir(const std::string& dir) {
+  if (int err = NextMutation()) return err;
+  return Env::Default()->SyncDir(dir);
+}
+
+}  // namespace corvane::dbf::testing
