@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     status = table->GoTo(n);
     if (!status.ok()) return Fail(status);
     cells.assign({std::to_string(n), table->IsDeleted() ? "*" : ""});
-    for (size_t i = 0; i < fields.size(); ++i) cells.push_back(Display(table->RawField(static_cast<int>(i))));
+    for (size_t i = 0; i < fields.size(); ++i)
+      cells.push_back(Display(table->RawField(static_cast<int>(i))));
     PrintRow(cells, widths);
   }
   status = table->Close();

@@ -21,28 +21,28 @@ namespace {
 
 namespace format = corvane::dbf::format;
 
-struct FieldSpec {
+struct Column {
   const char* name;
   char type;
   uint8_t length;
   uint8_t decimals;
 };
 
-constexpr FieldSpec kFields[] = {
-    {"CUSTNO", 'C', 8, 0},     {"NAME", 'C', 20, 0},      {"UNITS", 'N', 8, 0},
-    {"CURRENT", 'N', 12, 2},   {"THIRTY", 'N', 12, 2},    {"SIXTY", 'N', 12, 2},
-    {"NINETY", 'N', 12, 2},    {"ONE_TWENT", 'N', 12, 2}, {"LASTSALE", 'D', 8, 0},
+constexpr Column kFields[] = {
+    {"CUSTNO", 'C', 8, 0},   {"NAME", 'C', 20, 0},      {"UNITS", 'N', 8, 0},
+    {"CURRENT", 'N', 12, 2}, {"THIRTY", 'N', 12, 2},    {"SIXTY", 'N', 12, 2},
+    {"NINETY", 'N', 12, 2},  {"ONE_TWENT", 'N', 12, 2}, {"LASTSALE", 'D', 8, 0},
 };
 constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr uint8_t kHeaderDate[format::kDateSize] = {124, 3, 31};  // 2024-03-31, fixed for diffs
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
-constexpr const char* kNames[] = {"ACME SUPPLY",  "BAKER & SONS", "CORNER DELI", "DELTA FREIGHT",
-                                  "EAST MILLS",   "FOX HARDWARE", "GRAND HOTEL", "HILL FARMS"};
+constexpr const char* kNames[] = {"ACME SUPPLY", "BAKER & SONS", "CORNER DELI", "DELTA FREIGHT",
+                                  "EAST MILLS",  "FOX HARDWARE", "GRAND HOTEL", "HILL FARMS"};
 
 uint32_t RecordLength() {
   uint32_t length = format::kDeletionFlagSize;
-  for (const FieldSpec& field : kFields) length += field.length;
+  for (const Column& field : kFields) length += field.length;
   return length;
 }
 
@@ -71,7 +71,7 @@ void PutText(char* out, size_t width, const std::string& text) {
   std::memcpy(out, text.data(), std::min(width, text.size()));
 }
 
-void PutNumber(char* out, const FieldSpec& field, double value) {
+void PutNumber(char* out, const Column& field, double value) {
   if (!corvane::dbf::FormatNumber(value, field.length, field.decimals, out)) {
     std::memset(out, '*', field.length);  // cannot happen for the values below
   }
@@ -85,24 +85,24 @@ void FillRecord(uint32_t i, char* record) {
   char custno[16];
   std::snprintf(custno, sizeof custno, "C%07u", i + 1);
   for (size_t k = 0; k < kFieldCount; ++k) {
-    const FieldSpec& spec = kFields[k];
+    const Column& column = kFields[k];
     if (k == 0) {
-      PutText(field, spec.length, custno);
+      PutText(field, column.length, custno);
     } else if (k == 1) {
-      PutText(field, spec.length, kNames[i % (sizeof kNames / sizeof kNames[0])]);
+      PutText(field, column.length, kNames[i % (sizeof kNames / sizeof kNames[0])]);
     } else if (k == 2) {
       long units = static_cast<long>(i % 97) - (i % 3 == 1 ? 120 : 0);
-      PutNumber(field, spec, static_cast<double>(units));
-    } else if (spec.type == 'N') {
+      PutNumber(field, column, static_cast<double>(units));
+    } else if (column.type == 'N') {
       long cents = static_cast<long>((i + 1) * 7919u * (k + 1) % 1000003u);
       if (i % 11 == 4) cents = -cents;
-      PutNumber(field, spec, static_cast<double>(cents) / 100.0);
+      PutNumber(field, column, static_cast<double>(cents) / 100.0);
     } else {
       char date[16];
       std::snprintf(date, sizeof date, "%04u%02u%02u", 2020 + i % 5, 1 + i % 12, 1 + i % 28);
-      std::memcpy(field, date, spec.length);
+      std::memcpy(field, date, column.length);
     }
-    field += spec.length;
+    field += column.length;
   }
 }
 

@@ -16,8 +16,8 @@
 namespace corvane::console {
 namespace {
 
-const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file", "Retry",
-                                          "Ignore"};
+const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
+                                          "Retry", "Ignore"};
 constexpr char kText[] = "Disk full;Please choose";
 // Shown by every form of the alert once it waits for an answer.
 constexpr char kReady[] = "Exit with LOG file";
@@ -53,40 +53,38 @@ TEST_P(AlertKeysTest, KeysGiveTheChoice) {
   EXPECT_EQ(session.Wait(), c.choice) << session.output();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AlternateScreen, AlertKeysTest,
-    testing::Values(
-        KeyCase{"EnterChoosesTheFirstButton", "xterm-256color", "\r", 1},
-        KeyCase{"RightThenEnterChoosesTheSecond", "xterm-256color", "\x1b[C\r", 2},
-        KeyCase{"ApplicationModeRightWorksToo", "xterm-256color", "\x1bOC\r", 2},
-        KeyCase{"TabTabEnterChoosesTheThird", "xterm-256color", "\t\t\r", 3},
-        KeyCase{"ShiftTabWrapsToTheLast", "xterm-256color", "\x1b[Z\r", 4},
-        KeyCase{"LeftWrapsToTheLast", "xterm-256color", "\x1b[D\r", 4},
-        KeyCase{"DownThenUpIsBackOnTheFirst", "xterm-256color", "\x1b[B\x1b[A\r", 1},
-        KeyCase{"FirstLetterChooses", "xterm-256color", "r", 3},
-        KeyCase{"FirstLetterIgnoresCase", "xterm-256color", "I", 4},
-        KeyCase{"OtherKeysChangeNothing", "xterm-256color", "z\x1b[5~\r", 1},
-        KeyCase{"EscLeavesWithZero", "xterm-256color", "\x1b", 0},
-        KeyCase{"EscAfterMovingStillLeavesWithZero", "xterm-256color", "\x1b[C\x1b", 0}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(AlternateScreen, AlertKeysTest, testing::Values(
+    KeyCase{"EnterChoosesTheFirstButton",        "xterm-256color", "\r",               1},
+    KeyCase{"RightThenEnterChoosesTheSecond",    "xterm-256color", "\x1b[C\r",         2},
+    KeyCase{"ApplicationModeRightWorksToo",      "xterm-256color", "\x1bOC\r",         2},
+    KeyCase{"TabTabEnterChoosesTheThird",        "xterm-256color", "\t\t\r",           3},
+    KeyCase{"ShiftTabWrapsToTheLast",            "xterm-256color", "\x1b[Z\r",         4},
+    KeyCase{"LeftWrapsToTheLast",                "xterm-256color", "\x1b[D\r",         4},
+    KeyCase{"DownThenUpIsBackOnTheFirst",        "xterm-256color", "\x1b[B\x1b[A\r",   1},
+    KeyCase{"FirstLetterChooses",                "xterm-256color", "r",                3},
+    KeyCase{"FirstLetterIgnoresCase",            "xterm-256color", "I",                4},
+    KeyCase{"OtherKeysChangeNothing",            "xterm-256color", "z\x1b[5~\r",       1},
+    KeyCase{"EscLeavesWithZero",                 "xterm-256color", "\x1b",             0},
+    KeyCase{"EscAfterMovingStillLeavesWithZero", "xterm-256color", "\x1b[C\x1b",       0}),
     CaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    BelowTheCursor, AlertKeysTest,
-    testing::Values(KeyCase{"EnterChoosesTheFirstButton", "vt100", "\r", 1},
-                    KeyCase{"RightThenEnterChoosesTheSecond", "vt100", "\x1b[C\r", 2},
-                    KeyCase{"FirstLetterChooses", "vt100", "i", 4},
-                    KeyCase{"EscLeavesWithZero", "vt100", "\x1b", 0}),
+INSTANTIATE_TEST_SUITE_P(BelowTheCursor, AlertKeysTest, testing::Values(
+    KeyCase{"EnterChoosesTheFirstButton",     "vt100", "\r",       1},
+    KeyCase{"RightThenEnterChoosesTheSecond", "vt100", "\x1b[C\r", 2},
+    KeyCase{"FirstLetterChooses",             "vt100", "i",        4},
+    KeyCase{"EscLeavesWithZero",              "vt100", "\x1b",     0}),
     CaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    LinePrompt, AlertKeysTest,
-    testing::Values(KeyCase{"EmptyLineChoosesTheFirst", "dumb", "\n", 1},
-                    KeyCase{"NumberChooses", "dumb", "2\n", 2},
-                    KeyCase{"FirstLetterChooses", "dumb", "retry\n", 3},
-                    KeyCase{"UnknownAnswersAskAgain", "dumb", "9\nzap\n4\n", 4},
-                    KeyCase{"EscLeavesWithZero", "dumb", "\x1b\n", 0},
-                    KeyCase{"UnknownTerminalGetsThePrompt", "no-such-terminal", "3\n", 3}),
+INSTANTIATE_TEST_SUITE_P(LinePrompt, AlertKeysTest, testing::Values(
+    KeyCase{"EmptyLineChoosesTheFirst",     "dumb",             "\n",           1},
+    KeyCase{"NumberChooses",                "dumb",             "2\n",          2},
+    KeyCase{"FirstLetterChooses",           "dumb",             "retry\n",      3},
+    KeyCase{"UnknownAnswersAskAgain",       "dumb",             "9\nzap\n4\n",  4},
+    KeyCase{"EscLeavesWithZero",            "dumb",             "\x1b\n",       0},
+    KeyCase{"UnknownTerminalGetsThePrompt", "no-such-terminal", "3\n",          3}),
     CaseName());
+// clang-format on
 
 struct CursorCase {
   const char* name;
@@ -103,18 +101,20 @@ TEST_P(AlertCursorTest, CursorIsTrackedAcrossTheAlert) {
   ASSERT_TRUE(session.WaitFor(kReady)) << session.output();
   session.Type("\x1b");
   EXPECT_EQ(session.Wait(), 0);
-  EXPECT_NE(session.output().find(c.after), std::string::npos) << session.output();
+  EXPECT_NE(session.output().find(c.after), std::string::npos)
+      << session.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlertCursorTest,
     testing::Values(
-        CursorCase{"AlternateScreenLeavesTheCursorWhereItWas", "xterm-256color", 10,
-                   "row=10 col=0"},
+        CursorCase{"AlternateScreenLeavesTheCursorWhereItWas", "xterm-256color",
+                   10, "row=10 col=0"},
         CursorCase{"BoxThatFitsBelowLeavesTheCursorWhereItWas", "vt100", 10,
                    "row=10 col=0"},
         // Six rows of box below row 22 of 25: the output scrolls up by four.
-        CursorCase{"BoxAtTheBottomScrollsTheOutputUp", "vt100", 22, "row=18 col=0"}),
+        CursorCase{"BoxAtTheBottomScrollsTheOutputUp", "vt100", 22,
+                   "row=18 col=0"}),
     CaseName());
 
 TEST(AlertPtyTest, LostTerminalEndsEveryAlertAtOnceWithZero) {
@@ -158,7 +158,8 @@ TEST(AlertPtyTest, ConsoleStartsAtTheCursorTheTerminalReports) {
     return 0;
   });
   EXPECT_EQ(session.Wait(), 0);
-  EXPECT_NE(session.output().find("row=5 col=3"), std::string::npos) << session.output();
+  EXPECT_NE(session.output().find("row=5 col=3"), std::string::npos)
+      << session.output();
 }
 
 struct NoTerminalCase {
@@ -180,7 +181,8 @@ TEST_P(NoTerminalTest, GivesNoConsole) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoTerminalTest,
                          testing::Values(NoTerminalCase{"InputNotATerminal", 0},
-                                         NoTerminalCase{"OutputNotATerminal", 1}),
+                                         NoTerminalCase{"OutputNotATerminal",
+                                                        1}),
                          CaseName());
 
 }  // namespace

@@ -11,8 +11,8 @@
 namespace corvane::console {
 namespace {
 
-const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file", "Retry",
-                                          "Ignore"};
+const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
+                                          "Retry", "Ignore"};
 
 struct StepCase {
   const char* name;
@@ -33,25 +33,25 @@ TEST_P(StepSelectionTest, KeyMovesOrChooses) {
 
 DecodedKey K(Key key, char byte = 0) { return DecodedKey{key, byte, 1}; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StepSelectionTest,
-    testing::Values(
-        StepCase{"EnterChoosesTheSelectedButton", 2, K(Key::kEnter), 2, 3},
-        StepCase{"RightSelectsTheNext", 0, K(Key::kRight), 1, std::nullopt},
-        StepCase{"DownSelectsTheNext", 1, K(Key::kDown), 2, std::nullopt},
-        StepCase{"TabSelectsTheNext", 2, K(Key::kTab), 3, std::nullopt},
-        StepCase{"RightWrapsToTheFirst", 3, K(Key::kRight), 0, std::nullopt},
-        StepCase{"LeftSelectsThePrevious", 2, K(Key::kLeft), 1, std::nullopt},
-        StepCase{"UpSelectsThePrevious", 2, K(Key::kUp), 1, std::nullopt},
-        StepCase{"ShiftTabWrapsToTheLast", 0, K(Key::kBackTab), 3, std::nullopt},
-        StepCase{"HomeSelectsTheFirst", 2, K(Key::kHome), 0, std::nullopt},
-        StepCase{"EndSelectsTheLast", 1, K(Key::kEnd), 3, std::nullopt},
-        StepCase{"FirstLetterChooses", 0, K(Key::kChar, 'r'), 2, 3},
-        StepCase{"FirstLetterIgnoresCase", 0, K(Key::kChar, 'E'), 1, 2},
-        StepCase{"LetterOfNoLabelChangesNothing", 1, K(Key::kChar, 'z'), 1, std::nullopt},
-        StepCase{"OtherKeysChangeNothing", 1, K(Key::kOther), 1, std::nullopt},
-        StepCase{"EscLeavesWithoutChoice", 2, K(Key::kEscape), 2, 0}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, StepSelectionTest, testing::Values(
+    StepCase{"EnterChoosesTheSelectedButton", 2, K(Key::kEnter),          2, 3},
+    StepCase{"RightSelectsTheNext",           0, K(Key::kRight),          1, std::nullopt},
+    StepCase{"DownSelectsTheNext",            1, K(Key::kDown),           2, std::nullopt},
+    StepCase{"TabSelectsTheNext",             2, K(Key::kTab),            3, std::nullopt},
+    StepCase{"RightWrapsToTheFirst",          3, K(Key::kRight),          0, std::nullopt},
+    StepCase{"LeftSelectsThePrevious",        2, K(Key::kLeft),           1, std::nullopt},
+    StepCase{"UpSelectsThePrevious",          2, K(Key::kUp),             1, std::nullopt},
+    StepCase{"ShiftTabWrapsToTheLast",        0, K(Key::kBackTab),        3, std::nullopt},
+    StepCase{"HomeSelectsTheFirst",           2, K(Key::kHome),           0, std::nullopt},
+    StepCase{"EndSelectsTheLast",             1, K(Key::kEnd),            3, std::nullopt},
+    StepCase{"FirstLetterChooses",            0, K(Key::kChar, 'r'),      2, 3},
+    StepCase{"FirstLetterIgnoresCase",        0, K(Key::kChar, 'E'),      1, 2},
+    StepCase{"LetterOfNoLabelChangesNothing", 1, K(Key::kChar, 'z'),      1, std::nullopt},
+    StepCase{"OtherKeysChangeNothing",        1, K(Key::kOther),          1, std::nullopt},
+    StepCase{"EscLeavesWithoutChoice",        2, K(Key::kEscape),         2, 0}),
     CaseName());
+// clang-format on
 
 TEST(HotKeyChoiceTest, FirstMatchingLabelWins) {
   EXPECT_EQ(HotKeyChoice('r', {"Abort", "Retry", "Resume"}), 2);

@@ -55,7 +55,8 @@ bool PtySession::Pump(std::chrono::milliseconds timeout) {
   if (n <= 0) return false;  // EIO once the child has closed its side
   output_.append(buffer, static_cast<std::size_t>(n));
   for (std::size_t at = output_.find(kCursorQuery, answered_up_to_);
-       at != std::string::npos; at = output_.find(kCursorQuery, answered_up_to_)) {
+       at != std::string::npos;
+       at = output_.find(kCursorQuery, answered_up_to_)) {
     answered_up_to_ = at + kCursorQuery.size();
     Type("\x1b[" + std::to_string(cursor_row_ + 1) + ";1R");
   }

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> Lines(const ScreenBuffer& screen) {
   std::vector<std::string> lines;
-  for (int row = 0; row < screen.rows(); ++row) lines.push_back(screen.Line(row));
+  for (int row = 0; row < screen.rows(); ++row)
+    lines.push_back(screen.Line(row));
   return lines;
 }
 
@@ -38,25 +39,40 @@ TEST_P(ScreenBufferFeedTest, TracksTextAndCursorLikeTheTerminal) {
   EXPECT_EQ(screen.col(), c.col);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenBufferFeedTest,
-    testing::Values(
-        FeedCase{"PrintableTextAdvances", 3, 10, true, "abc", {"abc", "", ""}, 0, 3},
-        FeedCase{"CrLfStartsTheNextLine", 3, 10, true, "ab\r\ncd", {"ab", "cd", ""}, 1, 2},
-        FeedCase{"CarriageReturnOverwrites", 3, 10, true, "abc\rX", {"Xbc", "", ""}, 0, 1},
-        FeedCase{"LineFeedAloneKeepsTheColumn", 3, 10, false, "ab\ncd", {"ab", "  cd", ""}, 1, 4},
-        FeedCase{"LineFeedReturnsWhenTheTerminalMapsIt", 3, 10, true, "ab\ncd", {"ab", "cd", ""}, 1, 2},
-        FeedCase{"BackspaceStopsAtColumnZero", 3, 10, true, "ab\b\b\bX", {"Xb", "", ""}, 0, 1},
-        FeedCase{"BellAndOtherControlsLeaveTheScreenAlone", 3, 10, true, "a\ab\x01" "c\x1b", {"abc", "", ""}, 0, 3},
-        FeedCase{"TabGoesToTheNextMultipleOfEight", 3, 20, true, "a\tb", {"a       b", "", ""}, 0, 9},
-        FeedCase{"TabStopsAtTheLastColumn", 3, 10, true, "a\t\tb", {"a        b", "", ""}, 0, 9},
-        FeedCase{"FullLineKeepsTheCursorInTheLastColumn", 3, 4, true, "abcd", {"abcd", "", ""}, 0, 3},
-        FeedCase{"NextCharacterAfterAFullLineWraps", 3, 4, true, "abcde", {"abcd", "e", ""}, 1, 1},
-        FeedCase{"CrLfAfterAFullLineLeavesNoBlankLine", 3, 4, true, "abcd\r\nef", {"abcd", "ef", ""}, 1, 2},
-        FeedCase{"LineFeedOnTheLastRowScrolls", 2, 10, true, "a\r\nb\r\nc", {"b", "c"}, 1, 1},
-        FeedCase{"WrapOnTheLastRowScrolls", 2, 3, true, "abcdefg", {"def", "g"}, 1, 1},
-        FeedCase{"Utf8CharacterTakesOneCell", 2, 10, true, "\xc3\xa9\xe2\x94\x80x", {"\xc3\xa9\xe2\x94\x80x", ""}, 0, 3}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenBufferFeedTest, testing::Values(
+    FeedCase{"PrintableTextAdvances",
+             3, 10, true, "abc", {"abc", "", ""}, 0, 3},
+    FeedCase{"CrLfStartsTheNextLine",
+             3, 10, true, "ab\r\ncd", {"ab", "cd", ""}, 1, 2},
+    FeedCase{"CarriageReturnOverwrites",
+             3, 10, true, "abc\rX", {"Xbc", "", ""}, 0, 1},
+    FeedCase{"LineFeedAloneKeepsTheColumn",
+             3, 10, false, "ab\ncd", {"ab", "  cd", ""}, 1, 4},
+    FeedCase{"LineFeedReturnsWhenTheTerminalMapsIt",
+             3, 10, true, "ab\ncd", {"ab", "cd", ""}, 1, 2},
+    FeedCase{"BackspaceStopsAtColumnZero",
+             3, 10, true, "ab\b\b\bX", {"Xb", "", ""}, 0, 1},
+    FeedCase{"BellAndOtherControlsLeaveTheScreenAlone",
+             3, 10, true, "a\ab\x01" "c\x1b", {"abc", "", ""}, 0, 3},
+    FeedCase{"TabGoesToTheNextMultipleOfEight",
+             3, 20, true, "a\tb", {"a       b", "", ""}, 0, 9},
+    FeedCase{"TabStopsAtTheLastColumn",
+             3, 10, true, "a\t\tb", {"a        b", "", ""}, 0, 9},
+    FeedCase{"FullLineKeepsTheCursorInTheLastColumn",
+             3, 4, true, "abcd", {"abcd", "", ""}, 0, 3},
+    FeedCase{"NextCharacterAfterAFullLineWraps",
+             3, 4, true, "abcde", {"abcd", "e", ""}, 1, 1},
+    FeedCase{"CrLfAfterAFullLineLeavesNoBlankLine",
+             3, 4, true, "abcd\r\nef", {"abcd", "ef", ""}, 1, 2},
+    FeedCase{"LineFeedOnTheLastRowScrolls",
+             2, 10, true, "a\r\nb\r\nc", {"b", "c"}, 1, 1},
+    FeedCase{"WrapOnTheLastRowScrolls",
+             2, 3, true, "abcdefg", {"def", "g"}, 1, 1},
+    FeedCase{"Utf8CharacterTakesOneCell",
+             2, 10, true, "\xc3\xa9\xe2\x94\x80x", {"\xc3\xa9\xe2\x94\x80x", ""}, 0, 3}),
     CaseName());
+// clang-format on
 
 TEST(ScreenBufferTest, MoveToClampsToTheScreen) {
   ScreenBuffer screen(5, 10, true);

@@ -17,12 +17,14 @@ constexpr auto kPollEvery = std::chrono::milliseconds(50);
 
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
 TmuxPane::TmuxPane(const std::string& term)
-    : socket_("/tmp/corvane-console-test-" + std::to_string(getpid()) + ".sock") {
+    : socket_("/tmp/corvane-console-test-" + std::to_string(getpid()) +
+              ".sock") {
   // The session's own program only holds the pane until Run() replaces it.
   Tmux("new-session -d -s t -x 80 -y 25 -e TERM=" + term +
        " -e LANG=C.UTF-8 'sleep 600'");
@@ -37,8 +39,8 @@ TmuxPane::~TmuxPane() {
 }
 
 std::string TmuxPane::Tmux(const std::string& arguments) {
-  const std::string command =
-      "tmux -S " + ShellQuoted(socket_) + " -f /dev/null " + arguments + " 2>&1";
+  const std::string command = "tmux -S " + ShellQuoted(socket_) +
+                              " -f /dev/null " + arguments + " 2>&1";
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;
@@ -54,10 +56,18 @@ void TmuxPane::Run(const std::string& command) {
   Tmux("respawn-pane -k -t t " + ShellQuoted(command));
 }
 
-void TmuxPane::SendKeys(const std::string& keys) { Tmux("send-keys -t t " + keys); }
+void TmuxPane::SendKeys(const std::string& keys) {
+  Tmux("send-keys -t t " + keys);
+}
+
+void TmuxPane::Resize(int cols, int rows) {
+  Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " +
+       std::to_string(rows));
+}
 
 std::string TmuxPane::Screen(bool attributes) {
-  return Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t t");
+  return Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") +
+              "-t t");
 }
 
 std::string TmuxPane::Format(const std::string& format) {
@@ -77,6 +87,20 @@ bool TmuxPane::WaitUntil(const std::function<bool()>& done) {
 
 bool TmuxPane::WaitForText(const std::string& text) {
   return WaitUntil([&] { return Screen().find(text) != std::string::npos; });
+}
+
+std::string TmuxPane::ExitStatus() {
+  std::string status;
+  WaitUntil([&] {
+    status = Format("#{pane_dead_status}");
+    if (!status.empty()) return true;
+    // tmux shows the status once it has reaped the process, and tmux 3.3a
+    // sometimes leaves an ended pane process unreaped until another child
+    // of the server ends: give it one.
+    Tmux("run-shell true");
+    return false;
+  });
+  return status;
 }
 
 }  // namespace corvane::console

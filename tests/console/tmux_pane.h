@@ -28,11 +28,15 @@ class TmuxPane {
   void SendKeys(const std::string& keys);
   // The visible screen as text; with `attributes`, SGR sequences kept.
   std::string Screen(bool attributes = false);
+  void Resize(int cols, int rows);
   // A pane format such as "#{alternate_on}".
   std::string Format(const std::string& format);
   // Polls until `done` is true; false at the deadline.
   bool WaitUntil(const std::function<bool()>& done);
   bool WaitForText(const std::string& text);
+  // The exit status of the pane's program once it has ended ("" at the
+  // deadline).
+  std::string ExitStatus();
 
  private:
   std::string Tmux(const std::string& arguments);

@@ -105,7 +105,8 @@ TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders)
   WriteBytes(dir.File("make_table.py"), kMakeTable);
   WriteBytes(dir.File("read_dbfread.py"), kReadWithDbfread);
   WriteBytes(dir.File("read_dbf.py"), kReadWithDbf);
-  RunCommand(std::string(kPython) + " " + dir.File("make_table.py") + " " + path + " " + GetParam());
+  RunCommand(std::string(kPython) + " " + dir.File("make_table.py") + " " + path + " " +
+             GetParam());
   std::string memo_path = dir.File(std::string(GetParam()) == "db3" ? "T.dbt" : "T.fpt");
   std::string memo_before = ReadBytes(memo_path);
   std::string before = ReadBytes(path);
@@ -126,8 +127,10 @@ TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders)
       "live|beta|7|0.00|0.00|second\n"
       "live|delta|0|0.00|0.00|\n"
       "deleted|gamma|-12|0.00|1.00|deleted one\n";
-  EXPECT_EQ(RunCommand(std::string(kPython) + " " + dir.File("read_dbfread.py") + " " + path), expected);
-  std::string in_order = RunCommand(std::string(kPython) + " " + dir.File("read_dbf.py") + " " + path);
+  EXPECT_EQ(RunCommand(std::string(kPython) + " " + dir.File("read_dbfread.py") + " " + path),
+            expected);
+  std::string in_order =
+      RunCommand(std::string(kPython) + " " + dir.File("read_dbf.py") + " " + path);
   EXPECT_EQ(in_order,
             "live|alpha|0|0.00|0.00|first memo\n"
             "live|beta|7|0.00|0.00|second\n"

@@ -12,6 +12,7 @@ class FaultFile final : public File {
   int Stat(uint64_t* size, bool* regular) override { return file_->Stat(size, regular); }
   int Lock(LockKind kind) override { return env_->plan().locked ? EAGAIN : file_->Lock(kind); }
   int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
+    if (env_->plan().failing_reads) return env_->plan().error;
     return file_->ReadAt(offset, buffer, size, done);
   }
   int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) override {

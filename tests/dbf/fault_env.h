@@ -5,7 +5,8 @@
 // call number `fail_at` return `error`; with `persistent`, that call and all
 // later ones fail and nothing more reaches the disk, which is what a killed
 // process leaves behind. `short_writes` makes every write move at most half
-// its bytes; `locked` makes every lock request report a conflict.
+// its bytes; `locked` makes every lock request report a conflict;
+// `failing_reads` makes every read fail with `error`.
 #ifndef CORVANE_TESTS_DBF_FAULT_ENV_H_
 #define CORVANE_TESTS_DBF_FAULT_ENV_H_
 
@@ -25,6 +26,7 @@ class FaultEnv final : public Env {
     bool persistent = false;
     bool short_writes = false;
     bool locked = false;
+    bool failing_reads = false;  // every read fails with `error`
   };
 
   explicit FaultEnv(Plan plan) : plan_(plan) {}

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "dbf/table.h"
@@ -29,6 +30,8 @@ struct FaultMode {
   int error;
   bool persistent;  // the process "dies": nothing after the fault reaches the disk
 };
+
+void PrintTo(const FaultMode& c, std::ostream* os) { *os << c.name; }
 
 class FaultSweepTest : public ::testing::TestWithParam<FaultMode> {
  protected:
@@ -102,12 +105,28 @@ TEST(FaultEnvTest, ShortWritesAreContinuedToTheSameResult) {
   options.window_bytes = kWindowBytes;
   for (const std::string& p : {path, reference}) {
     std::unique_ptr<Table> table;
-    ASSERT_TRUE(Table::Open(p, Table::Access::kExclusive, p == path ? options : Table::Options{},
-                            &table).ok());
+    ASSERT_TRUE(
+        Table::Open(p, Table::Access::kExclusive, p == path ? options : Table::Options{}, &table)
+            .ok());
     ASSERT_TRUE(testing::RunAgingJob(*table).ok());
     ASSERT_TRUE(table->Close().ok());
   }
   EXPECT_EQ(ReadBytes(path), ReadBytes(reference));
+}
+
+TEST(FaultEnvTest, ReadErrorIsReadFailedWithItsErrnoAndNoWrite) {
+  TempDir dir;
+  std::string path = dir.File("T.DBF");
+  WriteBytes(path, testing::CleanTable());
+  FaultEnv env({.error = EIO, .failing_reads = true});
+  Table::Options options;
+  options.env = &env;
+  std::unique_ptr<Table> table;
+  Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
+  EXPECT_EQ(status.code, Code::kReadFailed);
+  EXPECT_EQ(status.sys_errno, EIO);
+  EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
+  EXPECT_EQ(env.calls(), 0) << "nothing may be written to a table that failed to open";
 }
 
 TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {

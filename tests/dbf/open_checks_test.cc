@@ -1,12 +1,12 @@
 // What Open() refuses and what it tolerates, each variant built from the
 // clean table by changing a few bytes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "dbf/table.h"
@@ -67,6 +67,8 @@ struct RefusedCase {
   Code code = Code::kCorrupt;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedTableTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedTableTest, FailsNamingTheFileAndLeavesItByteIdentical) {
@@ -124,6 +126,8 @@ struct ToleratedCase {
   Mutation mutate;
 };
 
+void PrintTo(const ToleratedCase& c, std::ostream* os) { *os << c.name; }
+
 class ToleratedTableTest : public ::testing::TestWithParam<ToleratedCase> {};
 
 // Each tolerated table still reads right and takes a write in exactly the
@@ -164,58 +168,86 @@ std::string RecordsPaddedBy3(std::string* b) {
   return out + '\x1A';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Catalogue, ToleratedTableTest,
-    ::testing::Values(
-        ToleratedCase{"NoEndOfFileByte", [](std::string* b) { b->pop_back(); }},
-        ToleratedCase{"GarbageAfterEndOfFile", [](std::string* b) { *b += std::string(56, 'g'); }},
-        ToleratedCase{"JunkShorterThanARecordWithoutEndOfFile",
-                      [](std::string* b) {
-                        b->pop_back();
-                        *b += std::string(20, ' ');
-                      }},
-        ToleratedCase{"NulAfterTerminator", PadHeader(kCleanHeaderLength, std::string(1, '\0'))},
-        ToleratedCase{"SevenBytesHeaderPadding", PadHeader(kCleanHeaderLength, std::string(7, '\0'))},
-        ToleratedCase{"NoTerminator",
-                      [](std::string* b) {
-                        b->erase(kTerminatorAt, 1);
-                        PutU16(b, 8, kCleanHeaderLength - 1);
-                      }},
-        ToleratedCase{"TerminatorNul", SetByte(kTerminatorAt, '\0')},
-        ToleratedCase{"TerminatorBlank", SetByte(kTerminatorAt, ' ')},
-        ToleratedCase{"TerminatorLineFeed", SetByte(kTerminatorAt, '\n')},
-        ToleratedCase{"RecordsReallyPadded",
-                      [](std::string* b) {
-                        *b = RecordsPaddedBy3(b);
-                        PutU16(b, 10, kCleanRecordLength + 3);
-                      }},
-        ToleratedCase{"LowerCaseNames", RenameField(kDescriptor2, "units")},
-        ToleratedCase{"BytesAfterNameNul", RenameField(kDescriptor2, std::string("UNITS\0XY\1\2\3", 11))},
-        ToleratedCase{"NameOf11Characters", RenameField(kNameDescriptor, "NAMENAMENAM")},
-        ToleratedCase{"NameTrailingBlanks", RenameField(kDescriptor2, "UNITS      ")},
-        ToleratedCase{"DescriptorAddressJunk",
-                      [](std::string* b) { b->replace(kDescriptor2 + 12, 4, "\xDE\xAD\xBE\xEF"); }},
-        ToleratedCase{"CharacterFieldWithDecimalsByte", SetByte(kNameDescriptor + 17, 2)},
-        ToleratedCase{"MemoVersionWithoutMemo", SetByte(0, static_cast<char>(0x83))},
-        ToleratedCase{"DBase4MemoVersion", SetByte(0, static_cast<char>(0x8B))},
-        ToleratedCase{"FoxProMemoVersion", SetByte(0, static_cast<char>(0xF5))},
-        ToleratedCase{"VisualFoxProWithoutBacklink", SetByte(0, 0x30)},
-        ToleratedCase{"VisualFoxProAutoincrement", SetByte(0, 0x31)},
-        ToleratedCase{"MemoFieldWithoutMemoFile",
-                      [](std::string* b) {
-                        (*b)[0] = static_cast<char>(0x83);
-                        (*b)[kNameDescriptor + 11] = 'M';
-                      }},
-        ToleratedCase{"BinaryFieldTypes", SetByte(kNameDescriptor + 11, 'Q')},
-        ToleratedCase{"DateZero", [](std::string* b) { b->replace(1, 3, std::string(3, '\0')); }},
-        ToleratedCase{"DateMonth13", SetByte(2, 13)},
-        ToleratedCase{"TransactionFlagKept", SetByte(14, 1)},
-        ToleratedCase{"IndexFlagAndLanguageKept",
-                      [](std::string* b) {
-                        (*b)[28] = 1;
-                        (*b)[29] = 0x57;
-                      }}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Catalogue, ToleratedTableTest,
+                         ::testing::Values(ToleratedCase{"NoEndOfFileByte",
+                                                         [](std::string* b) { b->pop_back(); }},
+                                           ToleratedCase{
+                                               "GarbageAfterEndOfFile",
+                                               [](std::string* b) { *b += std::string(56, 'g'); }},
+                                           ToleratedCase{"JunkShorterThanARecordWithoutEndOfFile",
+                                                         [](std::string* b) {
+                                                           b->pop_back();
+                                                           *b += std::string(20, ' ');
+                                                         }},
+                                           ToleratedCase{
+                                               "NulAfterTerminator",
+                                               PadHeader(kCleanHeaderLength, std::string(1, '\0'))},
+                                           ToleratedCase{
+                                               "SevenBytesHeaderPadding",
+                                               PadHeader(kCleanHeaderLength, std::string(7, '\0'))},
+                                           ToleratedCase{"NoTerminator",
+                                                         [](std::string* b) {
+                                                           b->erase(kTerminatorAt, 1);
+                                                           PutU16(b, 8, kCleanHeaderLength - 1);
+                                                         }},
+                                           ToleratedCase{"TerminatorNul",
+                                                         SetByte(kTerminatorAt, '\0')},
+                                           ToleratedCase{"TerminatorBlank",
+                                                         SetByte(kTerminatorAt, ' ')},
+                                           ToleratedCase{"TerminatorLineFeed",
+                                                         SetByte(kTerminatorAt, '\n')},
+                                           ToleratedCase{"RecordsReallyPadded",
+                                                         [](std::string* b) {
+                                                           *b = RecordsPaddedBy3(b);
+                                                           PutU16(b, 10, kCleanRecordLength + 3);
+                                                         }},
+                                           ToleratedCase{"LowerCaseNames",
+                                                         RenameField(kDescriptor2, "units")},
+                                           ToleratedCase{
+                                               "BytesAfterNameNul",
+                                               RenameField(kDescriptor2,
+                                                           std::string("UNITS\0XY\1\2\3", 11))},
+                                           ToleratedCase{"NameOf11Characters",
+                                                         RenameField(
+                                                             kNameDescriptor, "NAMENAMENAM")},
+                                           ToleratedCase{"NameTrailingBlanks",
+                                                         RenameField(kDescriptor2, "UNITS      ")},
+                                           ToleratedCase{"DescriptorAddressJunk",
+                                                         [](std::string* b) {
+                                                           b->replace(kDescriptor2 + 12, 4,
+                                                                      "\xDE\xAD\xBE\xEF");
+                                                         }},
+                                           ToleratedCase{"CharacterFieldWithDecimalsByte",
+                                                         SetByte(kNameDescriptor + 17, 2)},
+                                           ToleratedCase{"MemoVersionWithoutMemo",
+                                                         SetByte(0, static_cast<char>(0x83))},
+                                           ToleratedCase{"DBase4MemoVersion",
+                                                         SetByte(0, static_cast<char>(0x8B))},
+                                           ToleratedCase{"FoxProMemoVersion",
+                                                         SetByte(0, static_cast<char>(0xF5))},
+                                           ToleratedCase{
+                                               "VisualFoxProWithoutBacklink", SetByte(0, 0x30)},
+                                           ToleratedCase{
+                                               "VisualFoxProAutoincrement", SetByte(0, 0x31)},
+                                           ToleratedCase{"MemoFieldWithoutMemoFile",
+                                                         [](std::string* b) {
+                                                           (*b)[0] = static_cast<char>(0x83);
+                                                           (*b)[kNameDescriptor + 11] = 'M';
+                                                         }},
+                                           ToleratedCase{"BinaryFieldTypes",
+                                                         SetByte(kNameDescriptor + 11, 'Q')},
+                                           ToleratedCase{
+                                               "DateZero",
+                                               [](std::string*
+                                                      b) { b->replace(1, 3, std::string(3, '\0')); }},
+                                           ToleratedCase{"DateMonth13", SetByte(2, 13)},
+                                           ToleratedCase{"TransactionFlagKept", SetByte(14, 1)},
+                                           ToleratedCase{"IndexFlagAndLanguageKept",
+                                                         [](std::string* b) {
+                                                           (*b)[28] = 1;
+                                                           (*b)[29] = 0x57;
+                                                         }}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(OpenTest, RefusesDirectoriesAndMissingFilesWithOpenFailed) {
   TempDir dir;
@@ -246,8 +278,10 @@ TEST(OpenTest, FieldsArePlacedBySummingLengths) {
     char type;
     uint32_t length, decimals, offset;
   };
-  const Expected expected[] = {{"NAME", 'C', 8, 0, 1},    {"UNITS", 'N', 5, 0, 9},
-                               {"CURRENT", 'N', 10, 2, 14}, {"WHEN", 'D', 8, 0, 24},
+  const Expected expected[] = {{"NAME", 'C', 8, 0, 1},
+                               {"UNITS", 'N', 5, 0, 9},
+                               {"CURRENT", 'N', 10, 2, 14},
+                               {"WHEN", 'D', 8, 0, 24},
                                {"OK", 'L', 1, 0, 32}};
   ASSERT_EQ(table->fields().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -79,10 +79,18 @@ std::string CleanTableWith(uint32_t records) {
   AddField(&bytes, "OK", 'L', 1, 0);
   bytes += '\x0D';
   static const char* const kRows[] = {
-      " ALPHA      -3     10.50" "20240131" "T",
-      " BETA       12  -1234.50" "20231231" "F",
-      "*GAMMA      -7      0.00" "        " "?",
-      " DELTA       0      2.25" "20220615" "T",
+      " ALPHA      -3     10.50"
+      "20240131"
+      "T",
+      " BETA       12  -1234.50"
+      "20231231"
+      "F",
+      "*GAMMA      -7      0.00"
+      "        "
+      "?",
+      " DELTA       0      2.25"
+      "20220615"
+      "T",
   };
   for (uint32_t i = 0; i < records; ++i) bytes += kRows[i % 4];
   bytes += '\x1A';

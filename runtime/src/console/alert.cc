@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "console/alert_box.h"
 #include "console/alert_selection.h"
@@ -40,7 +42,8 @@ std::string DrawBox(const Capabilities& caps, const AlertBox& box,
     out += caps.MoveTo(box.top + static_cast<int>(i), box.left) +
            caps.box_colours + box.rows[i] + caps.reset_attributes;
   }
-  if (selected < 0 || static_cast<std::size_t>(selected) >= box.buttons.size()) {
+  if (selected < 0 ||
+      static_cast<std::size_t>(selected) >= box.buttons.size()) {
     return out;
   }
   const ButtonPlace& button = box.buttons[static_cast<std::size_t>(selected)];
@@ -59,9 +62,8 @@ std::string DrawBox(const Capabilities& caps, const AlertBox& box,
 
 // Reads keys until one ends the alert. `draw(selected, resized)` shows the
 // box with button `selected` highlighted.
-int ChooseWithKeys(Terminal& terminal,
-                           const std::vector<std::string>& labels,
-                           const std::function<void(int, bool)>& draw) {
+int ChooseWithKeys(Terminal& terminal, const std::vector<std::string>& labels,
+                   const std::function<void(int, bool)>& draw) {
   int selected = 0;
   draw(selected, false);
   for (;;) {
@@ -87,8 +89,8 @@ std::string CursorBack(const Capabilities& caps, const ScreenBuffer& screen,
 }
 
 int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen,
-                              bool cursor_visible, std::string_view text,
-                              const std::vector<std::string>& labels) {
+                      bool cursor_visible, std::string_view text,
+                      const std::vector<std::string>& labels) {
   const Capabilities& caps = terminal.caps();
   const bool utf8 = LocaleIsUtf8();
   SetTerminalLeaveSequence(caps.reset_attributes + caps.leave_alternate +
@@ -116,9 +118,8 @@ int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen,
   return choice;
 }
 
-int BelowCursor(Terminal& terminal, ScreenBuffer& screen,
-                        bool cursor_visible, std::string_view text,
-                        const std::vector<std::string>& labels) {
+int BelowCursor(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
+                std::string_view text, const std::vector<std::string>& labels) {
   const Capabilities& caps = terminal.caps();
   SetTerminalLeaveSequence(caps.reset_attributes + caps.show_cursor);
   AlertBox box = LayoutAlertBox(text, labels, screen.rows(), screen.cols(),
@@ -135,10 +136,9 @@ int BelowCursor(Terminal& terminal, ScreenBuffer& screen,
   box.button_row += top - box.top;
   box.top = top;
   terminal.Write(caps.hide_cursor);
-  const int choice =
-      ChooseWithKeys(terminal, labels, [&](int selected, bool) {
-        terminal.Write(DrawBox(caps, box, selected));
-      });
+  const int choice = ChooseWithKeys(terminal, labels, [&](int selected, bool) {
+    terminal.Write(DrawBox(caps, box, selected));
+  });
   std::string out;
   for (int row = top; row < top + box.height; ++row) {
     out += caps.MoveTo(row, 0) + caps.clear_to_eol + screen.Line(row);
@@ -158,7 +158,8 @@ std::optional<int> PromptAnswer(std::string_view answer,
   if (answer.empty()) return count > 0 ? 1 : 0;
   if (std::all_of(answer.begin(), answer.end(),
                   [](char c) { return c >= '0' && c <= '9'; })) {
-    const int number = answer.size() > 3 ? 0 : std::atoi(std::string(answer).c_str());
+    const int number =
+        answer.size() > 3 ? 0 : std::atoi(std::string(answer).c_str());
     if (number >= 1 && number <= count) return number;
     return std::nullopt;
   }
@@ -168,9 +169,8 @@ std::optional<int> PromptAnswer(std::string_view answer,
   return std::nullopt;
 }
 
-int LinePrompt(Terminal& terminal, ScreenBuffer& screen,
-                       std::string_view text,
-                       const std::vector<std::string>& labels) {
+int LinePrompt(Terminal& terminal, ScreenBuffer& screen, std::string_view text,
+               const std::vector<std::string>& labels) {
   std::string out = screen.col() == 0 ? "" : "\r\n";
   for (const std::string& line : SplitAlertText(text)) out += line + "\r\n";
   std::string prompt;
@@ -200,15 +200,16 @@ AlertStyle ChooseAlertStyle(const Capabilities& caps) {
   return AlertStyle::kLinePrompt;
 }
 
-int RunAlert(Terminal& terminal, ScreenBuffer& screen,
-                     bool cursor_visible, std::string_view text,
-                     const std::vector<std::string>& labels) {
+int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
+             std::string_view text, const std::vector<std::string>& labels) {
   if (terminal.lost()) return 0;
   const AlertStyle style = ChooseAlertStyle(terminal.caps());
   if (style == AlertStyle::kLinePrompt) {
     return LinePrompt(terminal, screen, text, labels);
   }
   terminal.SetKeyMode(true);
+  // A key pressed before the box was there must not answer it.
+  terminal.DropTypedAhead();
   const TerminalSize size = terminal.Size();
   screen.Resize(size.rows, size.cols);
   if (const auto position = terminal.QueryCursor()) {

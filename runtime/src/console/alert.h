@@ -9,7 +9,8 @@
 //    rows are repainted from the buffer afterwards;
 //  - a numbered one-line prompt read in the terminal's own line editing
 //    (no cup, `dumb` or unknown terminals).
-// Keys typed before the box appeared are dropped, so they cannot choose.
+// Keys typed before the box appeared are dropped, so they cannot choose. On
+// the alternate screen a new window size repaints and centres the box again.
 // Afterwards the cursor is where it was (as the buffer tracks it), visible
 // only if it was before, and the terminal's settings are the original ones.
 // When the terminal is lost while waiting, the alert ends at once with 0.
@@ -33,8 +34,7 @@ AlertStyle ChooseAlertStyle(const Capabilities& caps);
 // The 1-based label chosen; 0 for Esc, or when the terminal is lost
 // (terminal.lost() then tells).
 int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
-             std::string_view text,
-             const std::vector<std::string>& labels);
+             std::string_view text, const std::vector<std::string>& labels);
 
 }  // namespace corvane::console
 

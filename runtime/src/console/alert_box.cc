@@ -7,7 +7,7 @@
 namespace corvane::console {
 namespace {
 
-constexpr int kButtonGap = 2;  // cells between two buttons
+constexpr int kButtonGap = 2;   // cells between two buttons
 constexpr int kFrameCells = 4;  // border and one blank on each side
 
 bool StartsCharacter(char byte) {
@@ -39,10 +39,11 @@ std::vector<std::string> ButtonFaces(const std::vector<std::string>& labels,
   std::vector<std::string> faces;
   for (const std::string& label : labels) faces.push_back(" " + label + " ");
   while (ButtonsWidth(faces) > room) {
-    auto longest = std::max_element(
-        faces.begin(), faces.end(), [](const std::string& a, const std::string& b) {
-          return DisplayWidth(a) < DisplayWidth(b);
-        });
+    auto longest =
+        std::max_element(faces.begin(), faces.end(),
+                         [](const std::string& a, const std::string& b) {
+                           return DisplayWidth(a) < DisplayWidth(b);
+                         });
     const int width = DisplayWidth(*longest);
     if (width <= 3) break;  // a single letter between blanks: nothing to cut
     *longest = FitToWidth(*longest, width - 2) + " ";

@@ -23,8 +23,8 @@ int DisplayWidth(std::string_view text);
 std::string FitToWidth(std::string_view text, int width);
 
 struct ButtonPlace {
-  int col = 0;        // screen column of the button's first cell
-  std::string face;   // what is drawn there: the label with a blank each side
+  int col = 0;       // screen column of the button's first cell
+  std::string face;  // what is drawn there: the label with a blank each side
 };
 
 struct AlertBox {

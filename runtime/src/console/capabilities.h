@@ -16,7 +16,7 @@ namespace corvane::console {
 struct Capabilities {
   std::string enter_alternate;   // smcup: switch to the alternate screen
   std::string leave_alternate;   // rmcup: back to the untouched main screen
-  std::string clear_all;      // clear
+  std::string clear_all;         // clear
   std::string clear_to_eol;      // el
   std::string beep;              // bel
   std::string hide_cursor;       // civis
@@ -25,7 +25,7 @@ struct Capabilities {
   std::string reset_attributes;  // sgr0
   std::string box_colours;       // white on blue, when the terminal has colours
   std::string query_cursor;      // u7: asks for the cursor position (ESC[6n)
-  std::string move_pattern;    // cup, unexpanded; use MoveTo()
+  std::string move_pattern;      // cup, unexpanded; use MoveTo()
 
   // The bytes that put the cursor on 0-based `row`, `col`; empty without cup.
   std::string MoveTo(int row, int col) const;

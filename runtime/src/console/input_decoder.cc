@@ -12,14 +12,22 @@ bool IsFinal(char c) { return c >= 0x40 && c <= 0x7e; }
 // Letters shared by the CSI and SS3 forms.
 Key FromFinalLetter(char final) {
   switch (final) {
-    case 'A': return Key::kUp;
-    case 'B': return Key::kDown;
-    case 'C': return Key::kRight;
-    case 'D': return Key::kLeft;
-    case 'H': return Key::kHome;
-    case 'F': return Key::kEnd;
-    case 'Z': return Key::kBackTab;
-    default: return Key::kOther;
+    case 'A':
+      return Key::kUp;
+    case 'B':
+      return Key::kDown;
+    case 'C':
+      return Key::kRight;
+    case 'D':
+      return Key::kLeft;
+    case 'H':
+      return Key::kHome;
+    case 'F':
+      return Key::kEnd;
+    case 'Z':
+      return Key::kBackTab;
+    default:
+      return Key::kOther;
   }
 }
 

@@ -44,8 +44,8 @@ std::optional<DecodedKey> DecodeKey(std::string_view bytes,
 
 // A cursor position report `ESC [ row ; col R` somewhere in `bytes`.
 struct CursorReport {
-  int row = 0;  // 0-based
-  int col = 0;  // 0-based
+  int row = 0;          // 0-based
+  int col = 0;          // 0-based
   std::size_t end = 0;  // offset just past the report
 };
 std::optional<CursorReport> FindCursorReport(std::string_view bytes);

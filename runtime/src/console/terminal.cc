@@ -81,7 +81,11 @@ void Terminal::SetKeyMode(bool on) {
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   // ISIG stays on so that Ctrl-C interrupts the program as everywhere else.
-  tcsetattr(fd_, TCSAFLUSH, &keys);
+  tcsetattr(fd_, TCSANOW, &keys);
+}
+
+void Terminal::DropTypedAhead() {
+  tcflush(fd_, TCIFLUSH);
   pending_.clear();
 }
 

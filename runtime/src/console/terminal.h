@@ -51,8 +51,10 @@ class Terminal {
 
   void Write(std::string_view bytes);
 
-  // Key mode on or off; switching it on drops keys typed ahead.
+  // Key mode on or off.
   void SetKeyMode(bool on);
+  // Forgets the keys typed so far and not yet read.
+  void DropTypedAhead();
 
   enum class Event { kKey, kResized, kLost };
   struct Input {

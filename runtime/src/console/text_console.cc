@@ -46,7 +46,9 @@ void TextConsole::SetCursor(int shape) {
   terminal_->Write(cursor_visible_ ? caps.show_cursor : caps.hide_cursor);
 }
 
-void TextConsole::Tone(double, double) { terminal_->Write(terminal_->caps().beep); }
+void TextConsole::Tone(double, double) {
+  terminal_->Write(terminal_->caps().beep);
+}
 
 int TextConsole::Alert(std::string_view text,
                        const std::vector<std::string>& labels) {

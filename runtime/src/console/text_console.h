@@ -5,7 +5,8 @@
 // then it writes to and reads from the process's terminal (/dev/tty) and keeps
 // a buffer of everything written, from which Row()/Col() answer without
 // asking the terminal. When it opens, it asks the terminal once where the
-// cursor is (when the terminal can tell), and again at every alert.
+// cursor is (when the terminal can tell; keys typed before the answer are read
+// away with it), and again at every alert.
 // The destructor, and also SIGINT, SIGTERM, SIGHUP, SIGQUIT and exit(), put
 // the terminal back as it was: its settings, the main screen, the cursor
 // visible. Once the terminal is lost (end of input or an error, as when the

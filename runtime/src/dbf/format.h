@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace corvane::dbf::format {
 
@@ -19,8 +20,8 @@ inline constexpr size_t kHeaderSize = 32;
 inline constexpr size_t kVersionOffset = 0;
 inline constexpr size_t kDateOffset = 1;  // YY (year - 1900), MM, DD as binary bytes
 inline constexpr size_t kDateSize = 3;
-inline constexpr size_t kRecordCountOffset = 4;   // uint32
-inline constexpr size_t kHeaderLengthOffset = 8;  // uint16: offset of the first record
+inline constexpr size_t kRecordCountOffset = 4;    // uint32
+inline constexpr size_t kHeaderLengthOffset = 8;   // uint16: offset of the first record
 inline constexpr size_t kRecordLengthOffset = 10;  // uint16: deletion flag included
 inline constexpr size_t kEncryptedFlagOffset = 15;
 inline constexpr size_t kLanguageDriverOffset = 29;
@@ -36,7 +37,8 @@ inline constexpr size_t kDescriptorSize = 32;
 inline constexpr size_t kFieldNameSize = 11;  // NUL-padded; at most 10 characters are meant
 inline constexpr size_t kFieldTypeOffset = 11;
 inline constexpr size_t kFieldLengthOffset = 16;
-inline constexpr size_t kFieldDecimalsOffset = 17;  // a long C field keeps its high length byte here
+// Decimal count; a long C field keeps the high byte of its length here.
+inline constexpr size_t kFieldDecimalsOffset = 17;
 
 static_assert(kFieldNameSize == kFieldTypeOffset);
 static_assert(kFieldDecimalsOffset < kDescriptorSize);
@@ -73,14 +75,7 @@ constexpr bool HasBacklink(uint8_t version) { return version >= 0x30 && version 
 
 // Field types carried through; only C's length rule and N/F's text matter here.
 constexpr bool IsKnownFieldType(char type) {
-  switch (type) {
-    case 'C': case 'N': case 'F': case 'D': case 'L': case 'M':
-    case 'G': case 'P': case 'B': case 'I': case 'Y': case 'T':
-    case '0': case 'V': case 'Q': case 'W':
-      return true;
-    default:
-      return false;
-  }
+  return type != '\0' && std::string_view("CNFDLMGPBIYT0VQW").find(type) != std::string_view::npos;
 }
 
 constexpr bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
@@ -88,9 +83,7 @@ constexpr bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
 constexpr uint32_t LoadU16(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
 }
-constexpr uint32_t LoadU32(const uint8_t* p) {
-  return LoadU16(p) | LoadU16(p + 2) << 16;
-}
+constexpr uint32_t LoadU32(const uint8_t* p) { return LoadU16(p) | LoadU16(p + 2) << 16; }
 constexpr void StoreU16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);

@@ -1,6 +1,7 @@
 #include "dbf/header.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -81,8 +82,8 @@ Status PlaceFields(const std::string& path, const std::vector<uint8_t>& long_c_h
   return Status::Ok();
 }
 
-Status ReadField(const std::string& path, const uint8_t* descriptor, size_t index,
-                 FieldInfo* field, uint8_t* long_c_high) {
+Status ReadField(const std::string& path, const uint8_t* descriptor, size_t index, FieldInfo* field,
+                 uint8_t* long_c_high) {
   field->name = FieldName(descriptor);
   field->type = static_cast<char>(descriptor[format::kFieldTypeOffset]);
   field->length = descriptor[format::kFieldLengthOffset];
@@ -90,8 +91,7 @@ Status ReadField(const std::string& path, const uint8_t* descriptor, size_t inde
   *long_c_high = 0;
   std::string which = "field " + std::to_string(index + 1) + " " + Quoted(field->name);
   if (!format::IsKnownFieldType(field->type)) {
-    return Corrupt(path, which + " has unknown type " +
-                             Quoted(std::string_view(&field->type, 1)));
+    return Corrupt(path, which + " has unknown type " + Quoted(std::string_view(&field->type, 1)));
   }
   if (field->length == 0) return Corrupt(path, which + " has length 0");
   if (format::IsNumericType(field->type)) {
@@ -149,6 +149,9 @@ Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* la
   out.record_length = format::LoadU16(&header[format::kRecordLengthOffset]);
   out.file_size = size;
 
+  if (out.record_count == UINT32_MAX) {
+    return Corrupt(path, "its record count leaves no number for the position past the last record");
+  }
   if (!format::IsSupportedVersion(out.version)) {
     return Corrupt(path, "version byte " + Hex(out.version) + " is not a supported table format");
   }
@@ -158,8 +161,8 @@ Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* la
                              " is shorter than the 32-byte header");
   }
   if (size < out.header_length) {
-    return Corrupt(path, "it is truncated inside its " + std::to_string(out.header_length) +
-                             "-byte header");
+    return Corrupt(
+        path, "it is truncated inside its " + std::to_string(out.header_length) + "-byte header");
   }
   header.resize(out.header_length);
   status = ReadExactly(file, path, format::kHeaderSize, &header[format::kHeaderSize],

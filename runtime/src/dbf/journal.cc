@@ -111,12 +111,14 @@ Status ScanJournal(File& file, const std::string& path, uint64_t table_size, Sca
     }
     // A batch that fails here was being written when the process stopped:
     // the table bytes it covers were not touched yet.
-    if (got < size || BatchChecksum(scan->nonce, batch, data.data(), size) != Load(&batch[12])) break;
+    if (got < size || BatchChecksum(scan->nonce, batch, data.data(), size) != Load(&batch[12]))
+      break;
     if (scan->table_size != table_size) {
       return MakeError(Code::kCorrupt, 0,
                        "the journal " + path + " was written for a table of " +
                            std::to_string(scan->table_size) + " bytes, not " +
-                           std::to_string(table_size) + "; it is kept and the table is not touched");
+                           std::to_string(table_size) +
+                           "; it is kept and the table is not touched");
     }
     Status status = CheckEntries(path, data, Load(&batch[4]), table_size);
     if (!status.ok()) return status;
@@ -166,8 +168,7 @@ Status RemoveFile(Env* env, const std::string& path, bool* removed) {
   return Status::Ok();
 }
 
-Status OpenExisting(Env* env, const std::string& path, std::unique_ptr<File>* file,
-                    bool* exists) {
+Status OpenExisting(Env* env, const std::string& path, std::unique_ptr<File>* file, bool* exists) {
   int err = env->Open(path, Env::OpenMode::kReadOnly, file);
   *exists = err != ENOENT;
   if (err != 0 && err != ENOENT) {
@@ -226,8 +227,8 @@ Status Journal::Append(const std::vector<ByteRun>& runs) {
   Store(&batch_[0], kBatchMagic);
   Store(&batch_[4], static_cast<uint32_t>(runs.size()));
   Store(&batch_[8], static_cast<uint32_t>(data_size));
-  Store(&batch_[12], BatchChecksum(nonce_, batch_.data(), batch_.data() + kBatchHeaderSize,
-                                   data_size));
+  Store(&batch_[12],
+        BatchChecksum(nonce_, batch_.data(), batch_.data() + kBatchHeaderSize, data_size));
   if (int err = WriteFully(*file_, end_, batch_.data(), batch_.size())) {
     return MakeError(Code::kWriteFailed, err, "cannot write the journal " + path_);
   }
@@ -258,8 +259,8 @@ Status Journal::Remove(bool* removed) {
   return status;
 }
 
-Status Journal::Recover(Env* env, const std::string& table_path, File& table,
-                        uint64_t table_size, bool* recovered) {
+Status Journal::Recover(Env* env, const std::string& table_path, File& table, uint64_t table_size,
+                        bool* recovered) {
   *recovered = false;
   std::string path = PathFor(table_path);
   std::unique_ptr<File> file;

@@ -64,9 +64,9 @@ class Journal {
   std::unique_ptr<File> file_;
   uint32_t nonce_;
   uint64_t table_size_;
-  uint64_t end_;                // where the next batch goes
-  bool dir_synced_ = false;     // the new entry reached the directory
-  std::vector<char> batch_;     // reused between appends
+  uint64_t end_;             // where the next batch goes
+  bool dir_synced_ = false;  // the new entry reached the directory
+  std::vector<char> batch_;  // reused between appends
 };
 
 }  // namespace corvane::dbf

@@ -32,9 +32,7 @@ class RecordWindow {
   uint32_t first() const { return first_; }
   uint32_t size() const { return size_; }
   bool Contains(uint32_t index) const { return index - first_ < size_; }
-  char* Record(uint32_t index) {
-    return &current_[size_t{index - first_} * record_length_];
-  }
+  char* Record(uint32_t index) { return &current_[size_t{index - first_} * record_length_]; }
 
   // Reads records [first, first + count), dropping unsaved changes. Returns
   // the errno of a failed read; *complete is false when the file ended early.

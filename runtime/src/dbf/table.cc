@@ -27,7 +27,7 @@ constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
 
 void Today(uint8_t date[format::kDateSize]) {
   std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&now, &local);
   date[0] = static_cast<uint8_t>(local.tm_year);  // tm_year already counts from 1900
   date[1] = static_cast<uint8_t>(local.tm_mon + 1);
@@ -151,8 +151,8 @@ class TableImpl final : public Table {
       return MakeError(Code::kDataWidth, 0,
                        path_ + ": " + NumberText(value) + " does not fit field " + info.name +
                            " N(" + std::to_string(info.length) + "," +
-                           std::to_string(info.decimals) + ") of record " +
-                           std::to_string(recno_) + "; the field is unchanged");
+                           std::to_string(info.decimals) + ") of record " + std::to_string(recno_) +
+                           "; the field is unchanged");
     }
     char* target = window_.Record(recno_ - 1) + info.offset;
     if (std::memcmp(target, text, info.length) == 0) return Status::Ok();
@@ -171,8 +171,8 @@ class TableImpl final : public Table {
     if (!status.ok()) return status;
     if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
     if (int err = file_->Sync()) {
-      return Fail(MakeError(Code::kCommitFailed, err, "cannot make the changes to " + path_ +
-                                                          " durable; roll back"));
+      return Fail(MakeError(Code::kCommitFailed, err,
+                            "cannot make the changes to " + path_ + " durable; roll back"));
     }
     bool removed = false;
     status = journal_->Remove(&removed);
@@ -220,9 +220,9 @@ class TableImpl final : public Table {
   }
 
   Status NotNumeric(const FieldInfo& info) const {
-    return MakeError(Code::kNotNumeric, 0,
-                     path_ + ": field " + info.name + " has type " +
-                         std::string(1, info.type) + ", not N or F");
+    return MakeError(
+        Code::kNotNumeric, 0,
+        path_ + ": field " + info.name + " has type " + std::string(1, info.type) + ", not N or F");
   }
 
   Status Fail(Status status) {
@@ -325,7 +325,8 @@ Status OpenFile(Env* env, const std::string& path, Table::Access access,
                 std::unique_ptr<File>* file, uint64_t* size) {
   bool exclusive = access == Table::Access::kExclusive;
   int err = env->Open(path, exclusive ? Env::OpenMode::kReadWrite : Env::OpenMode::kReadOnly, file);
-  if (err == EISDIR) return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
+  if (err == EISDIR)
+    return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
   if (err != 0) return MakeError(Code::kOpenFailed, err, "cannot open " + path);
   bool regular = false;
   if (int stat_err = (*file)->Stat(size, &regular)) {
@@ -368,11 +369,10 @@ Status Table::Open(const std::string& path, Access access, const Options& option
   if (!status.ok()) return status;
 
   size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : kDefaultWindowBytes;
-  uint32_t capacity = static_cast<uint32_t>(
-      std::clamp<uint64_t>(window_bytes / layout.record_length, 1,
-                           std::max<uint32_t>(layout.record_count, 1)));
-  auto table = std::make_unique<TableImpl>(env, path, access, std::move(file), std::move(layout),
-                                           capacity);
+  uint32_t capacity = static_cast<uint32_t>(std::clamp<uint64_t>(
+      window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
+  auto table =
+      std::make_unique<TableImpl>(env, path, access, std::move(file), std::move(layout), capacity);
   if (table->record_count() > 0) {
     status = table->GoTo(1);
     if (!status.ok()) return status;
