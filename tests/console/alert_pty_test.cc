@@ -2,6 +2,7 @@
 // the three forms, and what happens when the terminal goes away.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -131,6 +132,24 @@ TEST(AlertPtyTest, LostTerminalEndsEveryAlertAtOnceWithZero) {
   ASSERT_TRUE(session.WaitFor(kReady)) << session.output();
   session.Hangup();
   EXPECT_EQ(session.Wait(), kLost);
+}
+
+TEST(AlertPtyTest, KeysTypedBeforeTheBoxDoNotAnswerIt) {
+  // rxvt has an alternate screen but no cursor query, whose reply would
+  // otherwise carry the typed keys away as well.
+  PtySession session("rxvt", 3, [] {
+    std::unique_ptr<TextConsole> console = TextConsole::OpenProcessTerminal();
+    if (!console) return kNoConsole;
+    console->Write("typing ahead?\r\n");
+    pollfd typed{STDIN_FILENO, POLLIN, 0};
+    poll(&typed, 1, 10000);
+    return console->Alert(kText, kLabels);
+  });
+  ASSERT_TRUE(session.WaitFor("typing ahead?")) << session.output();
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitFor(kReady)) << session.output();
+  session.Type("\x1b[C\r");
+  EXPECT_EQ(session.Wait(), 2) << session.output();
 }
 
 TEST(AlertPtyTest, InterruptDuringTheAlertPutsTheTerminalBack) {
