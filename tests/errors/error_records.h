@@ -1,0 +1,25 @@
+// Error records as the runtime fills them, for the procedures under test.
+#ifndef CORVANE_TESTS_ERRORS_ERROR_RECORDS_H_
+#define CORVANE_TESTS_ERRORS_ERROR_RECORDS_H_
+
+#include <memory>
+
+#include "corvane/error.h"
+#include "corvane/value.h"
+
+namespace errors_test {
+
+// The session's text for a table that another program holds.
+inline constexpr char kInUseText[] =
+    "The table is in use by another program and cannot be opened for exclusive use";
+
+// The failed open of table VIDF06: DBFNTX/1001 "Open error" of DBUSEAREA,
+// severity 2, general code 21, retry allowed, no default, no OS code, cargo NIL.
+std::shared_ptr<corvane::ErrorRecord> OpenError();
+
+// The record as the value the error block receives.
+corvane::Value AsValue(const std::shared_ptr<corvane::ErrorRecord>& record);
+
+}  // namespace errors_test
+
+#endif  // CORVANE_TESTS_ERRORS_ERROR_RECORDS_H_
