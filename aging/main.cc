@@ -22,12 +22,15 @@ const FieldRef kThirty("VIDF06", "THIRTY");
 const FieldRef kSixty("VIDF06", "SIXTY");
 const FieldRef kNinety("VIDF06", "NINETY");
 const FieldRef kOneTwent("VIDF06", "ONE_TWENT");
-
-Value data_directory;
-
 }  // namespace
 
-void InitMainModule() { data_directory = "C:\\Quor\\Data"; }
+Value main_data_directory;
+Value main_table_name;
+
+void InitMainModule() {
+  main_data_directory = "C:\\Quor\\Data";
+  main_table_name = "VIDF06";
+}
 
 Value MAIN(Args) {
   Activation self("MAIN");
@@ -40,9 +43,9 @@ Value MAIN(Args) {
   self.Line(__LINE__); SET(setting::kCentury, "ON");
   self.Line(__LINE__); SET(setting::kDeleted, "ON");
   self.Line(__LINE__); SETCURSOR(0);
-  self.Line(__LINE__); SET(setting::kDefaultPath, data_directory);
+  self.Line(__LINE__); SET(setting::kDefaultPath, main_data_directory);
 
-  self.Line(__LINE__); DBUSEAREA(true, {}, "VIDF06", {}, false, false);
+  self.Line(__LINE__); DBUSEAREA(true, {}, main_table_name, {}, false, false);
   self.Line(__LINE__); DBGOTOP();
   self.Line(__LINE__); while (!Condition(kVidf06.Eval(EOF_))) {
     self.Line(__LINE__); if (Condition(Less(kUnits.Get(), 0))) {

@@ -32,6 +32,9 @@ const corvane::InitialiserEntry kInitialisers[] = {
     {aging_reset::InitErrorsysModule, {0, 0, 0}},
 };
 
+corvane::Value* const kStaticValues[] = {&aging_reset::main_data_directory,
+                                         &aging_reset::main_table_name};
+
 const uint32_t kReservedTable[2] = {0, 0};
 
 corvane::ProgramTable program_table;
@@ -65,7 +68,7 @@ int main() {
 
   static const std::vector<unsigned char> procedures = ProcedureTable();
   program_table = {
-      {nullptr, nullptr},
+      {kStaticValues, kStaticValues + std::size(kStaticValues)},
       {kInitialisers, kInitialisers + std::size(kInitialisers)},
       {kReservedTable, kReservedTable},
       {procedures.data(), procedures.data() + procedures.size()},

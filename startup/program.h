@@ -10,9 +10,12 @@ namespace aging_reset {
 using corvane::Args;
 using corvane::Value;
 
-// Module MAIN: the aging reset job.
+// Module MAIN: the aging reset job. Its module-level values, made by its
+// initialiser, are the program's static values.
 Value MAIN(Args args);
 void InitMainModule();
+extern Value main_data_directory;
+extern Value main_table_name;
 
 // Module APPSYS: the console window.
 Value APPSYS(Args args);

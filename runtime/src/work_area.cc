@@ -250,14 +250,8 @@ Value DBCOMMIT() {
 }
 
 Value DBCOMMITALL() {
-  const int before = selected_area;
-  for (std::size_t i = 0; i < Areas().size(); ++i) {
-    if (WorkArea* area = Areas()[i].get()) {
-      selected_area = area->number;
-      WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); });
-    }
-  }
-  selected_area = before;
+  const Value areas = WORKSPACELIST();
+  for (const Value& area : areas.array()) InArea(area, DBCOMMIT);
   return {};
 }
 
@@ -275,15 +269,6 @@ Value DBCLOSEAREA() {
   return {};
 }
 
-Value DBCLOSEALL() {
-  for (std::size_t i = 0; i < Areas().size(); ++i) {
-    if (WorkArea* area = Areas()[i].get()) {
-      if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) Remove(area->number);
-    }
-  }
-  return {};
-}
-
 Value WORKSPACELIST() {
   Array list;
   for (const auto& area : Areas()) {
@@ -291,7 +276,5 @@ Value WORKSPACELIST() {
   }
   return Value::NewArray(std::move(list));
 }
-
-Value SELECT() { return selected_area; }
 
 }  // namespace corvane

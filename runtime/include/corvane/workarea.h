@@ -34,11 +34,8 @@ Value DBCOMMIT();
 Value DBCOMMITALL();
 Value DBRROLLBACK();
 Value DBCLOSEAREA();
-Value DBCLOSEALL();
 // One element per open work area, in area order; each designates its area in InArea().
 Value WORKSPACELIST();
-// The selected area's number.
-Value SELECT();
 
 // Aliased evaluation: runs body with the area that designator names (an
 // alias, or an element of WORKSPACELIST()) selected, then selects again the

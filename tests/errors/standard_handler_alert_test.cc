@@ -1,0 +1,135 @@
+// STANDARDEH in text mode: the alert, its choices in order, and what each
+// choice does; and the log without asking when there is no window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "corvane/error.h"
+#include "dialog_script.h"
+#include "error_records.h"
+#include "handler_call.h"
+#include "runtime_fixture.h"
+#include "stderr_capture.h"
+
+namespace errors_test {
+namespace {
+
+using corvane::DialogRequest;
+using corvane::Value;
+using Labels = std::vector<std::string>;
+
+const char kMessage[] =
+    "Error DBFNTX/1001;Description : Open error;File : VIDF06.DBF;Operation : DBUSEAREA;Thread ID : 1";
+
+class StandardHandlerAlertTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    corvane::SetApplicationType(corvane::kTextConsole);
+    UseRootConsoleWindow();
+  }
+  DialogScript dialogs_;
+};
+
+struct OptionsCase {
+  const char* name;
+  bool can_retry;
+  bool can_default;
+  Labels labels;
+};
+
+class AlertOptionsTest : public StandardHandlerAlertTest,
+                         public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(AlertOptionsTest, OffersTheChoicesTheRecordAllows) {
+  const auto record = OpenError();
+  record->canRetry = GetParam().can_retry;
+  record->canDefault = GetParam().can_default;
+  dialogs_.ChooseInAlert("Cancel");
+  CallHandlerFromMain(AsValue(record));
+  ASSERT_EQ(dialogs_.asked().size(), 1u);
+  EXPECT_EQ(dialogs_.asked()[0].labels, GetParam().labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, AlertOptionsTest,
+    ::testing::Values(
+        OptionsCase{"Neither", false, false, {"Cancel", "Exit with LOG file"}},
+        OptionsCase{"RetryOnly", true, false, {"Cancel", "Exit with LOG file", "Retry"}},
+        OptionsCase{"DefaultOnly", false, true, {"Cancel", "Exit with LOG file", "Ignore"}},
+        OptionsCase{"RetryAndDefault", true, true, {"Cancel", "Exit with LOG file", "Retry", "Ignore"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ChoiceCase {
+  const char* name;
+  const char* label;
+  HandlerOutcome::Kind kind;
+  bool logs;  // and ends the program with exit code 1
+};
+
+class AlertChoiceTest : public StandardHandlerAlertTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(AlertChoiceTest, ActsOnTheChoice) {
+  const auto record = OpenError();
+  record->canDefault = true;
+  dialogs_.ChooseInAlert(GetParam().label);
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(record));
+
+  ASSERT_EQ(outcome.kind, GetParam().kind) << ::testing::PrintToString(outcome);
+  if (std::string(GetParam().label) == "Ignore") EXPECT_TRUE(ReturnedLogical(outcome, false));
+  if (std::string(GetParam().label) == "Retry") EXPECT_TRUE(ReturnedLogical(outcome, true));
+  if (outcome.kind == HandlerOutcome::Kind::kBroke) EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
+  EXPECT_EQ(Exists(dir().File("KVTERROR.LOG")), GetParam().logs);
+  EXPECT_EQ(corvane::ERRORLEVEL().number(), GetParam().logs ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, AlertChoiceTest,
+    ::testing::Values(ChoiceCase{"IgnoreReturnsFalse", "Ignore", HandlerOutcome::Kind::kReturned, false},
+                      ChoiceCase{"RetryReturnsTrue", "Retry", HandlerOutcome::Kind::kReturned, false},
+                      ChoiceCase{"CancelBreaksWithTheRecord", "Cancel", HandlerOutcome::Kind::kBroke, false},
+                      ChoiceCase{"ExitWritesTheLogAndEnds", "Exit with LOG file", HandlerOutcome::Kind::kQuit,
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandardHandlerAlertTest, ShowsTheMessageWithoutCallStack) {
+  dialogs_.ChooseInAlert("Retry");
+  CallHandlerFromMain(AsValue(OpenError()));
+  ASSERT_EQ(dialogs_.asked().size(), 1u);
+  EXPECT_EQ(dialogs_.asked()[0].kind, DialogRequest::Kind::kAlert);
+  EXPECT_EQ(dialogs_.asked()[0].text, kMessage);
+}
+
+TEST_F(StandardHandlerAlertTest, AlertLeftWithoutAChoiceIsShownAgain) {
+  dialogs_.ChooseInAlert("");
+  dialogs_.ChooseInAlert("");
+  dialogs_.ChooseInAlert("Retry");
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
+
+  EXPECT_TRUE(ReturnedLogical(outcome, true)) << ::testing::PrintToString(outcome);
+  ASSERT_EQ(dialogs_.asked().size(), 3u);
+  for (const DialogRequest& request : dialogs_.asked()) {
+    EXPECT_EQ(request.text, kMessage);
+    EXPECT_EQ(request.labels, (Labels{"Cancel", "Exit with LOG file", "Retry"}));
+  }
+}
+
+using StandardHandlerWithoutWindowTest = RuntimeTest;
+
+TEST_F(StandardHandlerWithoutWindowTest, WritesTheLogWithoutAskingAndEnds) {
+  corvane::SetApplicationType(corvane::kTextConsole);
+  DialogScript dialogs;
+  StderrCapture errors(dir().File("stderr.txt"));
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
+
+  EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit) << ::testing::PrintToString(outcome);
+  EXPECT_TRUE(dialogs.asked().empty());
+  EXPECT_TRUE(Exists(dir().File("KVTERROR.LOG")));
+  EXPECT_EQ(errors.Text(), "\n\rError log was written to the file KVTERROR.LOG");
+  EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
+}
+
+}  // namespace
+}  // namespace errors_test
