@@ -6,8 +6,11 @@
 #include <string>
 
 #include "corvane/error_codes.h"
+#include "corvane/callstack.h"
+#include "corvane/error.h"
 #include "corvane/functions.h"
 #include "corvane/process.h"
+#include "corvane/workarea.h"
 #include "engines.h"
 #include "raise.h"
 
@@ -24,10 +27,44 @@ std::map<std::string, Entry, std::less<>>& Procedures() {
   return procedures;
 }
 
-// Runtime functions that expressions given as text may call by name.
+Value Arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
+
+struct RuntimeFunctionEntry {
+  std::string_view name;
+  Procedure function;
+};
+
+// The runtime's own functions as they can be found by name.
+constexpr RuntimeFunctionEntry kRuntimeFunctions[] = {
+    {"APPDESKTOP", [](Args) { return APPDESKTOP(); }},
+    {"APPNAME", [](Args a) { return APPNAME(Arg(a, 0)); }},
+    {"APPTYPE", [](Args) { return APPTYPE(); }},
+    {"DACSESSION", [](Args) { return DacSession(); }},
+    {"DATE", [](Args) { return DATE(); }},
+    {"DBCLOSEAREA", [](Args) { return DBCLOSEAREA(); }},
+    {"DBCOMMIT", [](Args) { return DBCOMMIT(); }},
+    {"DBCOMMITALL", [](Args) { return DBCOMMITALL(); }},
+    {"DBGOTOP", [](Args) { return DBGOTOP(); }},
+    {"DBRROLLBACK", [](Args) { return DBRROLLBACK(); }},
+    {"DBSESSION", [](Args) { return DBSESSION(); }},
+    {"DBSKIP", [](Args a) { return DBSKIP(a.empty() ? Value(1) : a[0]); }},
+    {"EOF", [](Args) { return EOF_(); }},
+    {"ERRORBLOCK", [](Args a) { return a.empty() ? ERRORBLOCK() : ERRORBLOCK(a[0]); }},
+    {"OS", [](Args) { return OS(); }},
+    {"PROCLINE", [](Args a) { return PROCLINE(Arg(a, 0)); }},
+    {"PROCNAME", [](Args a) { return PROCNAME(Arg(a, 0)); }},
+    {"QDWCRT", [](Args) { return QDWCRT(); }},
+    {"ROOTCRT", [](Args) { return ROOTCRT(); }},
+    {"SETAPPWINDOW", [](Args a) { return a.empty() ? SETAPPWINDOW() : SETAPPWINDOW(a[0]); }},
+    {"TIME", [](Args) { return TIME(); }},
+    {"VERSION", [](Args a) { return VERSION(Arg(a, 0)); }},
+    {"WORKSPACELIST", [](Args) { return WORKSPACELIST(); }},
+};
+
 Procedure RuntimeFunction(std::string_view key) {
-  if (key == "DACSESSION") return [](Args) { return DacSession(); };
-  if (key == "DBSESSION") return [](Args) { return DBSESSION(); };
+  for (const RuntimeFunctionEntry& entry : kRuntimeFunctions) {
+    if (entry.name == key) return entry.function;
+  }
   return nullptr;
 }
 

@@ -66,7 +66,8 @@ struct ChoiceCase {
   const char* name;
   const char* label;
   HandlerOutcome::Kind kind;
-  bool logs;  // and ends the program with exit code 1
+  bool truth;  // of the value returned
+  bool logs;   // and ends the program with exit code 1
 };
 
 class AlertChoiceTest : public StandardHandlerAlertTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -78,8 +79,9 @@ TEST_P(AlertChoiceTest, ActsOnTheChoice) {
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(record));
 
   ASSERT_EQ(outcome.kind, GetParam().kind) << ::testing::PrintToString(outcome);
-  if (std::string(GetParam().label) == "Ignore") EXPECT_TRUE(ReturnedLogical(outcome, false));
-  if (std::string(GetParam().label) == "Retry") EXPECT_TRUE(ReturnedLogical(outcome, true));
+  if (outcome.kind == HandlerOutcome::Kind::kReturned) {
+    EXPECT_TRUE(ReturnedLogical(outcome, GetParam().truth)) << ::testing::PrintToString(outcome);
+  }
   if (outcome.kind == HandlerOutcome::Kind::kBroke) EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
   EXPECT_EQ(Exists(dir().File("KVTERROR.LOG")), GetParam().logs);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), GetParam().logs ? 1 : 0);
@@ -87,11 +89,11 @@ TEST_P(AlertChoiceTest, ActsOnTheChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, AlertChoiceTest,
-    ::testing::Values(ChoiceCase{"IgnoreReturnsFalse", "Ignore", HandlerOutcome::Kind::kReturned, false},
-                      ChoiceCase{"RetryReturnsTrue", "Retry", HandlerOutcome::Kind::kReturned, false},
-                      ChoiceCase{"CancelBreaksWithTheRecord", "Cancel", HandlerOutcome::Kind::kBroke, false},
-                      ChoiceCase{"ExitWritesTheLogAndEnds", "Exit with LOG file", HandlerOutcome::Kind::kQuit,
-                                 true}),
+    ::testing::Values(
+        ChoiceCase{"IgnoreReturnsFalse", "Ignore", HandlerOutcome::Kind::kReturned, false, false},
+        ChoiceCase{"RetryReturnsTrue", "Retry", HandlerOutcome::Kind::kReturned, true, false},
+        ChoiceCase{"CancelBreaksWithTheRecord", "Cancel", HandlerOutcome::Kind::kBroke, false, false},
+        ChoiceCase{"ExitWritesTheLogAndEnds", "Exit with LOG file", HandlerOutcome::Kind::kQuit, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StandardHandlerAlertTest, ShowsTheMessageWithoutCallStack) {

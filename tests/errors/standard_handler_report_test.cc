@@ -1,0 +1,99 @@
+// STANDARDEH's report: the session's pending error put into the record's
+// cargo, and the operating-system error added to the message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "application.h"
+#include "corvane/error.h"
+#include "dialog_script.h"
+#include "error_records.h"
+#include "handler_call.h"
+#include "runtime_fixture.h"
+#include "session.h"
+
+namespace errors_test {
+namespace {
+
+using corvane::Value;
+
+const std::string kMessage =
+    "Error DBFNTX/1001;Description : Open error;File : VIDF06.DBF;Operation : DBUSEAREA;Thread ID : 1";
+
+class StandardHandlerReportTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    corvane::SetApplicationType(corvane::kTextConsole);
+    UseRootConsoleWindow();
+    dialogs_.ChooseInAlert("Retry");
+  }
+  std::string Shown() const { return dialogs_.asked().empty() ? "" : dialogs_.asked()[0].text; }
+  DialogScript dialogs_;
+};
+
+TEST_F(StandardHandlerReportTest, PendingSessionErrorMakesTheCargoATriple) {
+  corvane::SetSessionError(32, "Sharing violation");
+  const auto record = OpenError();
+  record->cargo = kInUseText;
+  CallHandlerFromMain(AsValue(record));
+
+  ASSERT_TRUE(record->cargo.is_array());
+  const corvane::Array& triple = record->cargo.array();
+  ASSERT_EQ(triple.size(), 3u);
+  EXPECT_EQ(triple[0].string(), kInUseText);
+  EXPECT_EQ(triple[1].number(), 32);
+  EXPECT_EQ(triple[2].string(), "Sharing violation");
+  EXPECT_EQ(Shown(), kMessage +
+                         ";The table is in use by another program and cannot;be opened for exclusive use;"
+                         "Sharing violation");
+}
+
+TEST_F(StandardHandlerReportTest, PendingSessionErrorKeepsANilCargoAsFirstElement) {
+  corvane::SetSessionError(2, "File not found");
+  const auto record = OpenError();
+  CallHandlerFromMain(AsValue(record));
+
+  ASSERT_TRUE(record->cargo.is_array());
+  ASSERT_EQ(record->cargo.array().size(), 3u);
+  EXPECT_TRUE(record->cargo.array()[0].is_nil());
+  EXPECT_EQ(Shown(), kMessage + ";File not found");
+}
+
+TEST_F(StandardHandlerReportTest, SessionWithoutErrorLeavesTheCargo) {
+  const auto record = OpenError();
+  record->cargo = kInUseText;
+  CallHandlerFromMain(AsValue(record));
+  ASSERT_TRUE(record->cargo.is_string());
+  EXPECT_EQ(record->cargo.string(), kInUseText);
+  EXPECT_EQ(Shown(), kMessage);
+}
+
+struct OsCodeCase {
+  const char* name;
+  int os_code;
+  std::string line;
+};
+
+class OsCodeLineTest : public StandardHandlerReportTest, public ::testing::WithParamInterface<OsCodeCase> {};
+
+TEST_P(OsCodeLineTest, FollowsTheMessage) {
+  const auto record = OpenError();
+  record->osCode = GetParam().os_code;
+  CallHandlerFromMain(AsValue(record));
+  EXPECT_EQ(Shown(), kMessage + GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, OsCodeLineTest,
+    ::testing::Values(
+        OsCodeCase{"ZeroGivesNoLine", 0, ""},
+        OsCodeCase{"SharingViolationGivesItsText", 32,
+                   ";Operating system error : 32;"
+                   "The process cannot access the file because it is being used by another process."},
+        OsCodeCase{"FileNotFoundGivesItsText", 2,
+                   ";Operating system error : 2;The system cannot find the file specified."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace errors_test
