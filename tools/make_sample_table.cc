@@ -80,7 +80,7 @@ void PutNumber(char* out, const Column& field, double value) {
 // Record i (0-based): UNITS negative for every third record, aging amounts
 // in cents derived from i, every eleventh record's negative (credits).
 void FillRecord(uint32_t i, char* record) {
-  record[0] = i % 7 == 5 ? format::kDeletedFlag : format::kLiveFlag;
+  record[0] = i % 7 == 4 ? format::kDeletedFlag : format::kLiveFlag;
   char* field = record + format::kDeletionFlagSize;
   char custno[16];
   std::snprintf(custno, sizeof custno, "C%07u", i + 1);
