@@ -51,8 +51,12 @@ class ErrorLogTest : public RuntimeTest {
 };
 
 TEST_F(ErrorLogTest, WritesTheRecordInFull) {
-  corvane::SetEnvironmentTexts({"C:\\APPS\\RESET.EXE", corvane::Date::FromYmd(2024, 3, 5), "14:07:31", "1.82",
-                                "294", "Windows XP"});
+  corvane::SetEnvironmentTexts({.full_name = "C:\\APPS\\RESET.EXE",
+                                .date = corvane::Date::FromYmd(2024, 3, 5),
+                                .time = "14:07:31",
+                                .version = "1.82",
+                                .revision = "294",
+                                .os = "Windows XP"});
   corvane::SET(setting::kDateFormat, "dd/mm/yyyy");
   const auto record = OpenError();
   record->osCode = 32;

@@ -58,10 +58,7 @@ class TableImpl final : public Table {
 
   ~TableImpl() override {
     if (file_ == nullptr || journal_ == nullptr) return;
-    try {
-      Rollback();  // best effort; a journal left behind is played back at the next open
-    } catch (...) {
-    }
+    Rollback();  // best effort; a journal left behind is played back at the next open
   }
 
   const std::string& path() const override { return path_; }
@@ -202,8 +199,10 @@ class TableImpl final : public Table {
 
   Status Close() override {
     if (file_ == nullptr) return Status::Ok();
+    // A table whose changes cannot be committed stays open with them, so
+    // that the caller can try again or roll back before closing.
     Status status = Commit();
-    if (!status.ok()) Rollback();  // the commit's error is the one to report
+    if (!status.ok()) return status;
     int err = file_->Close();
     file_.reset();
     PositionPastEnd();

@@ -120,7 +120,9 @@ class Table {
   // Discards every change made since the last commit, including any already
   // spilled to the file.
   virtual Status Rollback() = 0;
-  // Commits pending changes, releases the lock and closes the file.
+  // Commits pending changes, releases the lock and closes the file. When the
+  // commit fails the table stays open with its changes: try again, or roll
+  // back and close.
   virtual Status Close() = 0;
 };
 

@@ -1,0 +1,96 @@
+// ERRORLOG's choice of file: KVTERROR.LOG, else the first of KVTERROR.001
+// to KVTERROR.999 that opens, else the end of the program.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "corvane/callstack.h"
+#include "corvane/error.h"
+#include "corvane/settings.h"
+#include "error_records.h"
+#include "errors/error_handling.h"
+#include "runtime_fixture.h"
+#include "stderr_capture.h"
+
+namespace errors_test {
+namespace {
+
+using corvane::Value;
+namespace setting = corvane::setting;
+
+constexpr int kNames = 1000;
+
+// The n-th name tried, from 0: KVTERROR.LOG, KVTERROR.001, ... KVTERROR.999.
+std::string NameTried(int n) {
+  if (n == 0) return "KVTERROR.LOG";
+  char name[16];
+  std::snprintf(name, sizeof name, "KVTERROR.%03d", n);
+  return name;
+}
+
+class ErrorLogNamesTest : public RuntimeTest {
+ protected:
+  // A directory of that name cannot be opened as a file, not even by root.
+  void BlockFirstNames(int count) const {
+    for (int n = 0; n < count; ++n) ASSERT_EQ(::mkdir(dir().File(NameTried(n)).c_str(), 0755), 0);
+  }
+  static void Log() {
+    corvane::Activation main("MAIN");
+    const Value args[] = {AsValue(OpenError()), 2};
+    aging_reset::ERRORLOG(args);
+  }
+};
+
+struct NameCase {
+  const char* name;
+  int blocked;  // the first names tried that cannot be opened
+};
+
+class ErrorLogFirstFreeNameTest : public ErrorLogNamesTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ErrorLogFirstFreeNameTest, ReplacesTheFirstFileThatOpens) {
+  BlockFirstNames(GetParam().blocked);
+  const std::string used = NameTried(GetParam().blocked);
+  WriteFile(dir().File(used), "log of an earlier run\n");
+  StderrCapture errors(dir().File("stderr.txt"));
+  Log();
+
+  const std::string log = ReadFile(dir().File(used));
+  EXPECT_EQ(log.rfind("\n" + std::string(78, '-') + "\nERROR LOG of ", 0), 0u) << log;
+  EXPECT_EQ(log.find("earlier run"), std::string::npos);
+  EXPECT_EQ(errors.Text(), "\n\rError log was written to the file " + used);
+  if (GetParam().blocked + 1 < kNames) EXPECT_FALSE(Exists(dir().File(NameTried(GetParam().blocked + 1))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ErrorLogFirstFreeNameTest,
+                         ::testing::Values(NameCase{"LogWhenItOpens", 0}, NameCase{"First001AfterLog", 1},
+                                           NameCase{"Last999AfterAllOthers", kNames - 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ErrorLogNamesTest, GivesUpAfterEveryNameFailedAndEndsTheProgram) {
+  BlockFirstNames(kNames);
+  corvane::SET(setting::kPrinter, "ON");
+  corvane::SET(setting::kExtra, "ON");
+  StderrCapture errors(dir().File("stderr.txt"));
+  EXPECT_THROW(Log(), corvane::QuitSignal);
+
+  EXPECT_EQ(errors.Text(), "\n\rUnable to open error log file");
+  EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
+  // KVTERROR.000 was free: a search past the 1000th name, or one that began
+  // its numbers at 000, would have taken it.
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.000")));
+  // The exit procedures run with what ERRORLOG left in force.
+  const Value block = corvane::ERRORBLOCK();
+  ASSERT_TRUE(block.is_block());
+  EXPECT_EQ(block.block()->stack_name(), "(B)ERRORLOG@0001");
+  EXPECT_EQ(block.block()->source(), "{|e| Break(e)}");
+  EXPECT_TRUE(corvane::SET(setting::kPrinter).is_false());
+  EXPECT_TRUE(corvane::SET(setting::kConsole).is_false());
+  EXPECT_TRUE(corvane::SET(setting::kExtra).is_false());
+}
+
+}  // namespace
+}  // namespace errors_test
