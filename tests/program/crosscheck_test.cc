@@ -1,0 +1,92 @@
+// The aging reset on tables written by Debian's python3-dbf, read back by python3-dbfread and Perl XBase's dbf_dump.
+//
+// The tools come with the test environment (scripts/run-tests installs
+// them); a missing one fails the test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_label.h"
+#include "child_process.h"
+#include "scratch_drive.h"
+
+namespace program_test {
+namespace {
+
+using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kDbfDump = "/usr/bin/dbf_dump";
+
+// argv: directory, flavour. Record C3 is deleted.
+constexpr const char* kWriteTable = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1] + '/VIDF06',
+              'custno C(8); units N(5,0); current N(10,2); thirty N(10,2); sixty N(10,2);'
+              ' ninety N(10,2); one_twent N(10,2); note M', dbf_type=sys.argv[2], codepage='cp437')
+t.open(dbf.READ_WRITE)
+for row in [('C1', -5, 10.5, 2.25, 3, 4, 5, 'first memo'), ('C2', 7, 1, 1, 1, 1, 1, 'second'),
+            ('C3', -9, 8, 8, 8, 8, 8, 'deleted one'), ('C4', 0, -2.5, 0, 0, 0, 0.75, 'fourth')]:
+    t.append(row)
+dbf.delete(t[2])
+t.close()
+)";
+
+// Live records, then deleted ones, a line each.
+constexpr const char* kReadTable = R"(
+import dbfread, sys
+t = dbfread.DBF(sys.argv[1], load=True)
+for tag, rows in (('live', t.records), ('deleted', t.deleted)):
+    for r in rows:
+        print('|'.join([tag] + [str(v) for v in r.values()]))
+)";
+
+struct Flavour {
+  const char* label;
+  const char* dbf_type;
+  const char* memo_extension;
+};
+
+class ToolTable : public ::testing::TestWithParam<Flavour> {};
+
+ChildResult MustRun(std::vector<std::string> argv) {
+  const ChildResult run = RunChild({argv, {}, ""});
+  EXPECT_EQ(run.exit_code, 0) << argv[0] << " failed:\n" << run.err;
+  return run;
+}
+
+TEST_P(ToolTable, IsResetAndReadsBackRightWithOtherTools) {
+  ScratchDrive drive;
+  drive.MakeDirectory("Quor/Data");
+  const std::string directory = drive.root() + "/Quor/Data";
+  MustRun({kPython, "-c", kWriteTable, directory, GetParam().dbf_type});
+  const std::string table = directory + "/VIDF06.dbf";
+  const std::string memo = directory + "/VIDF06" + GetParam().memo_extension;
+  const std::string memo_before = ReadFile(memo);
+
+  const ChildResult run = RunAgingReset(drive.root());
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(memo), memo_before);
+  EXPECT_EQ(MustRun({kPython, "-c", kReadTable, table}).out,
+            "live|C1|0|0.0|0.0|0.0|0.0|0.0|first memo\n"
+            "live|C2|7|0.0|0.0|0.0|0.0|0.0|second\n"
+            "live|C4|0|0.0|0.0|0.0|0.0|0.0|fourth\n"
+            "deleted|C3|-9|8.0|8.0|8.0|8.0|8.0|deleted one\n");
+  // dbf_dump leaves deleted records out.
+  EXPECT_EQ(MustRun({kDbfDump, table}).out,
+            "C1:0:0:0:0:0:0:first memo\n"
+            "C2:7:0:0:0:0:0:second\n"
+            "C4:0:0:0:0:0:0:fourth\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavours, ToolTable,
+                         ::testing::Values(Flavour{"DbaseThreeWithMemo", "db3", ".dbt"},
+                                           Flavour{"FoxProWithMemo", "fp", ".fpt"}),
+                         LabelOf<Flavour>);
+
+}  // namespace
+}  // namespace program_test

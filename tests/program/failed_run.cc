@@ -1,0 +1,28 @@
+#include "failed_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace program_test {
+
+void ExpectErrorLogged(const ChildResult& run, const ScratchDrive& drive, const std::vector<std::string>& log_lines) {
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, std::string("\n\rError log was written to the file ") + kErrorLog);
+  const std::string path = drive.root() + "/" + kErrorLog;
+  ASSERT_TRUE(std::filesystem::exists(path)) << "no error log";
+  const std::string log = ReadFile(path);
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (const std::string& expected : log_lines) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        << "the log lacks the line\n  " << expected << "\nlog:\n" << log;
+  }
+}
+
+}  // namespace program_test

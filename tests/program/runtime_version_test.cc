@@ -1,0 +1,80 @@
+// The program's version test against runtimes that report other releases, chosen through LD_LIBRARY_PATH.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_label.h"
+#include "child_process.h"
+#include "job_table.h"
+#include "scratch_drive.h"
+#include "table_image.h"
+
+namespace program_test {
+namespace {
+
+using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+
+// The program's own exit code for a runtime older than 1.82.0; a process
+// passes on only its low byte.
+constexpr int kRuntimeTooOld = 999 & 0xFF;
+
+struct Runtime {
+  const char* label;
+  const char* directory;
+};
+
+class OtherRuntime : public ::testing::TestWithParam<Runtime> {};
+
+// The dynamic loader's own report of where the runtime comes from; the
+// program does not run.
+std::string LoadedRuntime(const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> trace = env;
+  trace["LD_TRACE_LOADED_OBJECTS"] = "1";
+  const ChildResult run = RunChild({{AGING_RESET}, trace, ""});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string key = "libcorvane.so.1 => ";
+  const size_t at = run.out.find(key);
+  if (at == std::string::npos) return "";
+  const size_t start = at + key.size();
+  return run.out.substr(start, run.out.find(' ', start) - start);
+}
+
+TEST(RuntimeSearch, LibraryPathComesBeforeTheProgramsRunpath) {
+  EXPECT_EQ(LoadedRuntime({}), std::string(BUILT_RUNTIME) + "/libcorvane.so.1");
+  EXPECT_EQ(LoadedRuntime({{"LD_LIBRARY_PATH", RUNTIME_1_81}}), std::string(RUNTIME_1_81) + "/libcorvane.so.1");
+}
+
+TEST(RuntimeVersion, OlderThanOnePointEightyTwoEndsRunSilentlyBeforeTouchingTable) {
+  const JobTable table = StandardJobTable(kDbase3);
+  const std::string image = TableImage(kDbase3, table.fields, table.before);
+  ScratchDrive drive;
+  const std::string path = drive.Put(kTablePath, image);
+
+  const ChildResult run = RunAgingReset(drive.root(), {{"LD_LIBRARY_PATH", RUNTIME_1_81}});
+
+  EXPECT_EQ(run.exit_code, kRuntimeTooOld);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(path), image);
+}
+
+TEST_P(OtherRuntime, ResetsTable) {
+  const JobTable table = StandardJobTable(kDbase3);
+  ScratchDrive drive;
+  const std::string path = drive.Put(kTablePath, TableImage(kDbase3, table.fields, table.before));
+
+  const ChildResult run = RunAgingReset(drive.root(), {{"LD_LIBRARY_PATH", GetParam().directory}});
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(path), StampedToday(TableImage(kDbase3, table.fields, table.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, OtherRuntime,
+                         ::testing::Values(Runtime{"OnePointEightyTwoZeroWithBuildByteSet", RUNTIME_1_82_0},
+                                           Runtime{"TwoPointZero", RUNTIME_2_0_0}),
+                         LabelOf<Runtime>);
+
+}  // namespace
+}  // namespace program_test

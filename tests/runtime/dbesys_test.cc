@@ -1,0 +1,52 @@
+// DBESYS with an engine the runtime lacks: one alert per failure, in order, and the set-up goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engines.h"
+#include "case_label.h"
+#include "runtime_fixture.h"
+#include "startup/program.h"
+
+namespace corvane {
+namespace {
+
+using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+
+struct Withheld {
+  const char* label;
+  const char* engine;
+  std::vector<std::string> alerts;
+  bool compound_built;
+};
+
+class Dbesys : public RuntimeTest, public ::testing::WithParamInterface<Withheld> {};
+
+TEST_P(Dbesys, AlertsEachFailureAndBuildsWhatItCan) {
+  WithholdEngine(GetParam().engine);
+  RecordDialogs();
+
+  aging_reset::DBESYS({});
+
+  std::vector<std::string> texts;
+  for (const DialogRequest& dialog : dialogs_) {
+    EXPECT_EQ(dialog.kind, DialogRequest::Kind::kAlert);
+    EXPECT_EQ(dialog.labels, std::vector<std::string>{"OK"});
+    texts.push_back(dialog.text);
+  }
+  EXPECT_EQ(texts, GetParam().alerts);
+  EXPECT_EQ(EngineReady("DBFNTX"), GetParam().compound_built);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, Dbesys,
+    ::testing::Values(Withheld{"DelimitedEngine", "DELDBE", {"DELDBE database engine not loaded"}, true},
+                      Withheld{"IndexEngine",
+                               "NTXDBE",
+                               {"NTXDBE database engine not loaded", "DBFNTX database engine could not be created"},
+                               false}),
+    program_test::LabelOf<Withheld>);
+
+}  // namespace
+}  // namespace corvane

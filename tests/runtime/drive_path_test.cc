@@ -1,0 +1,115 @@
+// Windows paths on this platform: drive letters to directories, and the look-up of each component ignoring case.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "case_label.h"
+#include "drive_path.h"
+#include "scratch_drive.h"
+
+namespace corvane {
+namespace {
+
+using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+
+using program_test::ScratchDrive;
+
+// Sets or unsets environment variables for one test, then puts them back.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    Apply(name, value);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Apply(it->name, it->value);
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  static void Apply(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  std::vector<Saved> saved_;
+};
+
+TEST(MapPath, DriveLetterNamesItsVariablesDirectoryOrTheDataHomeFallback) {
+  const struct {
+    const char* label;
+    std::optional<std::string> drive, xdg, home;
+    const char* windows;
+    const char* mapped;
+  } kCases[] = {
+      {"variable", "/drives/c", "/xdg", "/home/u", "C:\\Quor\\Data\\VIDF06.DBF", "/drives/c/Quor/Data/VIDF06.DBF"},
+      {"lower-case letter", "/drives/c", {}, {}, "c:\\Quor", "/drives/c/Quor"},
+      {"no separator after the colon", "/drives/c", {}, {}, "C:Quor", "/drives/c/Quor"},
+      {"empty variable", "", "/xdg", {}, "C:\\Quor", "/xdg/corvane/drive_c/Quor"},
+      {"data home", {}, "/xdg", "/home/u", "C:\\Quor", "/xdg/corvane/drive_c/Quor"},
+      {"home", {}, {}, "/home/u", "C:\\Quor", "/home/u/.local/share/corvane/drive_c/Quor"},
+      {"no drive", "/drives/c", {}, {}, "Quor\\Data", "Quor/Data"},
+  };
+  for (const auto& c : kCases) {
+    ScopedEnv env;
+    env.Set("CORVANE_DRIVE_C", c.drive);
+    env.Set("XDG_DATA_HOME", c.xdg);
+    env.Set("HOME", c.home);
+    EXPECT_EQ(MapPath(c.windows), c.mapped) << c.label;
+  }
+}
+
+struct Lookup {
+  const char* label;
+  std::vector<const char*> files;  // on drive C:
+  const char* windows;
+  ResolvedPath::Outcome outcome;
+  const char* path;  // relative to the drive
+};
+
+class ResolvePathOnDrive : public ::testing::TestWithParam<Lookup> {};
+
+TEST_P(ResolvePathOnDrive, FindsExactNameFirstThenTheOnlyCaseVariant) {
+  ScratchDrive drive;
+  for (const char* file : GetParam().files) drive.Put(file, "");
+  ScopedEnv env;
+  env.Set("CORVANE_DRIVE_C", drive.root());
+
+  const ResolvedPath resolved = ResolvePath(GetParam().windows);
+
+  EXPECT_EQ(resolved.outcome, GetParam().outcome);
+  EXPECT_EQ(resolved.path, drive.root() + "/" + GetParam().path);
+}
+
+using Outcome = ResolvedPath::Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolvePathOnDrive,
+    ::testing::Values(
+        Lookup{"Exact", {"Quor/Data/VIDF06.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound, "Quor/Data/VIDF06.DBF"},
+        Lookup{"OtherCase", {"quor/data/vidf06.dbf"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound,
+               "quor/data/vidf06.dbf"},
+        Lookup{"ExactBeatsCaseVariants",
+               {"Quor/Data/VIDF06.DBF", "Quor/Data/vidf06.dbf", "Quor/Data/Vidf06.dbf"},
+               "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound, "Quor/Data/VIDF06.DBF"},
+        Lookup{"TwoCaseVariants", {"Quor/Data/vidf06.dbf", "Quor/Data/Vidf06.dbf"}, "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kAmbiguous, "Quor/Data/VIDF06.DBF"},
+        Lookup{"TwoDirectoryVariants", {"quor/Data/x", "QUOR/Data/x"}, "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kAmbiguous, "Quor"},
+        Lookup{"FileMissing", {"Quor/Data/OTHER.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFileMissing,
+               "Quor/Data/VIDF06.DBF"},
+        Lookup{"DirectoryMissing", {"Quor/OTHER.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kDirectoryMissing,
+               "Quor/Data/VIDF06.DBF"}),
+    program_test::LabelOf<Lookup>);
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,157 @@
+// The error contract: what the error block's answer does to the failing operation, and the records it gets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corvane/error.h"
+#include "corvane/error_codes.h"
+#include "corvane/operators.h"
+#include "corvane/workarea.h"
+#include "case_label.h"
+#include "runtime_fixture.h"
+#include "scratch_drive.h"
+#include "table_image.h"
+
+namespace corvane {
+namespace {
+
+using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using program_test::ScratchDrive;
+using program_test::TableImage;
+
+ErrorRecord& Record(const Value& value) { return static_cast<ErrorRecord&>(*value.object()); }
+
+const std::string kTable = TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"-5"}}});
+
+class ErrorContract : public RuntimeTest {};
+
+TEST_F(ErrorContract, TrueRetriesOperationThatTheBlockMended) {
+  LoadTableEngines();
+  ScratchDrive drive;
+  const std::string path = drive.root() + "/T.DBF";
+  InstallRecordingBlock([&](const Value&) {
+    drive.Put("T.DBF", kTable);
+    return true;
+  });
+
+  EXPECT_TRUE(DBUSEAREA(true, {}, path, {}, false, false).is_true());
+
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(Record(errors_[0]).genCode.number(), gen::kOpen);
+  EXPECT_EQ(WORKSPACELIST().array().size(), 1u);
+}
+
+TEST_F(ErrorContract, EveryRetryCountsAsTryUntilBlockAnswersFalse) {
+  LoadTableEngines();
+  ScratchDrive drive;
+  std::vector<double> tries;
+  InstallRecordingBlock([&](const Value& e) {
+    tries.push_back(Record(e).tries.number());
+    return tries.size() < 3;
+  });
+
+  EXPECT_TRUE(DBUSEAREA(true, {}, drive.root() + "/MISSING.DBF", {}, false, false).is_false());
+
+  EXPECT_EQ(tries, (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(WORKSPACELIST().array().size(), 0u);
+}
+
+TEST_F(ErrorContract, FalseTakesOperationsDefault) {
+  InstallRecordingBlock([](const Value&) { return false; });
+
+  EXPECT_TRUE(DBSKIP().is_nil());
+
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(Record(errors_[0]).genCode.number(), gen::kNoTable);
+  EXPECT_TRUE(Record(errors_[0]).canDefault.is_true());
+}
+
+struct ZeroDivision {
+  const char* label;
+  const char* symbol;
+  Value (*op)(const Value&, const Value&);
+};
+
+class ZeroDivisor : public RuntimeTest, public ::testing::WithParamInterface<ZeroDivision> {};
+
+TEST_P(ZeroDivisor, IsGeneralCode12AndBlocksNumberBecomesResult) {
+  InstallRecordingBlock([](const Value&) { return 5; });
+
+  const Value result = GetParam().op(10, 0);
+
+  ASSERT_TRUE(result.is_number());
+  EXPECT_EQ(result.number(), 5);
+  ASSERT_EQ(errors_.size(), 1u);
+  ErrorRecord& e = Record(errors_[0]);
+  EXPECT_EQ(e.genCode.number(), gen::kZeroDivide);
+  EXPECT_EQ(e.operation.string(), GetParam().symbol);
+  ASSERT_EQ(e.args.array().size(), 2u);
+  EXPECT_EQ(e.args.array()[0].number(), 10);
+  EXPECT_EQ(e.args.array()[1].number(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, ZeroDivisor,
+                         ::testing::Values(ZeroDivision{"Divide", "/", Divide}, ZeroDivision{"Modulo", "%", Modulo}),
+                         program_test::LabelOf<ZeroDivision>);
+
+TEST_F(ErrorContract, MismatchedOperandsGiveCode22WithOperandsRightHandLast) {
+  InstallRecordingBlock([](const Value&) { return "substitute"; });
+
+  const Value result = Less("a", 0);
+
+  ASSERT_TRUE(result.is_string());
+  EXPECT_EQ(result.string(), "substitute");
+  ASSERT_EQ(errors_.size(), 1u);
+  ErrorRecord& e = Record(errors_[0]);
+  EXPECT_EQ(e.genCode.number(), gen::kTypeMismatch);
+  EXPECT_EQ(e.operation.string(), "<");
+  ASSERT_EQ(e.args.array().size(), 2u);
+  EXPECT_EQ(e.args.array()[0].string(), "a");
+  EXPECT_EQ(e.args.array()[1].number(), 0);
+}
+
+TEST_F(ErrorContract, BreakInBlockLeavesForProtectedSectionsRecoveryWithRecord) {
+  ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)TEST@0000", [](Args e) -> Value { BREAK(e[0]); }));
+  bool body_went_on = false;
+  Value recovered;
+
+  ProtectedSection(
+      [&] {
+        Divide(1, 0);
+        body_went_on = true;
+      },
+      [&](const Value& value) { recovered = value; });
+
+  EXPECT_FALSE(body_went_on);
+  ASSERT_TRUE(recovered.is_object());
+  EXPECT_EQ(Record(recovered).genCode.number(), gen::kZeroDivide);
+}
+
+TEST_F(ErrorContract, ErrorBlockReturnsPreviousOneAndReinstallingItRestoresIt) {
+  const Value first = NewBlock("{|e| 1}", "(B)FIRST@0000", [](Args) { return Value(1); });
+  const Value second = NewBlock("{|e| 2}", "(B)SECOND@0000", [](Args) { return Value(2); });
+  const Value runtime_block = ERRORBLOCK();
+
+  EXPECT_TRUE(ERRORBLOCK(first).SameAs(runtime_block));
+  EXPECT_TRUE(ERRORBLOCK(second).SameAs(first));
+  EXPECT_EQ(Divide(1, 0).number(), 2);
+  EXPECT_TRUE(ERRORBLOCK(first).SameAs(second));
+
+  EXPECT_TRUE(ERRORBLOCK().SameAs(first));
+  EXPECT_EQ(Divide(1, 0).number(), 1);
+}
+
+TEST_F(ErrorContract, RecordAttributesAreNamedIgnoringLetterCase) {
+  ErrorRecord e;
+  e.fileName = "VIDF06.DBF";
+  e.args = Value::NewArray({"a", 0});
+
+  EXPECT_EQ(e.Get("filename").string(), "VIDF06.DBF");
+  EXPECT_EQ(e.Get("FILENAME").string(), "VIDF06.DBF");
+  EXPECT_TRUE(e.Get("Args").SameAs(e.args));
+  e.Set("GENCODE", 21);
+  EXPECT_EQ(e.genCode.number(), 21);
+}
+
+}  // namespace
+}  // namespace corvane

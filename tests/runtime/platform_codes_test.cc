@@ -1,0 +1,50 @@
+// errno to platform code for each I/O step, and the system's text of each code.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform_codes.h"
+
+namespace corvane {
+namespace {
+
+TEST(PlatformCodes, ErrnoAndStepGiveCodeAndCodeGivesText) {
+  const struct {
+    int err;
+    IoStep step;
+    int code;
+    std::string_view text;
+  } kCases[] = {
+      {0, IoStep::kOpen, 0, ""},
+      {ENOENT, IoStep::kOpen, 2, "The system cannot find the file specified."},
+      {ENOENT, IoStep::kOpenInPath, 3, "The system cannot find the path specified."},
+      {ENOTDIR, IoStep::kOpen, 3, "The system cannot find the path specified."},
+      {EMFILE, IoStep::kOpen, 4, "The system cannot open the file."},
+      {EACCES, IoStep::kOpen, 5, "Access is denied."},
+      {EISDIR, IoStep::kOpen, 5, "Access is denied."},
+      {EBADF, IoStep::kWrite, 6, "The handle is invalid."},
+      {ENOMEM, IoStep::kRead, 8, "Not enough memory resources are available to process this command."},
+      {EROFS, IoStep::kWrite, 19, "The media is write protected."},
+      {EIO, IoStep::kWrite, 29, "The system cannot write to the specified device."},
+      {EIO, IoStep::kSync, 29, "The system cannot write to the specified device."},
+      {EIO, IoStep::kRead, 30, "The system cannot read from the specified device."},
+      {EXDEV, IoStep::kClose, 31, "A device attached to the system is not functioning."},
+      {EEXIST, IoStep::kOpen, 80, "The file exists."},
+      {EINVAL, IoStep::kOpen, 87, "The parameter is incorrect."},
+      {ENOSPC, IoStep::kWrite, 112, "There is not enough space on the disk."},
+      {EDQUOT, IoStep::kSync, 112, "There is not enough space on the disk."},
+      {ENAMETOOLONG, IoStep::kOpen, 206, "The filename or extension is too long."},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PlatformCode(c.err, c.step), c.code) << "errno " << c.err;
+    EXPECT_EQ(PlatformText(c.code), c.text) << "code " << c.code;
+  }
+  EXPECT_EQ(PlatformText(kSharingViolation),
+            "The process cannot access the file because it is being used by another process.");
+  EXPECT_EQ(PlatformText(kLockViolation),
+            "The process cannot access the file because another process has locked a portion of the file.");
+}
+
+}  // namespace
+}  // namespace corvane
