@@ -1,12 +1,11 @@
-// ERRORLOG's choice of file: KVTERROR.LOG, else the first of KVTERROR.001
-// to KVTERROR.999 that opens, else the end of the program.
+// ERRORLOG's choice of file: KVTERROR.LOG, then .001 to .999, then the end of the program.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "case_name.h"
 #include "corvane/callstack.h"
 #include "corvane/error.h"
 #include "corvane/settings.h"
@@ -26,9 +25,8 @@ constexpr int kNames = 1000;
 // The n-th name tried, from 0: KVTERROR.LOG, KVTERROR.001, ... KVTERROR.999.
 std::string NameTried(int n) {
   if (n == 0) return "KVTERROR.LOG";
-  char name[16];
-  std::snprintf(name, sizeof name, "KVTERROR.%03d", n);
-  return name;
+  const std::string digits = std::to_string(n);
+  return "KVTERROR." + std::string(3 - digits.size(), '0') + digits;
 }
 
 class ErrorLogNamesTest : public RuntimeTest {
@@ -42,6 +40,7 @@ class ErrorLogNamesTest : public RuntimeTest {
     const Value args[] = {AsValue(OpenError()), 2};
     aging_reset::ERRORLOG(args);
   }
+  StderrCapture errors_{dir().File("stderr.txt")};
 };
 
 struct NameCase {
@@ -55,29 +54,29 @@ TEST_P(ErrorLogFirstFreeNameTest, ReplacesTheFirstFileThatOpens) {
   BlockFirstNames(GetParam().blocked);
   const std::string used = NameTried(GetParam().blocked);
   WriteFile(dir().File(used), "log of an earlier run\n");
-  StderrCapture errors(dir().File("stderr.txt"));
   Log();
 
   const std::string log = ReadFile(dir().File(used));
   EXPECT_EQ(log.rfind("\n" + std::string(78, '-') + "\nERROR LOG of ", 0), 0u) << log;
   EXPECT_EQ(log.find("earlier run"), std::string::npos);
-  EXPECT_EQ(errors.Text(), "\n\rError log was written to the file " + used);
-  if (GetParam().blocked + 1 < kNames) EXPECT_FALSE(Exists(dir().File(NameTried(GetParam().blocked + 1))));
+  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file " + used);
+  if (GetParam().blocked + 1 < kNames) {
+    EXPECT_FALSE(Exists(dir().File(NameTried(GetParam().blocked + 1))));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ErrorLogFirstFreeNameTest,
                          ::testing::Values(NameCase{"LogWhenItOpens", 0}, NameCase{"First001AfterLog", 1},
                                            NameCase{"Last999AfterAllOthers", kNames - 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(ErrorLogNamesTest, GivesUpAfterEveryNameFailedAndEndsTheProgram) {
   BlockFirstNames(kNames);
   corvane::SET(setting::kPrinter, "ON");
   corvane::SET(setting::kExtra, "ON");
-  StderrCapture errors(dir().File("stderr.txt"));
   EXPECT_THROW(Log(), corvane::QuitSignal);
 
-  EXPECT_EQ(errors.Text(), "\n\rUnable to open error log file");
+  EXPECT_EQ(errors_.Text(), "\n\rUnable to open error log file");
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
   // KVTERROR.000 was free: a search past the 1000th name, or one that began
   // its numbers at 000, would have taken it.

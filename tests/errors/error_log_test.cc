@@ -1,10 +1,10 @@
-// ERRORLOG: the log file's contents byte for byte, where its lines and the
-// notice go, and the settings and error block it hands back.
+// ERRORLOG: the log byte for byte, where its lines and notice go, what it hands back.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "application.h"
+#include "case_name.h"
 #include "corvane/callstack.h"
 #include "corvane/error.h"
 #include "corvane/process.h"
@@ -48,6 +48,7 @@ std::string ArgumentLines(const std::string& log) {
 class ErrorLogTest : public RuntimeTest {
  protected:
   std::string Log() const { return ReadFile(dir().File("KVTERROR.LOG")); }
+  StderrCapture errors_{dir().File("stderr.txt")};
 };
 
 TEST_F(ErrorLogTest, WritesTheRecordInFull) {
@@ -60,7 +61,6 @@ TEST_F(ErrorLogTest, WritesTheRecordInFull) {
   corvane::SET(setting::kDateFormat, "dd/mm/yyyy");
   const auto record = OpenError();
   record->osCode = 32;
-  StderrCapture errors(dir().File("stderr.txt"));
   LogFromHandler(record);
 
   EXPECT_EQ(Log(),
@@ -93,7 +93,7 @@ TEST_F(ErrorLogTest, WritesTheRecordInFull) {
             "Called from MAIN(13)\n");
   // Without a text console the screen shows nothing; the notice goes to standard error.
   EXPECT_EQ(screen(), "");
-  EXPECT_EQ(errors.Text(), std::string("\n\r") + kWritten);
+  EXPECT_EQ(errors_.Text(), std::string("\n\r") + kWritten);
 }
 
 struct ArgsCase {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "          -> VALTYPE: C VALUE: abc\n"
                  "          -> VALTYPE: O CLASS: DacSession\n"},
         ArgsCase{"NilElementGivesAValueLine", Value::NewArray({Value()}), "          -> VALTYPE: U VALUE: NIL\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ErrorLogTest, CallStackWithNothingAboveTheStartLevelEndsWithTheSeparator) {
   corvane::Activation block("(B)ERRORSYS@0000");
@@ -143,7 +143,6 @@ TEST_F(ErrorLogTest, PutsBackTheSettingsAndTheErrorBlock) {
   corvane::SET(setting::kExtra, "ON");
   const Value block = corvane::NewBlock("{|e| Earlier(e)}", "(B)TEST@0000", [](corvane::Args) { return Value(); });
   corvane::ERRORBLOCK(block);
-  StderrCapture errors(dir().File("stderr.txt"));
   LogFromHandler(OpenError());
 
   EXPECT_TRUE(corvane::SET(setting::kPrinter).is_true());
@@ -154,29 +153,27 @@ TEST_F(ErrorLogTest, PutsBackTheSettingsAndTheErrorBlock) {
   EXPECT_TRUE(corvane::ERRORBLOCK().SameAs(block));
   // Console output was off for the log and the notice, whatever it was before.
   EXPECT_EQ(screen(), "");
-  EXPECT_EQ(errors.Text(), std::string("\n\r") + kWritten);
+  EXPECT_EQ(errors_.Text(), std::string("\n\r") + kWritten);
 }
 
 TEST_F(ErrorLogTest, TextConsoleShowsTheLogOnTheScreenToo) {
   corvane::SetApplicationType(corvane::kTextConsole);
   UseRootConsoleWindow();
-  StderrCapture errors(dir().File("stderr.txt"));
   LogFromHandler(OpenError());
 
   EXPECT_EQ(screen(), Log() + "\n" + kWritten);
-  EXPECT_EQ(errors.Text(), "");
+  EXPECT_EQ(errors_.Text(), "");
 }
 
 TEST_F(ErrorLogTest, ConsoleWindowGivesTheNoticeInAMessageBox) {
   corvane::SetApplicationType(corvane::kGraphicalConsole);
   DialogScript dialogs;
-  StderrCapture errors(dir().File("stderr.txt"));
   LogFromHandler(OpenError());
 
   ASSERT_EQ(dialogs.asked().size(), 1u);
   EXPECT_EQ(dialogs.asked()[0].kind, corvane::DialogRequest::Kind::kMessageBox);
   EXPECT_EQ(dialogs.asked()[0].text, kWritten);
-  EXPECT_EQ(errors.Text(), "");
+  EXPECT_EQ(errors_.Text(), "");
   EXPECT_TRUE(Exists(dir().File("KVTERROR.LOG")));
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "case_name.h"
 #include "corvane/error.h"
 #include "error_records.h"
 #include "errors/error_handling.h"
@@ -45,7 +46,7 @@ const MessageCase kCases[] = {
        e.subSystem = Value();
        e.subCode = Value();
      },
-     "Warning ????/????" + kBody},
+     "Warning ????" "/????" + kBody},
     {"SubCodeGivenAsTextShowsQuestionMarks", [](ErrorRecord& e) { e.subCode = "1001"; },
      "Error DBFNTX/????" + kBody},
     {"DescriptionThatIsNoTextLeavesItsLineOut", [](ErrorRecord& e) { e.description = Value(); },
@@ -86,7 +87,7 @@ TEST_P(ErrorMessageTest, GivesTheExactText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ErrorMessageTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace errors_test

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "case_name.h"
 #include "corvane/value.h"
 #include "error_records.h"
 #include "runtime_fixture.h"
@@ -42,7 +43,7 @@ TEST_P(LineSplitTest, GivesTheExactText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LineSplitTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace errors_test

@@ -8,7 +8,6 @@
 #include "application.h"
 #include "console_output.h"
 #include "corvane/process.h"
-#include "dialogs.h"
 #include "environment.h"
 #include "process_state.h"
 #include "session.h"
@@ -27,7 +26,6 @@ void ResetRuntimeState() {
   corvane::SetApplicationType(corvane::kNoConsole);
   corvane::SetSessionError(0, "");
   corvane::SetEnvironmentTexts({});
-  corvane::SetDialogAnswerer({});
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// STANDARDEH in text mode: the alert, its choices in order, and what each
-// choice does; and the log without asking when there is no window.
+// STANDARDEH in text mode: the alert, its choices in order, and what each choice does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "application.h"
+#include "case_name.h"
 #include "corvane/error.h"
 #include "dialog_script.h"
 #include "error_records.h"
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"RetryOnly", true, false, {"Cancel", "Exit with LOG file", "Retry"}},
         OptionsCase{"DefaultOnly", false, true, {"Cancel", "Exit with LOG file", "Ignore"}},
         OptionsCase{"RetryAndDefault", true, true, {"Cancel", "Exit with LOG file", "Retry", "Ignore"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct ChoiceCase {
   const char* name;
@@ -82,7 +82,9 @@ TEST_P(AlertChoiceTest, ActsOnTheChoice) {
   if (outcome.kind == HandlerOutcome::Kind::kReturned) {
     EXPECT_TRUE(ReturnedLogical(outcome, GetParam().truth)) << ::testing::PrintToString(outcome);
   }
-  if (outcome.kind == HandlerOutcome::Kind::kBroke) EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
+  if (outcome.kind == HandlerOutcome::Kind::kBroke) {
+    EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
+  }
   EXPECT_EQ(Exists(dir().File("KVTERROR.LOG")), GetParam().logs);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), GetParam().logs ? 1 : 0);
 }
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"RetryReturnsTrue", "Retry", HandlerOutcome::Kind::kReturned, true, false},
         ChoiceCase{"CancelBreaksWithTheRecord", "Cancel", HandlerOutcome::Kind::kBroke, false, false},
         ChoiceCase{"ExitWritesTheLogAndEnds", "Exit with LOG file", HandlerOutcome::Kind::kQuit, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(StandardHandlerAlertTest, ShowsTheMessageWithoutCallStack) {
   dialogs_.ChooseInAlert("Retry");

@@ -1,5 +1,4 @@
-// STANDARDEH: the errors it settles without a word, in text mode and in the
-// graphical console window alike, and those that reach the user after all.
+// STANDARDEH: the errors it settles without a word, in both console modes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -124,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     Records, StandardHandlerDefaultsTest,
     ::testing::Combine(::testing::ValuesIn(kCases),
                        ::testing::Values(corvane::kTextConsole, corvane::kGraphicalConsole)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == corvane::kTextConsole ? "InTextMode" : "InConsoleWindow");
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) +
+             (std::get<1>(test.param) == corvane::kTextConsole ? "InTextMode" : "InConsoleWindow");
     });
 
 }  // namespace

@@ -1,11 +1,11 @@
-// STANDARDEH in the graphical console window: the message box, its buttons,
-// icon and text with the call stack, and what each answer does.
+// STANDARDEH in the graphical console window: the message box and what each answer does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "application.h"
+#include "case_name.h"
 #include "corvane/error.h"
 #include "dialog_script.h"
 #include "error_records.h"
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, MessageBoxButtonsTest,
                                            ButtonsCase{"RetryOnlyRetryCancel", false, true, 5},
                                            ButtonsCase{"DefaultOnlyOkCancel", true, false, 1},
                                            ButtonsCase{"NeitherOk", false, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct IconCase {
   const char* name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Severities, MessageBoxIconTest,
                          ::testing::Values(IconCase{"ThreeStop", 3, 16}, IconCase{"TwoStop", 2, 16},
                                            IconCase{"OneExclamation", 1, 48}, IconCase{"ZeroInformation", 0, 64},
                                            IconCase{"FourInformation", 4, 64}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct AnswerCase {
   const char* name;
@@ -119,7 +119,9 @@ TEST_P(MessageBoxAnswerTest, ActsOnTheAnswer) {
   if (outcome.kind == HandlerOutcome::Kind::kReturned) {
     EXPECT_TRUE(ReturnedLogical(outcome, GetParam().truth)) << ::testing::PrintToString(outcome);
   }
-  if (outcome.kind == HandlerOutcome::Kind::kBroke) EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
+  if (outcome.kind == HandlerOutcome::Kind::kBroke) {
+    EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
+  }
 
   const auto boxes = dialogs_.asked(DialogRequest::Kind::kConfirmBox);
   ASSERT_EQ(boxes.size(), GetParam().asks_to_confirm ? 2u : 1u);
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CancelThenYesWritesTheLogAndEnds", {2, 6}, HandlerOutcome::Kind::kQuit, false, true, true},
         AnswerCase{"OkWritesTheLogAndEnds", {1}, HandlerOutcome::Kind::kQuit, false, false, true},
         AnswerCase{"AbortWritesTheLogAndEnds", {3}, HandlerOutcome::Kind::kQuit, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace errors_test

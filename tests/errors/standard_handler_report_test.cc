@@ -1,10 +1,10 @@
-// STANDARDEH's report: the session's pending error put into the record's
-// cargo, and the operating-system error added to the message.
+// STANDARDEH's report: the session's pending error in the cargo, the OS error in the message.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "application.h"
+#include "case_name.h"
 #include "corvane/error.h"
 #include "dialog_script.h"
 #include "error_records.h"
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "The process cannot access the file because it is being used by another process."},
         OsCodeCase{"FileNotFoundGivesItsText", 2,
                    ";Operating system error : 2;The system cannot find the file specified."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace errors_test

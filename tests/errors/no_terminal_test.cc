@@ -1,0 +1,95 @@
+// The program without a terminal: no dialog, the log written, the notice on stderr, code 1.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "child_process.h"
+#include "program_runs.h"
+#include "scratch_dir.h"
+
+namespace errors_test {
+namespace {
+
+const std::string kSeparator(78, '-');
+
+class NoTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = MakeDrive(dir_);
+    std::filesystem::create_directory(work_);
+  }
+  // The program with standard input /dev/null and its output in pipes.
+  ChildResult RunProgram(std::vector<std::string> argv) const {
+    ChildRequest request;
+    request.argv = std::move(argv);
+    request.directory = work_;
+    request.environment = {{"CORVANE_DRIVE_C", drive_}, {"CORVANE_CONSOLE", ""}};
+    return RunChild(request);
+  }
+  std::string Log() const { return ReadFile(work_ + "/KVTERROR.LOG"); }
+
+  ScratchDir dir_;
+  std::string drive_;
+  const std::string work_ = dir_.File("work");
+};
+
+TEST_F(NoTerminalTest, MissingTableWritesTheLogAndEndsWithCode1) {
+  const ChildResult run = RunProgram({AGING_RESET_PATH});
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.LOG");
+  const std::string log = Log();
+  EXPECT_NE(log.find("\noError:osCode       : 2\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\noError:cargo        : {The table file " + TablePath(drive_) +
+                     " does not exist, 2, File not found}\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\nCALLSTACK:\n" + kSeparator + "\nCalled from MAIN("), std::string::npos) << log;
+}
+
+TEST_F(NoTerminalTest, TableHeldByAnotherProgramLogsTheSharingViolation) {
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  // An open-file lock belongs to this open of the file, not to a process:
+  // the program's own open of the table meets it as another program's lock.
+  const int holder = ::open(TablePath(drive_).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+  const ChildResult run = RunProgram({AGING_RESET_PATH});
+  ::close(holder);
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.LOG");
+  const std::string log = Log();
+  EXPECT_NE(log.find("\noError:osCode       : 32\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\noError:cargo        : {The table is in use by another program and cannot be opened "
+                     "for exclusive use, 32, Sharing violation}\n"),
+            std::string::npos)
+      << log;
+  // The system's text for the code is for the dialog, not for the log.
+  EXPECT_EQ(log.find("The process cannot access the file"), std::string::npos) << log;
+}
+
+TEST_F(NoTerminalTest, DirectoryThatTakesNoFileEndsWithoutLog) {
+  // A current directory removed after the change into it takes no new file,
+  // not even from root, who is not stopped by permission bits.
+  std::filesystem::create_directory(dir_.File("gone"));
+  const ChildResult run = RunProgram({"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh",
+                                      dir_.File("gone"), AGING_RESET_PATH});
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "\n\rUnable to open error log file");
+}
+
+}  // namespace
+}  // namespace errors_test
