@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-
 namespace corvane::console {
 namespace {
 

@@ -18,6 +18,9 @@
 namespace corvane::console {
 namespace {
 
+using test_support::CaseName;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+
 const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
                                           "Retry", "Ignore"};
 constexpr char kText[] = "Disk full;Please choose";

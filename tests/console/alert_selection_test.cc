@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "console/alert_selection.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
 
 namespace corvane::console {
 namespace {
+
+using test_support::CaseName;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
                                           "Retry", "Ignore"};

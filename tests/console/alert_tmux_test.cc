@@ -4,24 +4,24 @@
 
 #include <string>
 
-#include "tmux_pane.h"
+#include "shell_quoted.h"
+#include "tmux_session.h"
 
 namespace corvane::console {
 namespace {
 
+using test_support::ShellQuoted;
+using test_support::TmuxSession;
+
 constexpr char kText[] = "A runtime error happened;Choose what to do";
 
-// alert-demo with the usual four labels.
+// alert-demo with the usual four labels, then a shell that prints its exit
+// code (which ExitStatus() reads) and keeps the pane alive, so that the
+// terminal can be looked at after the program ended (tmux hides the cursor
+// of a dead pane).
 std::string DemoCommand() {
   return ShellQuoted(ALERT_DEMO_PATH) + " " + ShellQuoted(kText) +
-         " Cancel 'Exit with LOG file' Retry Ignore";
-}
-
-// The demo followed by a shell that shows its exit code and keeps the pane
-// alive, so that the terminal can be looked at after the program ended (tmux
-// hides the cursor of a dead pane).
-std::string DemoThenWaitCommand() {
-  return DemoCommand() + "; echo exit=$?; exec sleep 600";
+         " Cancel 'Exit with LOG file' Retry Ignore; echo exit=$?; exec sleep 600";
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -29,9 +29,9 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(AlertTmuxTest, BoxOverTheOutputThenTheMainScreenComesBackUntouched) {
-  TmuxPane pane("tmux-256color");
+  TmuxSession pane("tmux-256color");
   ASSERT_TRUE(pane.started()) << "tmux must be installed";
-  pane.Run(DemoThenWaitCommand());
+  pane.Run(DemoCommand());
   ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
 
   EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "1 0");
@@ -42,14 +42,14 @@ TEST(AlertTmuxTest, BoxOverTheOutputThenTheMainScreenComesBackUntouched) {
         "Ignore", "\xe2\x94\x8c", "\xe2\x94\x98"}) {
     EXPECT_TRUE(Contains(during, part)) << part << " missing in\n" << during;
   }
-  EXPECT_TRUE(Contains(pane.Screen(true), "\x1b[7m Cancel "))
-      << pane.Screen(true);
+  EXPECT_TRUE(Contains(pane.Screen({.attributes = true}), "\x1b[7m Cancel "))
+      << pane.Screen({.attributes = true});
 
-  pane.SendKeys("Right");
+  pane.SendKeys({"Right"});
   ASSERT_TRUE(pane.WaitUntil([&] {
-    return Contains(pane.Screen(true), "\x1b[7m Exit with LOG file ");
-  })) << pane.Screen(true);
-  pane.SendKeys("Enter");
+    return Contains(pane.Screen({.attributes = true}), "\x1b[7m Exit with LOG file ");
+  })) << pane.Screen({.attributes = true});
+  pane.SendKeys({"Enter"});
   ASSERT_TRUE(pane.WaitForText("exit=2")) << pane.Screen();
 
   EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "0 1");
@@ -66,11 +66,11 @@ TEST(AlertTmuxTest, BoxOverTheOutputThenTheMainScreenComesBackUntouched) {
 }
 
 TEST(AlertTmuxTest, EscLeavesTheAlertWithoutAChoice) {
-  TmuxPane pane("tmux-256color");
+  TmuxSession pane("tmux-256color");
   ASSERT_TRUE(pane.started()) << "tmux must be installed";
   pane.Run(DemoCommand());
   ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
-  pane.SendKeys("Escape");
+  pane.SendKeys({"Escape"});
   EXPECT_EQ(pane.ExitStatus(), "0") << pane.Screen();
   EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
   EXPECT_TRUE(
@@ -79,7 +79,7 @@ TEST(AlertTmuxTest, EscLeavesTheAlertWithoutAChoice) {
 }
 
 TEST(AlertTmuxTest, NewWindowSizeCentresTheBoxAgainOverTheOutput) {
-  TmuxPane pane("tmux-256color");
+  TmuxSession pane("tmux-256color");
   ASSERT_TRUE(pane.started()) << "tmux must be installed";
   pane.Run(DemoCommand());
   ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
@@ -99,22 +99,22 @@ TEST(AlertTmuxTest, NewWindowSizeCentresTheBoxAgainOverTheOutput) {
   })) << pane.Screen();
   EXPECT_TRUE(Contains(pane.Screen(), "output line 3 before the alert"))
       << pane.Screen();
-  pane.SendKeys("Enter");
+  pane.SendKeys({"Enter"});
   EXPECT_EQ(pane.ExitStatus(), "1") << pane.Screen();
 }
 
 TEST(AlertTmuxTest,
      WithoutAlternateScreenTheBoxBelowTheOutputIsErasedAfterwards) {
-  TmuxPane pane("vt100");
+  TmuxSession pane("vt100");
   ASSERT_TRUE(pane.started()) << "tmux must be installed";
-  pane.Run(DemoThenWaitCommand());
+  pane.Run(DemoCommand());
   ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
   EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
   const std::string during = pane.Screen();
   EXPECT_LT(during.find("output line 3 before the alert"),
             during.find("A runtime error"))
       << during;
-  pane.SendKeys("r");
+  pane.SendKeys({"r"});
   ASSERT_TRUE(pane.WaitForText("exit=3")) << pane.Screen();
   const std::string after = pane.Screen();
   EXPECT_TRUE(Contains(after,

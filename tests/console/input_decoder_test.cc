@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "console/input_decoder.h"
 
 #include <gtest/gtest.h>
@@ -5,10 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "case_name.h"
 
 namespace corvane::console {
 namespace {
+
+using test_support::CaseName;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 struct KeyCase {
   const char* name;

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "console/screen_buffer.h"
 
 #include <gtest/gtest.h>
@@ -5,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
 
 namespace corvane::console {
 namespace {
+
+using test_support::CaseName;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 std::vector<std::string> Lines(const ScreenBuffer& screen) {
   std::vector<std::string> lines;

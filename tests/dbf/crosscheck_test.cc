@@ -5,37 +5,28 @@
 // environment; a missing tool fails the test.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "child_process.h"
 #include "dbf/table.h"
-#include "test_support.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
 
 namespace corvane::dbf {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using namespace test_support;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-// Runs a shell command and returns its standard output; fails the test on a
-// non-zero exit.
+// Runs a shell command and returns its standard output and error; fails
+// the test on a non-zero exit.
 std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return output;
-  }
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  int status = pclose(pipe);
-  EXPECT_EQ(status, 0) << command << "\n" << output;
+  const test_support::ChildResult run = test_support::RunChild({.argv = {"/bin/sh", "-c", command}});
+  const std::string output = run.out + run.err;
+  EXPECT_FALSE(run.timed_out) << command;
+  EXPECT_EQ(run.exit_code, 0) << command << "\n" << output;
   return output;
 }
 
@@ -100,16 +91,16 @@ void ZeroAging(const std::string& path, const char* aging[], size_t aging_count)
 class PythonDbfTableTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.dbf");
-  WriteBytes(dir.File("make_table.py"), kMakeTable);
-  WriteBytes(dir.File("read_dbfread.py"), kReadWithDbfread);
-  WriteBytes(dir.File("read_dbf.py"), kReadWithDbf);
+  WriteFile(dir.File("make_table.py"), kMakeTable);
+  WriteFile(dir.File("read_dbfread.py"), kReadWithDbfread);
+  WriteFile(dir.File("read_dbf.py"), kReadWithDbf);
   RunCommand(std::string(kPython) + " " + dir.File("make_table.py") + " " + path + " " +
              GetParam());
   std::string memo_path = dir.File(std::string(GetParam()) == "db3" ? "T.dbt" : "T.fpt");
-  std::string memo_before = ReadBytes(memo_path);
-  std::string before = ReadBytes(path);
+  std::string memo_before = ReadFile(memo_path);
+  std::string before = ReadFile(path);
 
   {
     std::unique_ptr<Table> table;
@@ -139,8 +130,8 @@ TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders)
   EXPECT_EQ(RunCommand("dbf_dump --fs '|' " + path),
             "alpha|0|0|0|first memo\nbeta|7|0|0|second\ndelta|0|0|0|\n");
 
-  EXPECT_EQ(ReadBytes(memo_path), memo_before) << "the memo file is never touched";
-  std::string after = ReadBytes(path);
+  EXPECT_EQ(ReadFile(memo_path), memo_before) << "the memo file is never touched";
+  std::string after = ReadFile(path);
   ASSERT_EQ(after.size(), before.size());
   size_t header_length = static_cast<unsigned char>(before[8]) |
                          static_cast<size_t>(static_cast<unsigned char>(before[9])) << 8;
@@ -153,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Flavours, PythonDbfTableTest, ::testing::Values("db3", 
                          [](const auto& test) { return std::string(test.param); });
 
 TEST(SampleTableTest, ToolsAgreeWithTheEngineOnTheSampleTable) {
-  TempDir dir;
+  ScratchDir dir;
   RunCommand(std::string(MAKE_SAMPLE_TABLE) + " " + dir.path() + " 300");
   std::string path = dir.path() + "/Quor/Data/VIDF06.DBF";
   const char* aging[] = {"CURRENT", "THIRTY", "SIXTY", "NINETY", "ONE_TWENT"};
@@ -170,7 +161,7 @@ for r in t.records:
 assert any(r['UNITS'] < 0 or r['CURRENT'] != 0 for r in t.deleted)
 print(len(t.records))
 )";
-  WriteBytes(dir.File("check.py"), check);
+  WriteFile(dir.File("check.py"), check);
   std::string live = RunCommand(std::string(kPython) + " " + dir.File("check.py") + " " + path);
   std::string dump = RunCommand(std::string(DBF_DUMP_TOOL) + " " + path);
   EXPECT_NE(dump.find("version: 0x03"), std::string::npos) << dump;

@@ -6,20 +6,21 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <ostream>
 #include <string>
 
+#include "case_name.h"
+#include "clean_table.h"
 #include "dbf/table.h"
 #include "fault_env.h"
-#include "test_support.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
 
 namespace corvane::dbf {
 namespace {
 
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using testing::FaultEnv;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
 using Code = Status::Code;
 
 constexpr uint32_t kRecords = 24;
@@ -31,8 +32,6 @@ struct FaultMode {
   bool persistent;  // the process "dies": nothing after the fault reaches the disk
 };
 
-void PrintTo(const FaultMode& c, std::ostream* os) { *os << c.name; }
-
 class FaultSweepTest : public ::testing::TestWithParam<FaultMode> {
  protected:
   Status RunJob(FaultEnv* env, std::unique_ptr<Table>* table) {
@@ -43,24 +42,24 @@ class FaultSweepTest : public ::testing::TestWithParam<FaultMode> {
     return status.ok() ? testing::RunAgingJob(**table) : status;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   std::string path_ = dir_.File("VIDF06.DBF");
 };
 
 TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndLeavesOldOrNewTable) {
   const std::string old_table = testing::CleanTableWith(kRecords);
-  WriteBytes(path_, old_table);
+  WriteFile(path_, old_table);
   FaultEnv clean_env({});
   std::unique_ptr<Table> table;
   ASSERT_TRUE(RunJob(&clean_env, &table).ok());
   table.reset();
-  const std::string new_table = ReadBytes(path_);
+  const std::string new_table = ReadFile(path_);
   ASSERT_NE(new_table, old_table);
   ASSERT_GT(clean_env.calls(), 4);
 
   for (int at = 1; at <= clean_env.calls(); ++at) {
     SCOPED_TRACE("failing mutating call " + std::to_string(at));
-    WriteBytes(path_, old_table);
+    WriteFile(path_, old_table);
     FaultEnv env({.fail_at = at, .error = GetParam().error, .persistent = GetParam().persistent});
     Status status = RunJob(&env, &table);
     ASSERT_TRUE(env.fired());
@@ -80,9 +79,9 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndLeavesOldOrNewTable) {
     Status reopen = Table::Open(path_, Table::Access::kExclusive, &reopened);
     ASSERT_TRUE(reopen.ok()) << reopen.message;
     reopened.reset();
-    std::string after = ReadBytes(path_);
+    std::string after = ReadFile(path_);
     EXPECT_TRUE(after == old_table || after == new_table) << "a mix of old and new bytes";
-    EXPECT_FALSE(testing::Exists(path_ + "-journal"));
+    EXPECT_FALSE(Exists(path_ + "-journal"));
   }
 }
 
@@ -90,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, FaultSweepTest,
                          ::testing::Values(FaultMode{"DiskFullOnce", ENOSPC, false},
                                            FaultMode{"IoErrorOnce", EIO, false},
                                            FaultMode{"DeadFromThere", EIO, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST(FaultEnvTest, ShortWritesAreContinuedToTheSameResult) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
   std::string reference = dir.File("R.DBF");
-  WriteBytes(path, testing::CleanTableWith(kRecords));
-  WriteBytes(reference, testing::CleanTableWith(kRecords));
+  WriteFile(path, testing::CleanTableWith(kRecords));
+  WriteFile(reference, testing::CleanTableWith(kRecords));
 
   FaultEnv env({.short_writes = true});
   Table::Options options;
@@ -111,13 +110,13 @@ TEST(FaultEnvTest, ShortWritesAreContinuedToTheSameResult) {
     ASSERT_TRUE(testing::RunAgingJob(*table).ok());
     ASSERT_TRUE(table->Close().ok());
   }
-  EXPECT_EQ(ReadBytes(path), ReadBytes(reference));
+  EXPECT_EQ(ReadFile(path), ReadFile(reference));
 }
 
 TEST(FaultEnvTest, ReadErrorIsReadFailedWithItsErrnoAndNoWrite) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
-  WriteBytes(path, testing::CleanTable());
+  WriteFile(path, testing::CleanTable());
   FaultEnv env({.error = EIO, .failing_reads = true});
   Table::Options options;
   options.env = &env;
@@ -130,9 +129,9 @@ TEST(FaultEnvTest, ReadErrorIsReadFailedWithItsErrnoAndNoWrite) {
 }
 
 TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
-  WriteBytes(path, testing::CleanTable());
+  WriteFile(path, testing::CleanTable());
   FaultEnv env({.locked = true});
   Table::Options options;
   options.env = &env;
@@ -140,7 +139,7 @@ TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
   Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
   EXPECT_EQ(status.code, Code::kLocked);
   EXPECT_EQ(status.sys_errno, EAGAIN);
-  EXPECT_EQ(ReadBytes(path), testing::CleanTable());
+  EXPECT_EQ(ReadFile(path), testing::CleanTable());
 }
 
 }  // namespace

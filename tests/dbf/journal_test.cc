@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "clean_table.h"
 #include "dbf/table.h"
-#include "test_support.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
 
 namespace corvane::dbf {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using namespace test_support;
 using Code = Status::Code;
 
 constexpr uint32_t kRecords = 40;
@@ -24,7 +24,7 @@ class JournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     original_ = testing::CleanTableWith(kRecords);
-    WriteBytes(path_, original_);
+    WriteFile(path_, original_);
   }
 
   std::unique_ptr<Table> Open(const std::string& path) {
@@ -45,11 +45,11 @@ class JournalTest : public ::testing::Test {
         ASSERT_TRUE(table.PutNumber(2, 0).ok());
       }
     }
-    ASSERT_NE(ReadBytes(path_), original_) << "expected spilled changes in the file";
-    ASSERT_TRUE(testing::Exists(journal_));
+    ASSERT_NE(ReadFile(path_), original_) << "expected spilled changes in the file";
+    ASSERT_TRUE(Exists(journal_));
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   std::string path_ = dir_.File("VIDF06.DBF");
   std::string journal_ = path_ + "-journal";
   std::string reference_ = dir_.File("REF.DBF");
@@ -57,7 +57,7 @@ class JournalTest : public ::testing::Test {
 };
 
 TEST_F(JournalTest, SpilledChangesCommitToTheSameBytesAsInMemoryOnes) {
-  WriteBytes(reference_, original_);
+  WriteFile(reference_, original_);
   std::unique_ptr<Table> whole;
   ASSERT_TRUE(Table::Open(reference_, Table::Access::kExclusive, &whole).ok());
   ASSERT_TRUE(testing::RunAgingJob(*whole).ok());
@@ -66,28 +66,28 @@ TEST_F(JournalTest, SpilledChangesCommitToTheSameBytesAsInMemoryOnes) {
   std::unique_ptr<Table> table = Open(path_);
   ASSERT_TRUE(testing::RunAgingJob(*table).ok());
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), ReadBytes(reference_));
-  EXPECT_FALSE(testing::Exists(journal_));
+  EXPECT_EQ(ReadFile(path_), ReadFile(reference_));
+  EXPECT_FALSE(Exists(journal_));
 }
 
 TEST_F(JournalTest, RollbackRestoresSpilledRecords) {
   std::unique_ptr<Table> table = Open(path_);
   ChangeEverythingUncommitted(*table);
   ASSERT_TRUE(table->Rollback().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
-  EXPECT_FALSE(testing::Exists(journal_));
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_FALSE(Exists(journal_));
   EXPECT_EQ(table->RawField(2), "      2.25") << "the current record reads its old bytes";
   ASSERT_TRUE(table->Commit().ok());
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
+  EXPECT_EQ(ReadFile(path_), original_);
 }
 
 TEST_F(JournalTest, ClosingWithoutCommitDropsSpilledRecords) {
   std::unique_ptr<Table> table = Open(path_);
   ChangeEverythingUncommitted(*table);
   table.reset();
-  EXPECT_EQ(ReadBytes(path_), original_);
-  EXPECT_FALSE(testing::Exists(journal_));
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_FALSE(Exists(journal_));
 }
 
 TEST_F(JournalTest, NextExclusiveOpenRollsBackWhatACrashLeft) {
@@ -97,29 +97,29 @@ TEST_F(JournalTest, NextExclusiveOpenRollsBackWhatACrashLeft) {
   std::string crashed = dir_.File("CRASHED.DBF");
   std::filesystem::copy_file(path_, crashed);
   std::filesystem::copy_file(journal_, crashed + "-journal");
-  std::string half_written = ReadBytes(crashed);
+  std::string half_written = ReadFile(crashed);
   table.reset();
 
   std::unique_ptr<Table> reader;
   Status status = Table::Open(crashed, Table::Access::kReadOnly, &reader);
   EXPECT_EQ(status.code, Code::kCorrupt) << "a reader must not see half a transaction";
   EXPECT_NE(status.message.find("journal"), std::string::npos) << status.message;
-  EXPECT_EQ(ReadBytes(crashed), half_written);
+  EXPECT_EQ(ReadFile(crashed), half_written);
 
   std::unique_ptr<Table> recovered = Open(crashed);
   ASSERT_NE(recovered, nullptr);
-  EXPECT_EQ(ReadBytes(crashed), original_);
-  EXPECT_FALSE(testing::Exists(crashed + "-journal"));
+  EXPECT_EQ(ReadFile(crashed), original_);
+  EXPECT_FALSE(Exists(crashed + "-journal"));
 }
 
 TEST_F(JournalTest, AFileInTheJournalsPlaceIsNeverPlayedBackOrRemoved) {
-  WriteBytes(journal_, "not a journal at all");
+  WriteFile(journal_, "not a journal at all");
   std::unique_ptr<Table> table;
   Status status = Table::Open(path_, Table::Access::kExclusive, &table);
   EXPECT_EQ(status.code, Code::kCorrupt);
   EXPECT_NE(status.message.find(journal_), std::string::npos) << status.message;
-  EXPECT_EQ(ReadBytes(path_), original_);
-  EXPECT_EQ(ReadBytes(journal_), "not a journal at all");
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_EQ(ReadFile(journal_), "not a journal at all");
 }
 
 TEST_F(JournalTest, JournalOfADifferentTableSizeIsRefusedWithoutWriting) {
@@ -127,15 +127,15 @@ TEST_F(JournalTest, JournalOfADifferentTableSizeIsRefusedWithoutWriting) {
   ChangeEverythingUncommitted(*table);
   std::string other = dir_.File("OTHER.DBF");
   std::string bigger = testing::CleanTableWith(kRecords + 1);
-  WriteBytes(other, bigger);
+  WriteFile(other, bigger);
   std::filesystem::copy_file(journal_, other + "-journal");
   table.reset();
 
   std::unique_ptr<Table> refused;
   Status status = Table::Open(other, Table::Access::kExclusive, &refused);
   EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
-  EXPECT_EQ(ReadBytes(other), bigger);
-  EXPECT_TRUE(testing::Exists(other + "-journal"));
+  EXPECT_EQ(ReadFile(other), bigger);
+  EXPECT_TRUE(Exists(other + "-journal"));
 }
 
 TEST_F(JournalTest, RewritingARecordAfterItWasSpilledStillRollsBackToTheOriginal) {
@@ -146,7 +146,7 @@ TEST_F(JournalTest, RewritingARecordAfterItWasSpilledStillRollsBackToTheOriginal
   ASSERT_TRUE(table->PutNumber(2, 2).ok());
   ASSERT_TRUE(table->GoTo(kRecords).ok());  // journals record 1 a second time
   ASSERT_TRUE(table->Rollback().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
+  EXPECT_EQ(ReadFile(path_), original_);
 }
 
 }  // namespace

@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <memory>
 
+#include "clean_table.h"
 #include "dbf/table.h"
-#include "test_support.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
 
 namespace corvane::dbf {
 namespace {
 
-using testing::TempDir;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 using Code = Status::Code;
 
 Status TryOpen(const std::string& path, Table::Access access) {
@@ -28,9 +31,9 @@ void ExpectLocked(const Status& status, const std::string& path) {
 }
 
 TEST(LockTest, SecondOpenOfTheSameTableIsRefusedUntilTheFirstCloses) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
-  testing::WriteBytes(path, testing::CleanTable());
+  WriteFile(path, testing::CleanTable());
   {
     std::unique_ptr<Table> holder;
     ASSERT_TRUE(Table::Open(path, Table::Access::kExclusive, &holder).ok());
@@ -47,9 +50,9 @@ TEST(LockTest, SecondOpenOfTheSameTableIsRefusedUntilTheFirstCloses) {
 }
 
 TEST(LockTest, AnotherProcessHoldingTheTableLocksItOutUntilItDies) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
-  testing::WriteBytes(path, testing::CleanTable());
+  WriteFile(path, testing::CleanTable());
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t child = fork();

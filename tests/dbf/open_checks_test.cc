@@ -6,24 +6,26 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
+#include "case_name.h"
+#include "clean_table.h"
 #include "dbf/table.h"
-#include "test_support.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
+#include "today_stamp.h"
 
 namespace corvane::dbf {
 namespace {
 
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using testing::CleanTable;
 using testing::kCleanHeaderLength;
 using testing::kCleanRecordLength;
 using testing::PutU16;
 using testing::PutU32;
-using testing::ReadBytes;
 using testing::RecordStart;
-using testing::TempDir;
-using testing::WriteBytes;
 using Code = Status::Code;
 
 using Mutation = std::function<void(std::string*)>;
@@ -67,16 +69,14 @@ struct RefusedCase {
   Code code = Code::kCorrupt;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
-
 class RefusedTableTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedTableTest, FailsNamingTheFileAndLeavesItByteIdentical) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
   std::string bytes = CleanTable();
   GetParam().mutate(&bytes);
-  WriteBytes(path, bytes);
+  WriteFile(path, bytes);
 
   for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
     std::unique_ptr<Table> table;
@@ -85,8 +85,8 @@ TEST_P(RefusedTableTest, FailsNamingTheFileAndLeavesItByteIdentical) {
     EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
     EXPECT_EQ(table, nullptr);
   }
-  EXPECT_EQ(ReadBytes(path), bytes);
-  EXPECT_FALSE(testing::Exists(path + "-journal"));
+  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_FALSE(Exists(path + "-journal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,25 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Version00", SetByte(0, 0x00)},
         RefusedCase{"VersionFF", SetByte(0, static_cast<char>(0xFF))},
         RefusedCase{"Encrypted", SetByte(15, 1)}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 struct ToleratedCase {
   const char* name;
   Mutation mutate;
 };
 
-void PrintTo(const ToleratedCase& c, std::ostream* os) { *os << c.name; }
-
 class ToleratedTableTest : public ::testing::TestWithParam<ToleratedCase> {};
 
 // Each tolerated table still reads right and takes a write in exactly the
 // right bytes: UNITS of record 1 and the header date, nothing else.
 TEST_P(ToleratedTableTest, OpensReadsAndWritesOnlyTheChangedBytes) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
   std::string before = CleanTable();
   GetParam().mutate(&before);
-  WriteBytes(path, before);
+  WriteFile(path, before);
 
   std::unique_ptr<Table> table;
   Status status = Table::Open(path, Table::Access::kExclusive, &table);
@@ -150,12 +148,12 @@ TEST_P(ToleratedTableTest, OpensReadsAndWritesOnlyTheChangedBytes) {
   ASSERT_TRUE(table->PutNumber(units, 0).ok());
   ASSERT_TRUE(table->Close().ok());
 
-  std::string after = ReadBytes(path);
+  std::string after = ReadFile(path);
   ASSERT_EQ(after.size(), before.size());
   uint32_t header_length = static_cast<unsigned char>(before[8]) |
                            static_cast<uint32_t>(static_cast<unsigned char>(before[9])) << 8;
   std::string expected = before;
-  expected.replace(1, 3, testing::TodayStamp());
+  expected.replace(1, 3, TodayStamp());
   expected.replace(header_length + testing::kUnitsOffset, testing::kUnitsLength, "    0");
   EXPECT_EQ(after, expected);
 }
@@ -247,10 +245,10 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ToleratedTableTest,
                                                            (*b)[28] = 1;
                                                            (*b)[29] = 0x57;
                                                          }}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         CaseName());
 
 TEST(OpenTest, RefusesDirectoriesAndMissingFilesWithOpenFailed) {
-  TempDir dir;
+  ScratchDir dir;
   std::string folder = dir.File("T.DBF");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   std::string missing = dir.File("NONE.DBF");
@@ -268,9 +266,9 @@ TEST(OpenTest, RefusesDirectoriesAndMissingFilesWithOpenFailed) {
 }
 
 TEST(OpenTest, FieldsArePlacedBySummingLengths) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.File("T.DBF");
-  WriteBytes(path, CleanTable());
+  WriteFile(path, CleanTable());
   std::unique_ptr<Table> table;
   ASSERT_TRUE(Table::Open(path, Table::Access::kReadOnly, &table).ok());
   struct Expected {

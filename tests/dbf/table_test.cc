@@ -1,5 +1,9 @@
 // Reading, writing and committing through the engine, byte for byte.
+#include "clean_table.h"
 #include "dbf/table.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
+#include "today_stamp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
 
 namespace corvane::dbf {
 namespace {
 
+using namespace test_support;
 using testing::CleanTable;
-using testing::ReadBytes;
 using testing::RecordStart;
-using testing::TempDir;
-using testing::WriteBytes;
 using Code = Status::Code;
 
 class TableTest : public ::testing::Test {
@@ -25,7 +26,7 @@ class TableTest : public ::testing::Test {
 
   void Write(const std::string& bytes) {
     original_ = bytes;
-    WriteBytes(path_, bytes);
+    WriteFile(path_, bytes);
   }
 
   std::unique_ptr<Table> Open(Table::Access access = Table::Access::kExclusive,
@@ -38,7 +39,7 @@ class TableTest : public ::testing::Test {
     return table;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   std::string path_ = dir_.File("VIDF06.DBF");
   std::string original_;
 };
@@ -93,21 +94,21 @@ TEST_F(TableTest, CommitChangesOnlyTheWrittenFieldBytesAndTheDate) {
   ASSERT_TRUE(table->GoTo(4).ok());
   ASSERT_TRUE(table->PutNumber(current, -17.125).ok());  // ties go to even, as printf does
   ASSERT_TRUE(table->Commit().ok());
-  std::string stamp = testing::TodayStamp();
+  std::string stamp = TodayStamp();
   Table::Date date = table->last_update();
   EXPECT_EQ(date.year, 1900 + static_cast<unsigned char>(stamp[0]));
   EXPECT_EQ(date.month, stamp[1]);
   EXPECT_EQ(date.day, stamp[2]);
 
   std::string expected = original_;
-  expected.replace(1, 3, testing::TodayStamp());
+  expected.replace(1, 3, TodayStamp());
   expected.replace(RecordStart(1) + testing::kUnitsOffset, 5, "    0");
   expected.replace(RecordStart(1) + testing::kCurrentOffset, 10, "      0.00");
   expected.replace(RecordStart(4) + testing::kCurrentOffset, 10, "    -17.12");
-  EXPECT_EQ(ReadBytes(path_), expected);
+  EXPECT_EQ(ReadFile(path_), expected);
   EXPECT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), expected);
-  EXPECT_FALSE(testing::Exists(path_ + "-journal"));
+  EXPECT_EQ(ReadFile(path_), expected);
+  EXPECT_FALSE(Exists(path_ + "-journal"));
 }
 
 TEST_F(TableTest, UnchangedTableStaysByteIdenticalWithoutDateStamp) {
@@ -120,7 +121,7 @@ TEST_F(TableTest, UnchangedTableStaysByteIdenticalWithoutDateStamp) {
   ASSERT_TRUE(table->PutNumber(units, -3).ok());  // and back
   ASSERT_TRUE(table->Commit().ok());
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
+  EXPECT_EQ(ReadFile(path_), original_);
 }
 
 TEST_F(TableTest, ValueTooWideIsRefusedAndLeavesTheField) {
@@ -132,7 +133,7 @@ TEST_F(TableTest, ValueTooWideIsRefusedAndLeavesTheField) {
   EXPECT_EQ(table->RawField(units), "   -3");
   EXPECT_EQ(table->PutNumber(table->FindField("NAME"), 1).code, Code::kNotNumeric);
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
+  EXPECT_EQ(ReadFile(path_), original_);
 }
 
 TEST_F(TableTest, GarbageInANumericFieldIsBadNumberNamingFieldAndRecord) {
@@ -162,7 +163,7 @@ TEST_F(TableTest, DeletionFlagOtherThanBlankOrStarFailsTheMove) {
     EXPECT_EQ(table->recno(), 5u) << "a bad record is never made current";
     EXPECT_EQ(table->PutNumber(1, 0).code, Code::kWriteFailed);
     ASSERT_TRUE(table->Close().ok());
-    EXPECT_EQ(ReadBytes(path_), bytes);
+    EXPECT_EQ(ReadFile(path_), bytes);
   }
 }
 
@@ -172,7 +173,7 @@ TEST_F(TableTest, RollbackDropsPendingChanges) {
   ASSERT_TRUE(table->Rollback().ok());
   EXPECT_EQ(table->RawField(1), "   -3");
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
+  EXPECT_EQ(ReadFile(path_), original_);
 }
 
 TEST_F(TableTest, ReadOnlyTableRefusesWrites) {
@@ -180,7 +181,7 @@ TEST_F(TableTest, ReadOnlyTableRefusesWrites) {
   EXPECT_EQ(table->PutNumber(1, 0).code, Code::kWriteFailed);
   EXPECT_TRUE(table->Commit().ok());
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), original_);
+  EXPECT_EQ(ReadFile(path_), original_);
 }
 
 TEST_F(TableTest, EmptyTableHasNoCurrentRecord) {
@@ -192,7 +193,7 @@ TEST_F(TableTest, EmptyTableHasNoCurrentRecord) {
   EXPECT_EQ(table->recno(), 1u);
   ASSERT_TRUE(table->GoTo(1).ok());
   ASSERT_TRUE(table->Close().ok());
-  EXPECT_EQ(ReadBytes(path_), bytes);
+  EXPECT_EQ(ReadFile(path_), bytes);
 }
 
 }  // namespace

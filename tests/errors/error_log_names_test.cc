@@ -11,11 +11,15 @@
 #include "corvane/settings.h"
 #include "error_records.h"
 #include "errors/error_handling.h"
+#include "file_contents.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
 namespace errors_test {
 namespace {
+
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::Value;
 namespace setting = corvane::setting;

@@ -12,6 +12,9 @@
 namespace errors_test {
 namespace {
 
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+
 using corvane::Value;
 
 struct SplitCase {

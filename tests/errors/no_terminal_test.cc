@@ -8,11 +8,14 @@
 #include <string>
 
 #include "child_process.h"
+#include "file_contents.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
 namespace errors_test {
 namespace {
+
+using namespace test_support;
 
 const std::string kSeparator(78, '-');
 

@@ -8,6 +8,8 @@
 
 namespace errors_test {
 
+using namespace test_support;
+
 std::string MakeDrive(const ScratchDir& dir) {
   const std::string drive = dir.File("drive");
   std::filesystem::create_directories(drive + "/Quor/Data");

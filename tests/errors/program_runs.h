@@ -14,7 +14,7 @@ namespace errors_test {
 
 // Drive C of a run: `<scratch>/drive`, with the data directory made but
 // without the table.
-std::string MakeDrive(const ScratchDir& dir);
+std::string MakeDrive(const test_support::ScratchDir& dir);
 // The table's file on that drive.
 std::string TablePath(const std::string& drive);
 // Writes the sample table VIDF06 to the drive.

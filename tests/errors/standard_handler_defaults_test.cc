@@ -6,15 +6,20 @@
 #include <tuple>
 
 #include "application.h"
+#include "case_name.h"
 #include "corvane/error.h"
 #include "dialog_script.h"
 #include "error_records.h"
+#include "file_contents.h"
 #include "handler_call.h"
 #include "runtime_fixture.h"
 #include "session.h"
 
 namespace errors_test {
 namespace {
+
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::ErrorRecord;
 using corvane::Value;

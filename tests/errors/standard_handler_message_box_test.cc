@@ -9,11 +9,15 @@
 #include "corvane/error.h"
 #include "dialog_script.h"
 #include "error_records.h"
+#include "file_contents.h"
 #include "handler_call.h"
 #include "runtime_fixture.h"
 
 namespace errors_test {
 namespace {
+
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::DialogRequest;
 using corvane::Value;

@@ -15,6 +15,9 @@
 namespace errors_test {
 namespace {
 
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+
 using corvane::Value;
 
 const std::string kMessage =

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "scratch_dir.h"
+#include "file_contents.h"
 
 namespace errors_test {
+
+using test_support::ReadFile;
 
 StderrCapture::StderrCapture(std::string file) : file_(std::move(file)) {
   std::fflush(stderr);

@@ -3,12 +3,16 @@
 
 #include <string>
 
+#include "file_contents.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
+#include "shell_quoted.h"
 #include "tmux_session.h"
 
 namespace errors_test {
 namespace {
+
+using namespace test_support;
 
 const char kEnterAlternateScreen[] = "\x1b[?1049h";
 
@@ -26,13 +30,15 @@ class TerminalTest : public ::testing::Test {
     tmux_.Run("cd " + ShellQuoted(dir_.path()) + "; until [ -e go ]; do sleep 0.02; done; echo earlier output; " +
               "CORVANE_CONSOLE= CORVANE_DRIVE_C=" + ShellQuoted(drive_) + " " + ShellQuoted(AGING_RESET_PATH) +
               "; echo exit=$?; sleep 120; tmux kill-server");
+    // Made here, since the copy starts in the background.
+    WriteFile(dir_.File("pane.out"), "");
     tmux_.CopyOutputTo(dir_.File("pane.out"));
     WriteFile(dir_.File("go"), "");
     ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
   }
   ScratchDir dir_;
   std::string drive_;
-  TmuxSession tmux_{dir_.path(), dir_.path()};
+  TmuxSession tmux_{"tmux-256color", dir_.path()};
 };
 
 TEST_F(TerminalTest, AlertComesBackAfterEscAndExitWritesTheLog) {
@@ -56,7 +62,7 @@ TEST_F(TerminalTest, AlertComesBackAfterEscAndExitWritesTheLog) {
   tmux_.SendKeys({"e"});
   ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
   EXPECT_EQ(tmux_.Format("#{alternate_on} #{cursor_flag}"), "0 1");
-  const std::string after = tmux_.Screen(true);
+  const std::string after = tmux_.Screen({.history = true});
   EXPECT_TRUE(Contains(after, "Error log was written to the file KVTERROR.LOG")) << after;
   EXPECT_TRUE(Contains(after, "exit=1\n")) << after;
   EXPECT_LT(after.find("earlier output"), after.find("ERROR LOG of")) << after;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "case_label.h"
-#include "child_process.h"
+#include "aging_reset_run.h"
+#include "case_name.h"
+#include "file_contents.h"
 #include "job_table.h"
 #include "scratch_drive.h"
 #include "table_image.h"
@@ -13,7 +14,8 @@
 namespace program_test {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 void ExpectCleanSuccess(const ChildResult& run) {
   EXPECT_FALSE(run.timed_out);
@@ -23,7 +25,7 @@ void ExpectCleanSuccess(const ChildResult& run) {
 }
 
 struct Layout {
-  const char* label;
+  const char* name;
   uint8_t version;
   FieldNames names;
   const char* table_path;  // on the drive, in the letter case of the files
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "quor/data/vidf06.dbf"},
                       Layout{"MixedCaseDirectoriesAndFileName", kDbase3, FieldNames::kLowerCase,
                              "QUOR/data/Vidf06.Dbf"}),
-    LabelOf<Layout>);
+    CaseName());
 
 TEST(AgingReset, SecondRunLeavesTableByteIdenticalIncludingHeaderDate) {
   const JobTable table = StandardJobTable(kVisualFoxPro);
@@ -74,7 +76,7 @@ TEST(AgingReset, SecondRunLeavesTableByteIdenticalIncludingHeaderDate) {
 }
 
 struct Untouched {
-  const char* label;
+  const char* name;
   std::vector<Row> (*rows)(const JobTable&);
 };
 
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   return rows;
                                 }},
                       Untouched{"NoRecords", [](const JobTable&) { return std::vector<Row>{}; }}),
-    LabelOf<Untouched>);
+    CaseName());
 
 }  // namespace
 }  // namespace program_test

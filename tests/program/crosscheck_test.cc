@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "case_label.h"
-#include "child_process.h"
+#include "aging_reset_run.h"
+#include "case_name.h"
+#include "file_contents.h"
 #include "scratch_drive.h"
 
 namespace program_test {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kDbfDump = "/usr/bin/dbf_dump";
@@ -43,7 +45,7 @@ for tag, rows in (('live', t.records), ('deleted', t.deleted)):
 )";
 
 struct Flavour {
-  const char* label;
+  const char* name;
   const char* dbf_type;
   const char* memo_extension;
 };
@@ -51,7 +53,7 @@ struct Flavour {
 class ToolTable : public ::testing::TestWithParam<Flavour> {};
 
 ChildResult MustRun(std::vector<std::string> argv) {
-  const ChildResult run = RunChild({argv, {}, ""});
+  const ChildResult run = RunChild({.argv = argv, .unset = kUnsetInChildren});
   EXPECT_EQ(run.exit_code, 0) << argv[0] << " failed:\n" << run.err;
   return run;
 }
@@ -86,7 +88,7 @@ TEST_P(ToolTable, IsResetAndReadsBackRightWithOtherTools) {
 INSTANTIATE_TEST_SUITE_P(Flavours, ToolTable,
                          ::testing::Values(Flavour{"DbaseThreeWithMemo", "db3", ".dbt"},
                                            Flavour{"FoxProWithMemo", "fp", ".fpt"}),
-                         LabelOf<Flavour>);
+                         CaseName());
 
 }  // namespace
 }  // namespace program_test

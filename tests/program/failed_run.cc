@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "file_contents.h"
+
 namespace program_test {
+
+using test_support::ChildResult;
+using test_support::ReadFile;
 
 void ExpectErrorLogged(const ChildResult& run, const ScratchDrive& drive, const std::vector<std::string>& log_lines) {
   EXPECT_FALSE(run.timed_out);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "case_label.h"
-#include "child_process.h"
+#include "aging_reset_run.h"
+#include "case_name.h"
 #include "failed_run.h"
+#include "file_contents.h"
 #include "job_table.h"
 #include "scratch_drive.h"
 #include "table_image.h"
@@ -17,7 +18,8 @@
 namespace program_test {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 std::string Image(const JobTable& table) { return TableImage(kDbase3, table.fields, table.before); }
 
@@ -68,7 +70,7 @@ std::string Truncated() {
 }
 
 struct Failure {
-  const char* label;
+  const char* name;
   std::function<void(const ScratchDrive&)> lay_out;
   // Lines the error log must hold, given the drive's root.
   std::function<std::vector<std::string>(const std::string&)> log_lines;
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "/Quor/Data/VIDF06.DBF: field UNITS of record 2 holds \"   1x\", which is not a number"};
                 },
                 GarbageInSecondUnitsAsLeft}),
-    LabelOf<Failure>);
+    CaseName());
 
 }  // namespace
 }  // namespace program_test

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "case_label.h"
-#include "child_process.h"
+#include "aging_reset_run.h"
+#include "case_name.h"
+#include "file_contents.h"
 #include "job_table.h"
 #include "scratch_drive.h"
 #include "table_image.h"
@@ -12,14 +13,15 @@
 namespace program_test {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 // The program's own exit code for a runtime older than 1.82.0; a process
 // passes on only its low byte.
 constexpr int kRuntimeTooOld = 999 & 0xFF;
 
 struct Runtime {
-  const char* label;
+  const char* name;
   const char* directory;
 };
 
@@ -30,7 +32,7 @@ class OtherRuntime : public ::testing::TestWithParam<Runtime> {};
 std::string LoadedRuntime(const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> trace = env;
   trace["LD_TRACE_LOADED_OBJECTS"] = "1";
-  const ChildResult run = RunChild({{AGING_RESET}, trace, ""});
+  const ChildResult run = RunChild({.argv = {AGING_RESET}, .environment = trace, .unset = kUnsetInChildren});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const std::string key = "libcorvane.so.1 => ";
   const size_t at = run.out.find(key);
@@ -74,7 +76,7 @@ TEST_P(OtherRuntime, ResetsTable) {
 INSTANTIATE_TEST_SUITE_P(Releases, OtherRuntime,
                          ::testing::Values(Runtime{"OnePointEightyTwoZeroWithBuildByteSet", RUNTIME_1_82_0},
                                            Runtime{"TwoPointZero", RUNTIME_2_0_0}),
-                         LabelOf<Runtime>);
+                         CaseName());
 
 }  // namespace
 }  // namespace program_test

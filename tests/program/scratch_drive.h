@@ -1,21 +1,18 @@
-// A drive C: for one test: a fresh directory that CORVANE_DRIVE_C points
-// at, removed with everything in it when the test ends.
+// A drive C: for one test: a scratch directory that CORVANE_DRIVE_C points
+// at, with the files of the test's layout put on it.
 #ifndef CORVANE_TESTS_PROGRAM_SCRATCH_DRIVE_H_
 #define CORVANE_TESTS_PROGRAM_SCRATCH_DRIVE_H_
 
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace program_test {
 
 class ScratchDrive {
  public:
-  ScratchDrive();
-  ~ScratchDrive();
-  ScratchDrive(const ScratchDrive&) = delete;
-  ScratchDrive& operator=(const ScratchDrive&) = delete;
-
-  const std::string& root() const { return root_; }
+  const std::string& root() const { return dir_.path(); }
   // Writes a file at a path relative to the root, making its directories.
   // Returns its full path.
   std::string Put(const std::string& relative, const std::string& bytes) const;
@@ -24,13 +21,11 @@ class ScratchDrive {
   std::vector<std::string> Listing() const;
 
  private:
-  std::string root_;
+  test_support::ScratchDir dir_;
 };
 
 // The table the program opens, at its usual place on the drive.
 inline constexpr const char* kTablePath = "Quor/Data/VIDF06.DBF";
-
-std::string ReadFile(const std::string& path);
 
 }  // namespace program_test
 

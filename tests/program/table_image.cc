@@ -1,9 +1,10 @@
+// Table images, header first, then the records and the end-of-file byte.
 #include "table_image.h"
 
-#include <ctime>
 #include <stdexcept>
 
 #include "dbf/format.h"
+#include "today_stamp.h"
 
 namespace program_test {
 
@@ -57,15 +58,8 @@ std::string TableImage(uint8_t version, const std::vector<Field>& fields, const 
   return bytes;
 }
 
-std::string TodayStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {static_cast<char>(local.tm_year), static_cast<char>(local.tm_mon + 1), static_cast<char>(local.tm_mday)};
-}
-
 std::string StampedToday(std::string image) {
-  image.replace(format::kDateOffset, format::kDateSize, TodayStamp());
+  image.replace(format::kDateOffset, format::kDateSize, test_support::TodayStamp());
   return image;
 }
 

@@ -29,9 +29,8 @@ struct Row {
 
 std::string TableImage(uint8_t version, const std::vector<Field>& fields, const std::vector<Row>& rows);
 
-// Header bytes 1-3 as the engine stamps them on a commit made today.
-std::string TodayStamp();
-// The image with its header date replaced by TodayStamp().
+// The image with its header date replaced by today's, as a commit made
+// today stamps it.
 std::string StampedToday(std::string image);
 
 }  // namespace program_test

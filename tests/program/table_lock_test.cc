@@ -8,15 +8,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "child_process.h"
+#include "aging_reset_run.h"
 #include "dbf/table.h"
 #include "failed_run.h"
+#include "file_contents.h"
 #include "job_table.h"
 #include "scratch_drive.h"
 #include "table_image.h"
 
 namespace program_test {
 namespace {
+
+using test_support::ChildResult;
+using test_support::ReadFile;
 
 using namespace std::chrono_literals;
 

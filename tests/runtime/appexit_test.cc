@@ -6,6 +6,7 @@
 
 #include "corvane/error.h"
 #include "corvane/workarea.h"
+#include "file_contents.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
 #include "startup/program.h"
@@ -14,14 +15,14 @@
 namespace corvane {
 namespace {
 
-using program_test::ReadFile;
+using test_support::ReadFile;
 using program_test::ScratchDrive;
 using program_test::StampedToday;
 using program_test::TableImage;
 
 std::string Units(const char* units) { return TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {units}}}); }
 
-class Appexit : public RuntimeTest {};
+class Appexit : public test_support::RuntimeTest {};
 
 TEST_F(Appexit, RollsBackAreaWhoseCommitFailsAndCommitsTheOthersSilently) {
   LoadTableEngines();
@@ -41,8 +42,8 @@ TEST_F(Appexit, RollsBackAreaWhoseCommitFailsAndCommitsTheOthersSilently) {
 
   aging_reset::APPEXIT({});
 
-  EXPECT_TRUE(errors_.empty());
-  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_TRUE(recorded_errors().empty());
+  EXPECT_TRUE(recorded_dialogs().empty());
   EXPECT_TRUE(ERRORBLOCK().SameAs(block_at_entry));
   EXPECT_TRUE(WORKSPACELIST().array().empty());
   EXPECT_EQ(ReadFile(first), Units("-5"));
@@ -56,7 +57,7 @@ TEST_F(Appexit, WithoutOpenAreasLeavesErrorBlockInForce) {
   aging_reset::APPEXIT({});
 
   EXPECT_TRUE(ERRORBLOCK().SameAs(block_at_entry));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(recorded_errors().empty());
 }
 
 }  // namespace

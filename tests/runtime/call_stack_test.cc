@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-class CallStack : public RuntimeTest {};
+class CallStack : public test_support::RuntimeTest {};
 
 TEST_F(CallStack, LevelsCountOutwardsFromInnermostAndEndEmpty) {
   Activation outer("OUTER");

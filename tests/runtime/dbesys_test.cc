@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "engines.h"
-#include "case_label.h"
 #include "runtime_fixture.h"
 #include "startup/program.h"
 
 namespace corvane {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 struct Withheld {
-  const char* label;
+  const char* name;
   const char* engine;
   std::vector<std::string> alerts;
   bool compound_built;
 };
 
-class Dbesys : public RuntimeTest, public ::testing::WithParamInterface<Withheld> {};
+class Dbesys : public test_support::RuntimeTest, public ::testing::WithParamInterface<Withheld> {};
 
 TEST_P(Dbesys, AlertsEachFailureAndBuildsWhatItCan) {
   WithholdEngine(GetParam().engine);
@@ -30,7 +30,7 @@ TEST_P(Dbesys, AlertsEachFailureAndBuildsWhatItCan) {
   aging_reset::DBESYS({});
 
   std::vector<std::string> texts;
-  for (const DialogRequest& dialog : dialogs_) {
+  for (const DialogRequest& dialog : recorded_dialogs()) {
     EXPECT_EQ(dialog.kind, DialogRequest::Kind::kAlert);
     EXPECT_EQ(dialog.labels, std::vector<std::string>{"OK"});
     texts.push_back(dialog.text);
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "NTXDBE",
                                {"NTXDBE database engine not loaded", "DBFNTX database engine could not be created"},
                                false}),
-    program_test::LabelOf<Withheld>);
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace corvane

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "case_label.h"
+#include "case_name.h"
 #include "drive_path.h"
 #include "scratch_drive.h"
 
 namespace corvane {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using program_test::ScratchDrive;
 
@@ -69,7 +69,7 @@ TEST(MapPath, DriveLetterNamesItsVariablesDirectoryOrTheDataHomeFallback) {
 }
 
 struct Lookup {
-  const char* label;
+  const char* name;
   std::vector<const char*> files;  // on drive C:
   const char* windows;
   ResolvedPath::Outcome outcome;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Quor/Data/VIDF06.DBF"},
         Lookup{"DirectoryMissing", {"Quor/OTHER.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kDirectoryMissing,
                "Quor/Data/VIDF06.DBF"}),
-    program_test::LabelOf<Lookup>);
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace corvane

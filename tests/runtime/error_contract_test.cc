@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "case_name.h"
 #include "corvane/error.h"
 #include "corvane/error_codes.h"
 #include "corvane/operators.h"
 #include "corvane/workarea.h"
-#include "case_label.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
 #include "table_image.h"
@@ -15,7 +15,7 @@
 namespace corvane {
 namespace {
 
-using program_test::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using program_test::ScratchDrive;
 using program_test::TableImage;
 
@@ -23,7 +23,7 @@ ErrorRecord& Record(const Value& value) { return static_cast<ErrorRecord&>(*valu
 
 const std::string kTable = TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"-5"}}});
 
-class ErrorContract : public RuntimeTest {};
+class ErrorContract : public test_support::RuntimeTest {};
 
 TEST_F(ErrorContract, TrueRetriesOperationThatTheBlockMended) {
   LoadTableEngines();
@@ -36,8 +36,8 @@ TEST_F(ErrorContract, TrueRetriesOperationThatTheBlockMended) {
 
   EXPECT_TRUE(DBUSEAREA(true, {}, path, {}, false, false).is_true());
 
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(Record(errors_[0]).genCode.number(), gen::kOpen);
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kOpen);
   EXPECT_EQ(WORKSPACELIST().array().size(), 1u);
 }
 
@@ -61,18 +61,18 @@ TEST_F(ErrorContract, FalseTakesOperationsDefault) {
 
   EXPECT_TRUE(DBSKIP().is_nil());
 
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(Record(errors_[0]).genCode.number(), gen::kNoTable);
-  EXPECT_TRUE(Record(errors_[0]).canDefault.is_true());
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kNoTable);
+  EXPECT_TRUE(Record(recorded_errors()[0]).canDefault.is_true());
 }
 
 struct ZeroDivision {
-  const char* label;
+  const char* name;
   const char* symbol;
   Value (*op)(const Value&, const Value&);
 };
 
-class ZeroDivisor : public RuntimeTest, public ::testing::WithParamInterface<ZeroDivision> {};
+class ZeroDivisor : public test_support::RuntimeTest, public ::testing::WithParamInterface<ZeroDivision> {};
 
 TEST_P(ZeroDivisor, IsGeneralCode12AndBlocksNumberBecomesResult) {
   InstallRecordingBlock([](const Value&) { return 5; });
@@ -81,8 +81,8 @@ TEST_P(ZeroDivisor, IsGeneralCode12AndBlocksNumberBecomesResult) {
 
   ASSERT_TRUE(result.is_number());
   EXPECT_EQ(result.number(), 5);
-  ASSERT_EQ(errors_.size(), 1u);
-  ErrorRecord& e = Record(errors_[0]);
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  ErrorRecord& e = Record(recorded_errors()[0]);
   EXPECT_EQ(e.genCode.number(), gen::kZeroDivide);
   EXPECT_EQ(e.operation.string(), GetParam().symbol);
   ASSERT_EQ(e.args.array().size(), 2u);
@@ -92,7 +92,7 @@ TEST_P(ZeroDivisor, IsGeneralCode12AndBlocksNumberBecomesResult) {
 
 INSTANTIATE_TEST_SUITE_P(Operators, ZeroDivisor,
                          ::testing::Values(ZeroDivision{"Divide", "/", Divide}, ZeroDivision{"Modulo", "%", Modulo}),
-                         program_test::LabelOf<ZeroDivision>);
+                         test_support::CaseName());
 
 TEST_F(ErrorContract, MismatchedOperandsGiveCode22WithOperandsRightHandLast) {
   InstallRecordingBlock([](const Value&) { return "substitute"; });
@@ -101,8 +101,8 @@ TEST_F(ErrorContract, MismatchedOperandsGiveCode22WithOperandsRightHandLast) {
 
   ASSERT_TRUE(result.is_string());
   EXPECT_EQ(result.string(), "substitute");
-  ASSERT_EQ(errors_.size(), 1u);
-  ErrorRecord& e = Record(errors_[0]);
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  ErrorRecord& e = Record(recorded_errors()[0]);
   EXPECT_EQ(e.genCode.number(), gen::kTypeMismatch);
   EXPECT_EQ(e.operation.string(), "<");
   ASSERT_EQ(e.args.array().size(), 2u);

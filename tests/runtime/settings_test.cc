@@ -7,7 +7,7 @@
 namespace corvane {
 namespace {
 
-class Settings : public RuntimeTest {};
+class Settings : public test_support::RuntimeTest {};
 
 TEST_F(Settings, OnOffTextsReadBackAsLogicals) {
   const struct {

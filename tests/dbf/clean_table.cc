@@ -1,42 +1,9 @@
-#include "test_support.h"
+// The clean table, byte by byte, and the aging job on the engine.
+#include "clean_table.h"
 
-#include <stdlib.h>
-
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <string>
 
 namespace corvane::dbf::testing {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dbf-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return bytes;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 void PutU16(std::string* bytes, size_t offset, uint32_t value) {
   (*bytes)[offset] = static_cast<char>(value & 0xFF);
@@ -95,14 +62,6 @@ std::string CleanTableWith(uint32_t records) {
   for (uint32_t i = 0; i < records; ++i) bytes += kRows[i % 4];
   bytes += '\x1A';
   return bytes;
-}
-
-std::string TodayStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {static_cast<char>(local.tm_year), static_cast<char>(local.tm_mon + 1),
-          static_cast<char>(local.tm_mday)};
 }
 
 Status RunAgingJob(Table& table) {

@@ -1,11 +1,11 @@
-// Shared by the engine's tests: scratch directories, whole-file reads and
-// writes, and the one clean table every malformed variant is built from.
+// The one clean table every malformed variant in the engine's tests is
+// built from, its layout, patches of its header, and the job in miniature.
 //
 // The clean table is built byte by byte, not by the engine: NAME C(8),
 // UNITS N(5,0), CURRENT N(10,2), WHEN D(8), OK L(1); four records, the
 // third deleted; header length 193, record length 33; a final 0x1A.
-#ifndef CORVANE_TESTS_DBF_TEST_SUPPORT_H_
-#define CORVANE_TESTS_DBF_TEST_SUPPORT_H_
+#ifndef CORVANE_TESTS_DBF_CLEAN_TABLE_H_
+#define CORVANE_TESTS_DBF_CLEAN_TABLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -14,25 +14,6 @@
 #include "dbf/table.h"
 
 namespace corvane::dbf::testing {
-
-// A fresh directory removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-bool Exists(const std::string& path);
 
 // Layout of the clean table.
 inline constexpr size_t kCleanHeaderLength = 193;
@@ -59,9 +40,6 @@ void PutU32(std::string* bytes, size_t offset, uint32_t value);
 // any CURRENT become 0; then commit.
 Status RunAgingJob(Table& table);
 
-// Header bytes 1-3 for today, as the engine stamps them.
-std::string TodayStamp();
-
 }  // namespace corvane::dbf::testing
 
-#endif  // CORVANE_TESTS_DBF_TEST_SUPPORT_H_
+#endif  // CORVANE_TESTS_DBF_CLEAN_TABLE_H_

@@ -1,3 +1,4 @@
+// The runtime reset fixture: the runtime's private reset seams, called in turn.
 #include "runtime_fixture.h"
 
 #include <fcntl.h>
@@ -7,18 +8,22 @@
 
 #include "application.h"
 #include "console_output.h"
+#include "corvane/error.h"
 #include "corvane/process.h"
+#include "corvane/workarea.h"
+#include "engines.h"
 #include "environment.h"
 #include "process_state.h"
 #include "session.h"
 #include "settings_state.h"
 #include "work_area.h"
 
-namespace errors_test {
+namespace test_support {
 namespace {
 
 void ResetRuntimeState() {
   corvane::DiscardAllAreas();
+  corvane::ResetEngines();
   corvane::ResetSettings();
   corvane::ResetErrorBlock();
   corvane::SetErrorLevel(0);
@@ -49,6 +54,9 @@ void RuntimeTest::SetUp() {
 
 void RuntimeTest::TearDown() {
   ResetRuntimeState();
+  // Put back only after the test: a fixture's member may have installed
+  // its own answerer before SetUp runs.
+  corvane::SetDialogAnswerer({});
   corvane::SetScreenWriter({});
   std::filesystem::current_path(previous_directory_);
 }
@@ -57,4 +65,24 @@ void RuntimeTest::UseRootConsoleWindow() {
   corvane::SETAPPWINDOW(corvane::Send(corvane::ROOTCRT(), "New"));
 }
 
-}  // namespace errors_test
+void RuntimeTest::LoadTableEngines() {
+  ASSERT_TRUE(corvane::DBELOAD("DBFDBE", true).is_true());
+  ASSERT_TRUE(corvane::DBELOAD("NTXDBE", true).is_true());
+  ASSERT_TRUE(corvane::DBEBUILD("DBFNTX", "DBFDBE", "NTXDBE").is_true());
+}
+
+void RuntimeTest::InstallRecordingBlock(std::function<corvane::Value(const corvane::Value&)> answer) {
+  corvane::ERRORBLOCK(corvane::NewBlock("{|e| Record(e)}", "(B)TEST@0000", [this, answer](corvane::Args args) {
+    recorded_errors_.push_back(args[0]);
+    return answer(args[0]);
+  }));
+}
+
+void RuntimeTest::RecordDialogs() {
+  corvane::SetDialogAnswerer([this](const corvane::DialogRequest& request) {
+    recorded_dialogs_.push_back(request);
+    return 1;
+  });
+}
+
+}  // namespace test_support

@@ -1,0 +1,40 @@
+// Runs a program as a child process, with standard input from /dev/null and
+// its output in pipes, up to a deadline, and collects what it wrote and how
+// it ended. A child that outlives its deadline is killed, so no test can
+// hang on it.
+#ifndef CORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_
+#define CORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct ChildRequest {
+  // Every member has a default, so that a request names only what it sets.
+  std::vector<std::string> argv = {};  // argv[0] is the program's path
+  std::string directory = {};          // the child's current directory; "" keeps ours
+  // Replaces or adds variables of our environment for the child.
+  std::map<std::string, std::string> environment = {};
+  // Variables of our environment left out of the child's: an entry ending
+  // in '*' leaves out every variable that begins with the rest.
+  std::vector<std::string> unset = {};
+  std::chrono::milliseconds deadline = std::chrono::seconds(30);
+};
+
+struct ChildResult {
+  int exit_code = -1;  // 128 + the signal for a child killed by one
+  bool timed_out = false;
+  std::string out;  // its standard output
+  std::string err;  // its standard error
+  std::chrono::milliseconds elapsed{0};
+};
+
+// Throws std::runtime_error when the child cannot be started.
+ChildResult RunChild(const ChildRequest& request);
+
+}  // namespace test_support
+
+#endif  // CORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_
