@@ -39,24 +39,23 @@ void RaiseNoTable(std::string_view operation) {
 // Returns true when the call succeeded.
 template <class Call>
 bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
-  std::shared_ptr<ErrorRecord> error;
+  Value tries = 0;
   for (;;) {
     const dbf::Status status = call();
     if (status.ok()) return true;
-    if (!error) {
-      error = TableError(status, area.engine, operation, area.file_name);
-    } else {
-      error->description = TableError(status, area.engine, operation, area.file_name)->description;
-    }
+    // Each attempt is described as it failed; the count of attempts goes on.
+    const auto error = TableError(status, area.engine, operation, area.file_name);
+    error->tries = tries;
     if (RaiseError(error).kind != ErrorOutcome::Kind::kRetry) return false;
+    tries = error->tries;
   }
 }
 
 bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 
 // Moves forward from record n to the first visible record.
-void SettleForward(WorkArea& area, uint32_t n) {
-  WithRetries(area, "DBSKIP", [&] {
+void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
+  WithRetries(area, operation, [&] {
     dbf::Status status = area.table->GoTo(n);
     while (status.ok() && HidesDeleted() && area.table->recno() <= area.table->record_count() &&
            area.table->IsDeleted()) {
@@ -205,7 +204,7 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       WorkArea& opened = *area;
       Install(std::move(area));
       selected_area = opened.number;
-      SettleForward(opened, 1);
+      SettleForward(opened, 1, "DBUSEAREA");
       return true;
     }
     if (error) attempt->tries = error->tries;
@@ -219,7 +218,7 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
 Value DBGOTOP() {
   WorkArea* area = Selected();
   if (!area) return RaiseNoTable("DBGOTOP"), Value();
-  SettleForward(*area, 1);
+  SettleForward(*area, 1, "DBGOTOP");
   return {};
 }
 
@@ -228,7 +227,7 @@ Value DBSKIP(const Value& count) {
   if (!area) return RaiseNoTable("DBSKIP"), Value();
   const long steps = count.is_number() ? static_cast<long>(count.number()) : 1;
   for (long i = 0; i < steps && area->table->recno() <= area->table->record_count(); ++i) {
-    SettleForward(*area, area->table->recno() + 1);
+    SettleForward(*area, area->table->recno() + 1, "DBSKIP");
   }
   for (long i = 0; i > steps && area->table->recno() > 1; --i) {
     SettleBackward(*area, area->table->recno() - 1);
