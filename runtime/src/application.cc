@@ -93,7 +93,7 @@ class GraphicalConsole final : public Object {
   }
   Value Send(std::string_view method, Args args) override {
     if (Is(method, "Create")) {
-      auto error = NewError(gen::kCreate, 2, "XBPCRT", "Create", "No window system for the graphical console");
+      auto error = NewError(gen::kCreate, 2, "CRT", "Create", "No window system for the graphical console");
       error->canDefault = true;
       return RaiseForValue(error);
     }
@@ -118,7 +118,7 @@ class GraphicalConsole final : public Object {
 
 class Desktop final : public Object {
  public:
-  std::string_view ClassName() const override { return "XbpIWindow"; }
+  std::string_view ClassName() const override { return "Desktop"; }
   Value Send(std::string_view method, Args args) override {
     // No window system: a desktop of the text console's classic size.
     if (Is(method, "currentSize")) return Value::NewArray({640, 400});

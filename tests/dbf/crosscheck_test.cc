@@ -1,6 +1,6 @@
 // Cross-checks with dBASE tools written elsewhere: tables made by Debian's
 // python3-dbf are updated by the engine and read back by python3-dbfread,
-// python3-dbf and Perl XBase's dbf_dump; tables made by make-sample-table
+// python3-dbf and libdbd-xbase-perl's dbf_dump; tables made by make-sample-table
 // are read by the same tools. The tools are installed with the test
 // environment; a missing tool fails the test.
 #include <gtest/gtest.h>
