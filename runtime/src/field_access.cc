@@ -20,19 +20,6 @@ WorkArea* RaiseUnknownAlias(std::string_view alias) {
   return nullptr;
 }
 
-// Selects the area for the body's run and the earlier one again after it,
-// however the body ends.
-class Selection {
- public:
-  explicit Selection(int number) : before_(SelectedArea()) { SelectArea(number); }
-  ~Selection() { SelectArea(before_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  int before_;
-};
-
 Value DateFromField(std::string_view raw) {
   int year = 0, month = 0, day = 0;
   if (raw.size() == 8 && std::sscanf(std::string(raw).c_str(), "%4d%2d%2d", &year, &month, &day) == 3 &&
@@ -47,6 +34,15 @@ Value LogicalFromField(std::string_view raw) {
   return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
+// Raised by a failed assignment to `field`; nothing is retried.
+void RaisePutFailure(const dbf::Status& status, const WorkArea& area, const std::string& field,
+                     const Value& value) {
+  auto error = TableError(status, area.engine, field, area.file_name);
+  error->args = Value::NewArray({value});
+  error->canRetry = false;
+  RaiseForValue(error);
+}
+
 }  // namespace
 
 Value InArea(const Value& designator, const std::function<Value()>& body) {
@@ -56,7 +52,7 @@ Value InArea(const Value& designator, const std::function<Value()>& body) {
     if (!area) {
       // An area of the list that has been closed since is selected all the
       // same: the operation then finds no table there, as in any free area.
-      Selection selection(static_cast<int>(designator.number()));
+      AreaSelection selection(static_cast<int>(designator.number()));
       return body();
     }
   } else if (designator.is_string()) {
@@ -65,9 +61,13 @@ Value InArea(const Value& designator, const std::function<Value()>& body) {
   } else {
     return RaiseArgument("SELECT", Value::NewArray({designator}));
   }
-  Selection selection(area->number);
+  AreaSelection selection(area->number);
   return body();
 }
+
+AreaSelection::AreaSelection(int number) : before_(SelectedArea()) { SelectArea(number); }
+
+AreaSelection::~AreaSelection() { SelectArea(before_); }
 
 WorkArea* AreaRef::Resolve() const {
   if (generation_ != AreaGeneration() || !area_) {
@@ -81,14 +81,18 @@ WorkArea* AreaRef::Resolve() const {
   return area_;
 }
 
-Value AreaRef::Eval(const std::function<Value()>& body) const {
+int AreaRef::ResolveNumber() const {
   WorkArea* area = Resolve();
-  if (!area) return {};
-  Selection selection(area->number);
-  return body();
+  return area ? area->number : 0;
 }
 
 int FieldRef::Resolve(WorkArea** area) const {
+  // A failed look-up leaves generation 0, which AreaGeneration() never is.
+  const uint64_t now = AreaGeneration();
+  if (generation_ == now && area_.generation_ == now) {
+    *area = area_.area_;
+    return index_;
+  }
   *area = area_.Resolve();
   if (!*area) return -1;
   if (generation_ != AreaGeneration() || index_ < 0) {
@@ -133,19 +137,18 @@ void FieldRef::Put(const Value& value) const {
   const int index = Resolve(&area);
   if (index < 0) return;
   dbf::Table& table = *area->table;
-  dbf::Status status;
   if (table.recno() > table.record_count()) {
-    status = {dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"};
-  } else if (!value.is_number()) {
-    status = {dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field_};
-  } else {
-    status = table.PutNumber(index, value.number());
+    return RaisePutFailure(
+        {dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"}, *area,
+        field_, value);
   }
-  if (status.ok()) return;
-  auto error = TableError(status, area->engine, field_, area->file_name);
-  error->args = Value::NewArray({value});
-  error->canRetry = false;
-  RaiseForValue(error);
+  if (!value.is_number()) {
+    return RaisePutFailure(
+        {dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field_},
+        *area, field_, value);
+  }
+  const dbf::Status status = table.PutNumber(index, value.number());
+  if (!status.ok()) RaisePutFailure(status, *area, field_, value);
 }
 
 }  // namespace corvane

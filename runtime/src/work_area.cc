@@ -39,15 +39,17 @@ void RaiseNoTable(std::string_view operation) {
 // Returns true when the call succeeded.
 template <class Call>
 bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
+  dbf::Status status = call();
+  if (status.ok()) return true;  // the common case builds no retry state
   Value tries = 0;
   for (;;) {
-    const dbf::Status status = call();
-    if (status.ok()) return true;
     // Each attempt is described as it failed; the count of attempts goes on.
     const auto error = TableError(status, area.engine, operation, area.file_name);
     error->tries = tries;
     if (RaiseError(error).kind != ErrorOutcome::Kind::kRetry) return false;
     tries = error->tries;
+    status = call();
+    if (status.ok()) return true;
   }
 }
 

@@ -23,11 +23,17 @@ class Activation {
   Activation(const Activation&) = delete;
   Activation& operator=(const Activation&) = delete;
 
-  // Keeps the activation's current source line up to date.
-  void Line(int line);
+  // Keeps the activation's current source line up to date. Inline: programs
+  // call it before every statement.
+  void Line(int line) { line_ = line; }
+
+  std::string_view name() const { return name_; }
+  int line() const { return line_; }
 
  private:
-  std::size_t index_;
+  std::string_view name_;
+  int line_ = 0;
+  std::size_t index_;  // in the stack of running activations
 };
 
 // Name at that level, "" beyond the outermost one.

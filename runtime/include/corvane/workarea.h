@@ -42,17 +42,38 @@ Value WORKSPACELIST();
 // area that was selected before.
 Value InArea(const Value& designator, const std::function<Value()>& body);
 
+// Selects work area `number` for its lifetime and the earlier one again
+// after it, however the scope ends.
+class AreaSelection {
+ public:
+  explicit AreaSelection(int number);
+  ~AreaSelection();
+  AreaSelection(const AreaSelection&) = delete;
+  AreaSelection& operator=(const AreaSelection&) = delete;
+
+ private:
+  int before_;
+};
+
 // A work area named by alias, resolved once per opened table rather than
 // once per use: the program's loops name their area on every record.
 class AreaRef {
  public:
   explicit AreaRef(std::string alias) : alias_(std::move(alias)) {}
-  Value Eval(const std::function<Value()>& body) const;
+  // A template rather than std::function: the loops call it on every record.
+  template <class Body>
+  Value Eval(Body&& body) const {
+    const int number = ResolveNumber();
+    if (number == 0) return {};
+    AreaSelection selection(number);
+    return body();
+  }
   const std::string& alias() const { return alias_; }
 
  private:
   friend class FieldRef;
   WorkArea* Resolve() const;  // nullptr after raising "no such alias"
+  int ResolveNumber() const;  // the area's number, 0 after raising "no such alias"
   std::string alias_;
   mutable uint64_t generation_ = 0;
   mutable WorkArea* area_ = nullptr;

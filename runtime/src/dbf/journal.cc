@@ -29,11 +29,17 @@ constexpr size_t kEntryHeaderSize = 16;
 constexpr uint32_t kMaxBatchData = 1u << 30;
 
 uint32_t Checksum(uint32_t seed, const char* bytes, size_t size) {
+  constexpr uint32_t kPrime = 16777619u;
+  auto step = [](uint32_t hash, char byte) {
+    return (hash ^ static_cast<unsigned char>(byte)) * kPrime;
+  };
   uint32_t hash = 2166136261u ^ seed;  // FNV-1a
-  for (size_t i = 0; i < size; ++i) {
-    hash ^= static_cast<unsigned char>(bytes[i]);
-    hash *= 16777619u;
+  size_t i = 0;
+  // Four bytes per turn: the loop's own overhead was most of the cost per byte.
+  for (; size - i >= 4; i += 4) {
+    hash = step(step(step(step(hash, bytes[i]), bytes[i + 1]), bytes[i + 2]), bytes[i + 3]);
   }
+  for (; i < size; ++i) hash = step(hash, bytes[i]);
   return hash;
 }
 
@@ -213,23 +219,26 @@ Status Journal::Create(Env* env, const std::string& table_path, uint64_t table_s
 }
 
 Status Journal::Append(const std::vector<ByteRun>& runs) {
-  batch_.assign(kBatchHeaderSize, '\0');
+  size_t batch_size = kBatchHeaderSize;
+  for (const ByteRun& run : runs) batch_size += kEntryHeaderSize + run.size;
+  // The buffer only grows: every byte up to batch_size is written below.
+  if (batch_.size() < batch_size) batch_.resize(batch_size);
+  char* batch = batch_.data();
+  size_t at = kBatchHeaderSize;
   for (const ByteRun& run : runs) {
-    size_t at = batch_.size();
-    batch_.resize(at + kEntryHeaderSize + run.size);
-    Store(&batch_[at], static_cast<uint32_t>(run.offset));
-    Store(&batch_[at + 4], static_cast<uint32_t>(run.offset >> 32));
-    Store(&batch_[at + 8], static_cast<uint32_t>(run.size));
-    Store(&batch_[at + 12], 0);
-    std::memcpy(&batch_[at + kEntryHeaderSize], run.old_bytes, run.size);
+    Store(&batch[at], static_cast<uint32_t>(run.offset));
+    Store(&batch[at + 4], static_cast<uint32_t>(run.offset >> 32));
+    Store(&batch[at + 8], static_cast<uint32_t>(run.size));
+    Store(&batch[at + 12], 0);
+    std::memcpy(&batch[at + kEntryHeaderSize], run.old_bytes, run.size);
+    at += kEntryHeaderSize + run.size;
   }
-  size_t data_size = batch_.size() - kBatchHeaderSize;
-  Store(&batch_[0], kBatchMagic);
-  Store(&batch_[4], static_cast<uint32_t>(runs.size()));
-  Store(&batch_[8], static_cast<uint32_t>(data_size));
-  Store(&batch_[12],
-        BatchChecksum(nonce_, batch_.data(), batch_.data() + kBatchHeaderSize, data_size));
-  if (int err = WriteFully(*file_, end_, batch_.data(), batch_.size())) {
+  size_t data_size = batch_size - kBatchHeaderSize;
+  Store(&batch[0], kBatchMagic);
+  Store(&batch[4], static_cast<uint32_t>(runs.size()));
+  Store(&batch[8], static_cast<uint32_t>(data_size));
+  Store(&batch[12], BatchChecksum(nonce_, batch, batch + kBatchHeaderSize, data_size));
+  if (int err = WriteFully(*file_, end_, batch, batch_size)) {
     return MakeError(Code::kWriteFailed, err, "cannot write the journal " + path_);
   }
   if (int err = file_->Sync()) {
@@ -242,7 +251,7 @@ Status Journal::Append(const std::vector<ByteRun>& runs) {
     }
     dir_synced_ = true;
   }
-  end_ += batch_.size();
+  end_ += batch_size;
   return Status::Ok();
 }
 

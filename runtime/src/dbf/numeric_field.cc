@@ -10,6 +10,33 @@
 #include "dbf/format.h"
 
 namespace corvane::dbf {
+namespace {
+
+// Up to 15 digits are an integer below 2^53 and so exact in a double, as is
+// every power of ten up to 10^22: one correctly rounded division then gives
+// exactly what the general decimal conversion gives.
+constexpr size_t kExactDigits = 15;
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The text of zero, the value most writes store, copied rather than
+// converted. Each pattern ends where the text of a 20-wide field of zero
+// with that many decimals ends; a narrower field takes its last characters.
+bool FormatZero(uint32_t width, uint32_t decimals, char* out) {
+  constexpr std::string_view kNoDecimals = "                   0";
+  constexpr std::string_view kDecimals = "                  0.000000000000000000";
+  static_assert(kNoDecimals.size() == format::kMaxNumericLength);
+  static_assert(kDecimals.size() == 2 * format::kMaxNumericLength - 2);
+  uint32_t length = decimals == 0 ? 1 : decimals + 2;  // "0" or "0." and the zeros
+  if (length > width) return false;
+  constexpr uint32_t kWidest = format::kMaxNumericLength;
+  const char* text = decimals == 0 ? kNoDecimals.data() + (kWidest - width)
+                                   : kDecimals.data() + (kWidest + decimals - width);
+  std::memcpy(out, text, width);
+  return true;
+}
+
+}  // namespace
 
 bool ParseNumber(std::string_view text, double* value) {
   size_t begin = 0;
@@ -21,13 +48,17 @@ bool ParseNumber(std::string_view text, double* value) {
     return true;
   }
   std::string_view number = text.substr(begin, end - begin);
-  size_t i = number[0] == '-' ? 1 : 0;
+  bool negative = number[0] == '-';
   size_t digits = 0;
+  size_t decimals = 0;
+  uint64_t mantissa = 0;  // the digits as an integer; exact while digits <= kExactDigits
   bool seen_point = false;
-  for (; i < number.size(); ++i) {
+  for (size_t i = negative ? 1 : 0; i < number.size(); ++i) {
     char c = number[i];
     if (c >= '0' && c <= '9') {
       ++digits;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (seen_point) ++decimals;
     } else if (c == '.' && !seen_point) {
       seen_point = true;
     } else {
@@ -36,6 +67,11 @@ bool ParseNumber(std::string_view text, double* value) {
   }
   if (digits == 0) return false;
 
+  if (digits <= kExactDigits) {
+    double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    *value = negative && mantissa != 0 ? -magnitude : magnitude;  // "-0" reads as plain 0
+    return true;
+  }
   double parsed = 0.0;
   const char* last = number.data() + number.size();
   auto [ptr, ec] = std::from_chars(number.data(), last, parsed, std::chars_format::fixed);
@@ -49,6 +85,7 @@ bool FormatNumber(double value, uint32_t width, uint32_t decimals, char* out) {
   // Anything of 1e21 or more cannot fit 20 characters; the bound also keeps
   // the fixed-form text within the buffer below.
   if (!std::isfinite(value) || std::fabs(value) >= 1e21) return false;
+  if (value == 0.0) return FormatZero(width, decimals, out);
 
   char text[64];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,

@@ -1,7 +1,10 @@
 #include "dbf/record_window.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+
+#include "dbf/byte_diff.h"
 
 namespace corvane::dbf {
 namespace {
@@ -44,17 +47,17 @@ void RecordWindow::CollectChanges(std::vector<ByteRun>* runs, Extent* extent) co
   size_t begin = size_t{changed_begin_} * record_length_;
   size_t end = size_t{changed_end_} * record_length_;
   size_t first_run = runs->size();
-  size_t i = begin;
-  while (i < end) {
-    if (current_[i] == loaded_[i]) {
-      ++i;
-      continue;
-    }
+  const char* now = current_.data();
+  const char* was = loaded_.data();
+  for (size_t i = FirstDifference(now, was, begin, end); i < end;
+       i = FirstDifference(now, was, i, end)) {
+    // Grow the run while another difference follows within the merge gap.
     size_t run_end = i + 1;
-    size_t scan = run_end;
-    while (scan < end && scan - run_end <= kMergeGap) {
-      if (current_[scan] != loaded_[scan]) run_end = scan + 1;
-      ++scan;
+    for (;;) {
+      size_t limit = std::min(end, run_end + kMergeGap + 1);
+      size_t last = LastDifference(now, was, run_end, limit);
+      if (last == limit) break;
+      run_end = last + 1;
     }
     runs->push_back({OffsetOf(i), &loaded_[i], run_end - i});
     i = run_end;

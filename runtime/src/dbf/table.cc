@@ -166,6 +166,7 @@ class TableImpl final : public Table {
     Today(today);
     Status status = Flush(today);
     if (!status.ok()) return status;
+    window_.Accept();
     if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
     if (int err = file_->Sync()) {
       return Fail(MakeError(Code::kCommitFailed, err,
@@ -269,16 +270,15 @@ class TableImpl final : public Table {
   }
 
   // Journals the old bytes of every change in the window (and of the header
-  // date when `new_date` is given), then writes the new bytes in place.
+  // date when `new_date` is given), then writes the new bytes in place. The
+  // window still holds them as changes: a commit accepts them, a move loads
+  // other records over them without copying them once more.
   Status Flush(const uint8_t* new_date) {
     if (!failure_.ok()) return failure_;
     runs_.clear();
     RecordWindow::Extent extent;
     window_.CollectChanges(&runs_, &extent);
-    if (runs_.empty()) {
-      window_.Accept();
-      if (journal_ == nullptr) return Status::Ok();  // nothing was ever written
-    }
+    if (runs_.empty() && journal_ == nullptr) return Status::Ok();  // nothing was ever written
     bool stamp = new_date != nullptr && std::memcmp(new_date, date_, sizeof date_) != 0;
     if (stamp) {
       runs_.push_back({format::kDateOffset, reinterpret_cast<const char*>(date_), sizeof date_});
@@ -301,7 +301,6 @@ class TableImpl final : public Table {
         return Fail(MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_));
       }
     }
-    window_.Accept();
     return Status::Ok();
   }
 
