@@ -22,6 +22,9 @@ namespace {
 
 const char* const kUnableText = "Unable to open error log file";
 const char* const kWrittenText = "Error log was written to the file ";
+const char* const kArgumentLineSource =
+    "{|x| QOut(Space(9), \"-> VALTYPE:\", ValType(x)), IIf(ValType(x) == \"O\", "
+    "QQOut(\" CLASS:\", x:className()), QQOut(\" VALUE:\", Var2Char(x)))}";
 
 // Lets the user know; without a console the text also goes to standard error.
 void Notify(const Value& text) {
@@ -104,7 +107,7 @@ Value ERRORLOG(Args args) {
   self.Line(__LINE__); QOUT({"oError:args         :"});
   const Value operands = Member(e, "Args");
   self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(operands), "A"))) {
-    self.Line(__LINE__); AEVAL(operands, NewBlock("{|x, i| ... }", "(B)ERRORLOG@0002", [](Args x) -> Value {
+    self.Line(__LINE__); AEVAL(operands, NewBlock(kArgumentLineSource, "(B)ERRORLOG@0002", [](Args x) -> Value {
       const Value element = x.empty() ? Value() : x[0];
       QOUT({SPACE(9), "-> VALTYPE:", VALTYPE(element)});
       if (Condition(ExactlyEqual(VALTYPE(element), "O"))) {
