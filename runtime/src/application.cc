@@ -2,7 +2,6 @@
 // console window classes.
 #include "application.h"
 
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "console_output.h"
 #include "corvane/error_codes.h"
 #include "corvane/process.h"
+#include "letter_case.h"
 #include "process_state.h"
 #include "raise.h"
 
@@ -23,9 +23,7 @@ int application_type = kNoConsole;
 std::unique_ptr<console::TextConsole> text_console;
 Value application_window;
 
-bool Is(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
+bool Is(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }
 
 // A window class: its class object answers New with a new window.
 class WindowClass final : public Object {

@@ -2,10 +2,10 @@
 #include "engines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "corvane/workarea.h"
+#include "letter_case.h"
 
 namespace corvane {
 namespace {
@@ -31,21 +31,14 @@ std::set<std::string, std::less<>>& Withheld() {
 
 }  // namespace
 
-std::string EngineKey(std::string_view name) {
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return key;
-}
-
-bool EngineReady(std::string_view name) { return Ready().count(EngineKey(name)) > 0; }
+bool EngineReady(std::string_view name) { return Ready().count(UpperCase(name)) > 0; }
 
 bool EngineOpensTables(std::string_view name) {
-  const std::string key = EngineKey(name);
+  const std::string key = UpperCase(name);
   return key == "DBFDBE" || key == "DBFNTX";
 }
 
-void WithholdEngine(std::string_view name) { Withheld().insert(EngineKey(name)); }
+void WithholdEngine(std::string_view name) { Withheld().insert(UpperCase(name)); }
 
 void ResetEngines() {
   Ready().clear();
@@ -54,7 +47,7 @@ void ResetEngines() {
 
 Value DBELOAD(const Value& name, const Value&) {
   if (!name.is_string()) return false;
-  const std::string key = EngineKey(name.string());
+  const std::string key = UpperCase(name.string());
   const bool known = std::find(std::begin(kLoadable), std::end(kLoadable), key) != std::end(kLoadable);
   if (!known || Withheld().count(key) > 0) return false;
   Ready().insert(key);
@@ -63,10 +56,10 @@ Value DBELOAD(const Value& name, const Value&) {
 
 Value DBEBUILD(const Value& name, const Value& first, const Value& second) {
   if (!name.is_string() || !first.is_string() || !second.is_string()) return false;
-  const std::string key = EngineKey(name.string());
+  const std::string key = UpperCase(name.string());
   for (const Compound& compound : kBuildable) {
-    if (compound.name == key && compound.first == EngineKey(first.string()) &&
-        compound.second == EngineKey(second.string()) && EngineReady(compound.first) &&
+    if (compound.name == key && compound.first == UpperCase(first.string()) &&
+        compound.second == UpperCase(second.string()) && EngineReady(compound.first) &&
         EngineReady(compound.second) && Withheld().count(key) == 0) {
       Ready().insert(key);
       return true;

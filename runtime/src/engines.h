@@ -14,8 +14,6 @@ inline constexpr std::string_view kDefaultEngine = "DBFNTX";
 bool EngineReady(std::string_view name);
 // True when the engine reads and writes dBASE tables.
 bool EngineOpensTables(std::string_view name);
-// The upper-case form of an engine name.
-std::string EngineKey(std::string_view name);
 // Makes the named engine unavailable to DBELOAD, as if this runtime lacked it.
 void WithholdEngine(std::string_view name);
 // Forgets every loaded and built engine and every withheld one.

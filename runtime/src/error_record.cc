@@ -1,10 +1,9 @@
 // Error records: attributes by name, ignoring letter case.
-#include <strings.h>
-
 #include <string>
 
 #include "corvane/error.h"
 #include "corvane/error_codes.h"
+#include "letter_case.h"
 #include "raise.h"
 
 namespace corvane {
@@ -25,8 +24,7 @@ Value* ErrorRecord::Find(std::string_view member) {
       {"tries", &ErrorRecord::tries},
   };
   for (const Slot& slot : kSlots) {
-    if (slot.name.size() == member.size() &&
-        strncasecmp(slot.name.data(), member.data(), member.size()) == 0) {
+    if (SameIgnoringCase(slot.name, member)) {
       return &(this->*slot.field);
     }
   }

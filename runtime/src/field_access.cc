@@ -1,6 +1,4 @@
 // Aliased evaluation and alias->field access.
-#include <strings.h>
-
 #include <cstdio>
 #include <string>
 
@@ -46,22 +44,19 @@ void RaisePutFailure(const dbf::Status& status, const WorkArea& area, const std:
 }  // namespace
 
 Value InArea(const Value& designator, const std::function<Value()>& body) {
-  WorkArea* area = nullptr;
+  int number = 0;
   if (designator.is_number()) {
-    area = AreaByNumber(static_cast<int>(designator.number()));
-    if (!area) {
-      // An area of the list that has been closed since is selected all the
-      // same: the operation then finds no table there, as in any free area.
-      AreaSelection selection(static_cast<int>(designator.number()));
-      return body();
-    }
+    // An area of the list that has been closed since is selected all the
+    // same: the operation then finds no table there, as in any free area.
+    number = static_cast<int>(designator.number());
   } else if (designator.is_string()) {
-    area = FindArea(designator.string());
+    const WorkArea* area = FindArea(designator.string());
     if (!area) return RaiseUnknownAlias(designator.string()), Value();
+    number = area->number;
   } else {
     return RaiseArgument("SELECT", Value::NewArray({designator}));
   }
-  AreaSelection selection(area->number);
+  AreaSelection selection(number);
   return body();
 }
 

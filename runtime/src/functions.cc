@@ -1,10 +1,10 @@
 // Functions on strings, numbers and arrays.
 #include "corvane/functions.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
+#include "letter_case.h"
 #include "raise.h"
 #include "text_form.h"
 #include "word_wrap.h"
@@ -139,9 +139,7 @@ Value CHR(const Value& code) {
 
 Value UPPER(const Value& text) {
   if (!text.is_string()) return Bad("UPPER", {text});
-  std::string upper = text.string();
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
+  return UpperCase(text.string());
 }
 
 Value AADD(const Value& array, const Value& element) {

@@ -5,13 +5,13 @@
 #include <map>
 #include <string>
 
-#include "corvane/error_codes.h"
 #include "corvane/callstack.h"
 #include "corvane/error.h"
+#include "corvane/error_codes.h"
 #include "corvane/functions.h"
 #include "corvane/process.h"
 #include "corvane/workarea.h"
-#include "engines.h"
+#include "letter_case.h"
 #include "raise.h"
 
 namespace corvane {
@@ -71,11 +71,11 @@ Procedure RuntimeFunction(std::string_view key) {
 }  // namespace
 
 void RegisterProcedure(std::string_view name, Procedure procedure, int parameter_count) {
-  Procedures()[EngineKey(name)] = {procedure, parameter_count};
+  Procedures()[UpperCase(name)] = {procedure, parameter_count};
 }
 
 Procedure FindFunction(std::string_view name) {
-  const std::string key = EngineKey(name);
+  const std::string key = UpperCase(name);
   if (auto it = Procedures().find(key); it != Procedures().end()) return it->second.procedure;
   return RuntimeFunction(key);
 }

@@ -1,12 +1,11 @@
 // The data-access session class and its default session.
 #include "session.h"
 
-#include <strings.h>
-
 #include <memory>
 #include <string>
 
 #include "corvane/process.h"
+#include "letter_case.h"
 #include "raise.h"
 
 namespace corvane {
@@ -16,8 +15,8 @@ class Session final : public Object {
  public:
   std::string_view ClassName() const override { return "DacSession"; }
   Value Send(std::string_view method, Args args) override {
-    if (strcasecmp(std::string(method).c_str(), "getLastError") == 0) return last_error;
-    if (strcasecmp(std::string(method).c_str(), "getLastMessage") == 0) return last_message;
+    if (SameIgnoringCase(method, "getLastError")) return last_error;
+    if (SameIgnoringCase(method, "getLastMessage")) return last_message;
     return Object::Send(method, args);
   }
   Value last_error = 0;
@@ -36,7 +35,7 @@ const std::shared_ptr<Session>& DefaultSession() {
 }
 
 Value SessionClass::Send(std::string_view method, Args args) {
-  if (strcasecmp(std::string(method).c_str(), "getDefault") == 0) {
+  if (SameIgnoringCase(method, "getDefault")) {
     return Value(std::static_pointer_cast<Object>(DefaultSession()));
   }
   return Object::Send(method, args);

@@ -1,13 +1,12 @@
 // The numbered settings table.
 #include "corvane/settings.h"
 
-#include <strings.h>
-
 #include <array>
 
 #include "console_output.h"
-#include "settings_state.h"
+#include "letter_case.h"
 #include "raise.h"
+#include "settings_state.h"
 
 namespace corvane {
 namespace {
@@ -57,8 +56,8 @@ bool ReadOnOff(const Value& value, bool* on) {
     return true;
   }
   if (value.is_string()) {
-    if (strcasecmp(value.string().c_str(), "ON") == 0) return *on = true, true;
-    if (strcasecmp(value.string().c_str(), "OFF") == 0) return *on = false, true;
+    if (SameIgnoringCase(value.string(), "ON")) return *on = true, true;
+    if (SameIgnoringCase(value.string(), "OFF")) return *on = false, true;
   }
   return false;
 }

@@ -1,13 +1,12 @@
 // Values, objects and code blocks.
 #include "corvane/value.h"
 
-#include <strings.h>
-
 #include <string>
 
 #include "corvane/callstack.h"
 #include "corvane/error.h"
 #include "corvane/error_codes.h"
+#include "letter_case.h"
 #include "raise.h"
 
 namespace corvane {
@@ -73,8 +72,8 @@ void Object::Set(std::string_view member, const Value&) { RaiseNoMember(ClassNam
 // Every object tells its class and whether it derives from a class, given
 // as a class object or by name.
 Value Object::Send(std::string_view method, Args args) {
-  if (strcasecmp(std::string(method).c_str(), "className") == 0) return Value(ClassName());
-  if (strcasecmp(std::string(method).c_str(), "isDerivedFrom") == 0 && !args.empty()) {
+  if (SameIgnoringCase(method, "className")) return Value(ClassName());
+  if (SameIgnoringCase(method, "isDerivedFrom") && !args.empty()) {
     if (args[0].is_object()) return IsDerivedFrom(args[0].object()->ClassName());
     if (args[0].is_string()) return IsDerivedFrom(args[0].string());
   }

@@ -1,8 +1,6 @@
 // Work areas: opening, moving, committing and closing tables.
 #include "work_area.h"
 
-#include <strings.h>
-
 #include <vector>
 
 #include "corvane/error_codes.h"
@@ -10,6 +8,7 @@
 #include "corvane/workarea.h"
 #include "drive_path.h"
 #include "engines.h"
+#include "letter_case.h"
 #include "raise.h"
 #include "session.h"
 #include "settings_state.h"
@@ -138,8 +137,7 @@ WorkArea* AreaByNumber(int number) {
 
 WorkArea* FindArea(std::string_view alias) {
   for (auto& area : Areas()) {
-    if (area && area->alias.size() == alias.size() &&
-        strncasecmp(area->alias.data(), alias.data(), alias.size()) == 0) {
+    if (area && SameIgnoringCase(area->alias, alias)) {
       return area.get();
     }
   }
@@ -160,7 +158,7 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
   if (!file.is_string() || file.string().empty()) {
     return RaiseArgument("DBUSEAREA", Value::NewArray({new_area, engine, file, alias}));
   }
-  const std::string engine_name = engine.is_string() ? EngineKey(engine.string()) : std::string(kDefaultEngine);
+  const std::string engine_name = engine.is_string() ? UpperCase(engine.string()) : std::string(kDefaultEngine);
   std::string name = file.string();
   if (!HasExtension(name)) name += ".DBF";
   const std::string file_name = BaseName(name);
