@@ -23,8 +23,6 @@ int application_type = kNoConsole;
 std::unique_ptr<console::TextConsole> text_console;
 Value application_window;
 
-bool Is(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }
-
 // A window class: its class object answers New with a new window.
 class WindowClass final : public Object {
  public:
@@ -32,7 +30,7 @@ class WindowClass final : public Object {
   WindowClass(std::string_view name, Factory factory) : name_(name), factory_(factory) {}
   std::string_view ClassName() const override { return name_; }
   Value Send(std::string_view method, Args args) override {
-    if (Is(method, "New")) return factory_(args);
+    if (SameIgnoringCase(method, "New")) return factory_(args);
     return Object::Send(method, args);
   }
 
@@ -46,18 +44,18 @@ class RootConsole final : public Object {
  public:
   std::string_view ClassName() const override { return "ROOTCRT"; }
   Value Get(std::string_view member) override {
-    if (Is(member, "CreateBuffer")) return create_buffer_;
+    if (SameIgnoringCase(member, "CreateBuffer")) return create_buffer_;
     return Object::Get(member);
   }
   void Set(std::string_view member, const Value& value) override {
-    if (Is(member, "CreateBuffer")) {
+    if (SameIgnoringCase(member, "CreateBuffer")) {
       create_buffer_ = value;
       return;
     }
     Object::Set(member, value);
   }
   Value Send(std::string_view method, Args args) override {
-    if (Is(method, "Create")) {
+    if (SameIgnoringCase(method, "Create")) {
       if (!ProcessConsole()) {
         auto error = NewError(gen::kCreate, 1, "TERM", "Create", "No terminal for the text console");
         error->canDefault = true;
@@ -90,21 +88,21 @@ class GraphicalConsole final : public Object {
     Object::Set(member, value);
   }
   Value Send(std::string_view method, Args args) override {
-    if (Is(method, "Create")) {
+    if (SameIgnoringCase(method, "Create")) {
       auto error = NewError(gen::kCreate, 2, "CRT", "Create", "No window system for the graphical console");
       error->canDefault = true;
       return RaiseForValue(error);
     }
-    if (Is(method, "PresSpace")) return Value();
+    if (SameIgnoringCase(method, "PresSpace")) return Value();
     return Object::Send(method, args);
   }
 
  private:
   Value* Find(std::string_view member) {
-    if (Is(member, "FontWidth")) return &font_width_;
-    if (Is(member, "FontHeight")) return &font_height_;
-    if (Is(member, "title")) return &title_;
-    if (Is(member, "FontName")) return &font_name_;
+    if (SameIgnoringCase(member, "FontWidth")) return &font_width_;
+    if (SameIgnoringCase(member, "FontHeight")) return &font_height_;
+    if (SameIgnoringCase(member, "title")) return &title_;
+    if (SameIgnoringCase(member, "FontName")) return &font_name_;
     return nullptr;
   }
   Value position_;
@@ -119,7 +117,7 @@ class Desktop final : public Object {
   std::string_view ClassName() const override { return "Desktop"; }
   Value Send(std::string_view method, Args args) override {
     // No window system: a desktop of the text console's classic size.
-    if (Is(method, "currentSize")) return Value::NewArray({640, 400});
+    if (SameIgnoringCase(method, "currentSize")) return Value::NewArray({640, 400});
     return Object::Send(method, args);
   }
 };
@@ -134,11 +132,11 @@ Value NewGraphicalConsole(Args args) {
 void DecideApplicationType() {
   const char* asked = std::getenv("CORVANE_CONSOLE");
   const std::string wanted = asked ? asked : "";
-  if (Is(wanted, "none")) {
+  if (SameIgnoringCase(wanted, "none")) {
     application_type = kNoConsole;
     return;
   }
-  if (Is(wanted, "graphical")) {
+  if (SameIgnoringCase(wanted, "graphical")) {
     std::fprintf(stderr, "%s: no graphical console is available; using the terminal\n",
                  ProgramShortName().c_str());
   }
