@@ -3,11 +3,11 @@
 // A failure to load or build an engine is shown in an alert and the set-up
 // goes on with the next one: nothing here stops the program.
 #include "corvane/callstack.h"
-#include "corvane/console.h"
+#include "corvane/dialogs.h"
+#include "corvane/engines.h"
 #include "corvane/functions.h"
 #include "corvane/operators.h"
 #include "corvane/settings.h"
-#include "corvane/workarea.h"
 #include "startup/program.h"
 
 namespace aging_reset {

@@ -5,12 +5,16 @@
 // text console the screen is switched off for it. The output settings it
 // changes are saved at entry and put back at the end. When no file can be
 // opened the program ends here, with exit code 1.
+#include "corvane/application.h"
 #include "corvane/callstack.h"
-#include "corvane/console.h"
-#include "corvane/error.h"
+#include "corvane/console_output.h"
+#include "corvane/dialogs.h"
+#include "corvane/environment.h"
+#include "corvane/error_block.h"
 #include "corvane/functions.h"
+#include "corvane/objects.h"
 #include "corvane/operators.h"
-#include "corvane/process.h"
+#include "corvane/screen.h"
 #include "corvane/settings.h"
 #include "errors/error_handling.h"
 
@@ -91,7 +95,7 @@ Value ERRORLOG(Args args) {
           self.Line(__LINE__); if (Condition(Greater(counter, 999))) {
             self.Line(__LINE__); Notify(kUnableText);
             self.Line(__LINE__); ERRORLEVEL(1);
-            self.Line(__LINE__); _QUIT();
+            self.Line(__LINE__); QUIT_();
           }
         });
   }

@@ -5,8 +5,8 @@
 // the cargo, wrapped to 50 characters.
 #include "corvane/callstack.h"
 #include "corvane/functions.h"
+#include "corvane/objects.h"
 #include "corvane/operators.h"
-#include "corvane/process.h"
 #include "errors/error_handling.h"
 #include "startup/program.h"
 

@@ -1,6 +1,6 @@
 // ERRORSYS: makes the standard error handler the receiver of every runtime error.
 #include "corvane/callstack.h"
-#include "corvane/error.h"
+#include "corvane/error_block.h"
 #include "errors/error_handling.h"
 #include "startup/program.h"
 

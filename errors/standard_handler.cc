@@ -4,12 +4,17 @@
 // error into the record, shows the message with the choices the record
 // allows, and acts on the answer: retry, ignore, cancel (a break with the
 // record) or the error log and the end of the program with exit code 1.
+#include "corvane/application.h"
 #include "corvane/callstack.h"
-#include "corvane/console.h"
-#include "corvane/error.h"
+#include "corvane/dialogs.h"
+#include "corvane/environment.h"
+#include "corvane/error_block.h"
 #include "corvane/functions.h"
+#include "corvane/lookup.h"
+#include "corvane/objects.h"
 #include "corvane/operators.h"
-#include "corvane/process.h"
+#include "corvane/screen.h"
+#include "corvane/session.h"
 #include "errors/error_handling.h"
 
 namespace aging_reset {
@@ -104,7 +109,7 @@ Value STANDARDEH(Args args) {
       } else if (Condition(ExactlyEqual(label, "Retry"))) {
         return true;
       } else if (Condition(ExactlyEqual(label, "Cancel"))) {
-        self.Line(__LINE__); _BREAK(e);
+        self.Line(__LINE__); BREAK_(e);
       } else if (Condition(ExactlyEqual(label, "Exit with LOG file"))) {
         self.Line(__LINE__); Log(e);
       }
@@ -112,7 +117,7 @@ Value STANDARDEH(Args args) {
       self.Line(__LINE__); Log(e);
     }
     self.Line(__LINE__); ERRORLEVEL(1);
-    self.Line(__LINE__); _QUIT();
+    self.Line(__LINE__); QUIT_();
   }
 
   // The graphical console window: a message box with the call stack.
@@ -149,12 +154,12 @@ Value STANDARDEH(Args args) {
   } else if (Condition(Equal(choice, kCancelAnswer))) {
     self.Line(__LINE__); if (!Condition(Equal(CONFIRMBOX({}, "Exit with LOG file", "Corvane Error Message", kYesNo,
                                                          kConfirmStyle), kYes))) {
-      self.Line(__LINE__); _BREAK(e);
+      self.Line(__LINE__); BREAK_(e);
     }
   }
   self.Line(__LINE__); Log(e);
   self.Line(__LINE__); ERRORLEVEL(1);
-  self.Line(__LINE__); _QUIT();
+  self.Line(__LINE__); QUIT_();
 }
 
 }  // namespace aging_reset

@@ -4,10 +4,10 @@
 // rolled back and closed. While it works, a break block stands in for the
 // error block, so a failing area shows nothing and stops nothing.
 #include "corvane/callstack.h"
-#include "corvane/error.h"
+#include "corvane/error_block.h"
 #include "corvane/functions.h"
 #include "corvane/operators.h"
-#include "corvane/workarea.h"
+#include "corvane/work_area.h"
 #include "startup/program.h"
 
 namespace aging_reset {

@@ -1,8 +1,10 @@
 // APPSYS: opens the console window that suits the application type and
 // makes it the application window.
+#include "corvane/application.h"
 #include "corvane/callstack.h"
+#include "corvane/environment.h"
+#include "corvane/objects.h"
 #include "corvane/operators.h"
-#include "corvane/process.h"
 #include "startup/program.h"
 
 namespace aging_reset {

@@ -57,14 +57,14 @@ std::vector<unsigned char> ProcedureTable() {
   return bytes;
 }
 
-void RegisterExitProcedure() { _iniExitProcedureList(&program_table, aging_reset::APPEXIT); }
+void RegisterExitProcedure() { corvane_add_exit_procedure(&program_table, aging_reset::APPEXIT); }
 
 }  // namespace
 
 int main() {
   if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
-  __This_executable_needs_version_1_82_0();
-  const corvane::InitHook hook = ___iniGetDLLInitHook();
+  corvane_needs_version_1_82_0();
+  const corvane::InitHook hook = corvane_init_hook();
 
   static const std::vector<unsigned char> procedures = ProcedureTable();
   program_table = {
@@ -78,6 +78,6 @@ int main() {
       aging_reset::ERRORSYS, aging_reset::APPSYS, aging_reset::APPEXIT, aging_reset::DBESYS,
       aging_reset::MAIN, 0, hook,
   };
-  ___iniStart(&record);
+  corvane_start(&record);
   return 0;
 }

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "console_output.h"
+#include "corvane/application.h"
 #include "corvane/error_codes.h"
-#include "corvane/process.h"
+#include "corvane/objects.h"
 #include "letter_case.h"
 #include "process_state.h"
 #include "raise.h"

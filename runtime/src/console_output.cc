@@ -7,13 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "corvane/console.h"
+#include "corvane/console_output.h"
+#include "corvane/error_block.h"
 #include "corvane/error_codes.h"
 #include "corvane/settings.h"
 #include "corvane/value.h"
 #include "platform_codes.h"
 #include "raise.h"
-#include "settings_state.h"
+#include "settings.h"
 #include "text_form.h"
 
 namespace corvane {

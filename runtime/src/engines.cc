@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "corvane/workarea.h"
+#include "corvane/engines.h"
 #include "letter_case.h"
 
 namespace corvane {

@@ -1,13 +1,16 @@
-// The program's name, the clock, the version and the operating system.
+// The program's name, the clock, the version, the operating system and
+// its error texts.
 #include "environment.h"
 
 #include <sys/utsname.h>
 
 #include <ctime>
 
-#include "corvane/process.h"
+#include "corvane/environment.h"
 #include "corvane/startup.h"
+#include "platform_codes.h"
 #include "process_state.h"
+#include "raise.h"
 
 namespace corvane {
 namespace {
@@ -62,6 +65,11 @@ Value OS() {
   utsname system{};
   if (::uname(&system) != 0) return "Linux";
   return std::string(system.sysname) + " " + system.release + " " + system.machine;
+}
+
+Value DOSERRORMESSAGE(const Value& code) {
+  if (!code.is_number()) return RaiseArgument("DOSERRORMESSAGE", Value::NewArray({code}));
+  return Value(PlatformText(static_cast<int>(code.number())));
 }
 
 }  // namespace corvane

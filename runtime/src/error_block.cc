@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "corvane/error.h"
+#include "corvane/environment.h"
+#include "corvane/error_block.h"
+#include "corvane/error_record.h"
 #include "process_state.h"
 #include "raise.h"
 
@@ -38,7 +40,7 @@ Value RuntimeErrorBlock() {
       std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), Describe(error).c_str());
     }
     ERRORLEVEL(1);
-    _QUIT();
+    QUIT_();
   });
 }
 
@@ -69,7 +71,7 @@ ErrorOutcome RaiseError(const std::shared_ptr<ErrorRecord>& error) {
     std::fprintf(stderr, "%s: error handling failed %d times in a row; last error: %s\n",
                  ProgramShortName().c_str(), kMaxNestedErrors, Describe(*error).c_str());
     ERRORLEVEL(1);
-    _QUIT();
+    QUIT_();
   }
   Value answer;
   {
@@ -83,8 +85,8 @@ ErrorOutcome RaiseError(const std::shared_ptr<ErrorRecord>& error) {
 }
 
 void BREAK(const Value& value) { throw BreakSignal{value}; }
-void _BREAK(const Value& value) { throw BreakSignal{value}; }
-void _QUIT() { throw QuitSignal{}; }
+void BREAK_(const Value& value) { throw BreakSignal{value}; }
+void QUIT_() { throw QuitSignal{}; }
 
 Value ERRORLEVEL() { return ErrorLevel(); }
 

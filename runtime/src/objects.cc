@@ -1,7 +1,6 @@
 // Messages to objects.
 #include "corvane/error_codes.h"
-#include "corvane/process.h"
-#include "platform_codes.h"
+#include "corvane/objects.h"
 #include "raise.h"
 
 namespace corvane {
@@ -33,10 +32,4 @@ void SetMember(const Value& object, std::string_view member, const Value& value)
   }
   object.object()->Set(member, value);
 }
-
-Value DOSERRORMESSAGE(const Value& code) {
-  if (!code.is_number()) return RaiseArgument("DOSERRORMESSAGE", Value::NewArray({code}));
-  return Value(PlatformText(static_cast<int>(code.number())));
-}
-
 }  // namespace corvane

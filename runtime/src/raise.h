@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "corvane/error.h"
+#include "corvane/error_record.h"
 #include "corvane/value.h"
 
 namespace corvane {

@@ -5,12 +5,15 @@
 #include <map>
 #include <string>
 
+#include "corvane/application.h"
 #include "corvane/callstack.h"
-#include "corvane/error.h"
+#include "corvane/environment.h"
+#include "corvane/error_block.h"
 #include "corvane/error_codes.h"
 #include "corvane/functions.h"
-#include "corvane/process.h"
-#include "corvane/workarea.h"
+#include "corvane/lookup.h"
+#include "corvane/session.h"
+#include "corvane/work_area.h"
 #include "letter_case.h"
 #include "raise.h"
 
@@ -26,8 +29,6 @@ std::map<std::string, Entry, std::less<>>& Procedures() {
   static std::map<std::string, Entry, std::less<>> procedures;
   return procedures;
 }
-
-Value Arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
 
 struct RuntimeFunctionEntry {
   std::string_view name;
@@ -81,31 +82,5 @@ Procedure FindFunction(std::string_view name) {
 }
 
 void ClearProcedures() { Procedures().clear(); }
-
-Value ISFUNCTION(const Value& name, const Value&) {
-  return name.is_string() && FindFunction(name.string()) != nullptr;
-}
-
-// Only a call of a function by name without arguments is understood: the
-// text may one day come from outside, and nothing else may run from it.
-Value EvalText(const Value& text) {
-  if (text.is_string()) {
-    std::string_view expression = text.string();
-    while (!expression.empty() && expression.front() == ' ') expression.remove_prefix(1);
-    while (!expression.empty() && expression.back() == ' ') expression.remove_suffix(1);
-    if (expression.size() > 2 && expression.substr(expression.size() - 2) == "()") {
-      const std::string_view name = expression.substr(0, expression.size() - 2);
-      bool identifier = !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front()));
-      for (char c : name) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-      if (identifier) {
-        if (Procedure function = FindFunction(name)) return function({});
-      }
-    }
-  }
-  auto error = NewError(gen::kArgument, 1449, "BASE", "&", "Syntax error: only a call of a function by name can be evaluated");
-  error->args = Value::NewArray({text});
-  error->canSubstitute = true;
-  return RaiseForValue(error);
-}
 
 }  // namespace corvane

@@ -8,14 +8,14 @@
 #include <exception>
 #include <vector>
 
-#include "corvane/error.h"
-#include "corvane/value.h"
-#include "process_state.h"
 #include "application.h"
 #include "console_output.h"
+#include "corvane/error_block.h"
+#include "corvane/value.h"
 #include "engines.h"
+#include "process_state.h"
 #include "registry.h"
-#include "settings_state.h"
+#include "settings.h"
 #include "work_area.h"
 
 namespace corvane {
@@ -121,7 +121,7 @@ void RunExitProcedures() {
 }  // namespace
 
 std::string CheckStartRecord(const StartRecord& record) {
-  if (record.init_hook != ___iniGetDLLInitHook()) return "the start record does not come from this runtime";
+  if (record.init_hook != corvane_init_hook()) return "the start record does not come from this runtime";
   if (!record.program_table) return "the start record has no program table";
   const ProgramTable& table = *record.program_table;
   if (Span(table.statics) % sizeof(Value*) != 0 || Span(table.initialisers) % sizeof(InitialiserEntry) != 0) {

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "corvane/process.h"
+#include "corvane/objects.h"
+#include "corvane/session.h"
 #include "letter_case.h"
 #include "raise.h"
 

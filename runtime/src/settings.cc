@@ -6,7 +6,7 @@
 #include "console_output.h"
 #include "letter_case.h"
 #include "raise.h"
-#include "settings_state.h"
+#include "settings.h"
 
 namespace corvane {
 namespace {

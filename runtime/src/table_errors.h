@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "corvane/error.h"
+#include "corvane/error_record.h"
 #include "dbf/table.h"
 
 namespace corvane {

@@ -3,15 +3,17 @@
 
 #include <vector>
 
+#include "corvane/error_block.h"
 #include "corvane/error_codes.h"
+#include "corvane/error_record.h"
 #include "corvane/settings.h"
-#include "corvane/workarea.h"
+#include "corvane/work_area.h"
 #include "drive_path.h"
 #include "engines.h"
 #include "letter_case.h"
 #include "raise.h"
 #include "session.h"
-#include "settings_state.h"
+#include "settings.h"
 #include "table_errors.h"
 
 namespace corvane {
@@ -126,6 +128,13 @@ Value EngineNotReady(const std::string& engine, const std::string& file_name) {
 }
 
 }  // namespace
+
+WorkArea* RaiseUnknownAlias(std::string_view alias) {
+  auto error = NewError(gen::kUnknownAlias, 1002, "DBCMD", alias, "Alias does not exist");
+  error->canDefault = true;
+  RaiseForValue(error);
+  return nullptr;
+}
 
 uint64_t AreaGeneration() { return generation; }
 
@@ -275,5 +284,26 @@ Value WORKSPACELIST() {
   }
   return Value::NewArray(std::move(list));
 }
+
+Value InArea(const Value& designator, const std::function<Value()>& body) {
+  int number = 0;
+  if (designator.is_number()) {
+    // An area of the list that has been closed since is selected all the
+    // same: the operation then finds no table there, as in any free area.
+    number = static_cast<int>(designator.number());
+  } else if (designator.is_string()) {
+    const WorkArea* area = FindArea(designator.string());
+    if (!area) return RaiseUnknownAlias(designator.string()), Value();
+    number = area->number;
+  } else {
+    return RaiseArgument("SELECT", Value::NewArray({designator}));
+  }
+  AreaSelection selection(number);
+  return body();
+}
+
+AreaSelection::AreaSelection(int number) : before_(SelectedArea()) { SelectArea(number); }
+
+AreaSelection::~AreaSelection() { SelectArea(before_); }
 
 }  // namespace corvane

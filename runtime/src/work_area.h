@@ -30,6 +30,8 @@ WorkArea* FindArea(std::string_view alias);
 WorkArea* AreaByNumber(int number);
 int SelectedArea();
 void SelectArea(int number);
+// Raises "alias does not exist" and returns nullptr.
+WorkArea* RaiseUnknownAlias(std::string_view alias);
 // Closes every open area without committing: pending changes are dropped.
 void DiscardAllAreas();
 

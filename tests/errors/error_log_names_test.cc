@@ -7,7 +7,7 @@
 
 #include "case_name.h"
 #include "corvane/callstack.h"
-#include "corvane/error.h"
+#include "corvane/error_block.h"
 #include "corvane/settings.h"
 #include "error_records.h"
 #include "errors/error_handling.h"

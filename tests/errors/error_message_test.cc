@@ -5,7 +5,8 @@
 #include <string>
 
 #include "case_name.h"
-#include "corvane/error.h"
+#include "corvane/error_record.h"
+#include "corvane/work_area.h"
 #include "error_records.h"
 #include "errors/error_handling.h"
 #include "runtime_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "corvane/error.h"
+#include "corvane/error_record.h"
 #include "corvane/value.h"
 
 namespace errors_test {

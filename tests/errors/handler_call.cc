@@ -1,7 +1,7 @@
 #include "handler_call.h"
 
 #include "corvane/callstack.h"
-#include "corvane/error.h"
+#include "corvane/error_block.h"
 #include "startup/program.h"
 #include "text_form.h"
 

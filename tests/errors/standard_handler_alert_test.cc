@@ -6,7 +6,8 @@
 
 #include "application.h"
 #include "case_name.h"
-#include "corvane/error.h"
+#include "corvane/error_block.h"
+#include "corvane/work_area.h"
 #include "dialog_script.h"
 #include "error_records.h"
 #include "file_contents.h"

@@ -7,7 +7,7 @@
 
 #include "application.h"
 #include "case_name.h"
-#include "corvane/error.h"
+#include "corvane/error_record.h"
 #include "dialog_script.h"
 #include "error_records.h"
 #include "file_contents.h"

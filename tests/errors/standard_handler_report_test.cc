@@ -5,7 +5,7 @@
 
 #include "application.h"
 #include "case_name.h"
-#include "corvane/error.h"
+#include "corvane/work_area.h"
 #include "dialog_script.h"
 #include "error_records.h"
 #include "handler_call.h"

@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "corvane/error.h"
-#include "corvane/workarea.h"
+#include "corvane/error_block.h"
+#include "corvane/field_ref.h"
+#include "corvane/work_area.h"
 #include "file_contents.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"

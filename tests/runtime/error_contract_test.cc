@@ -4,10 +4,11 @@
 #include <string>
 
 #include "case_name.h"
-#include "corvane/error.h"
+#include "corvane/error_block.h"
 #include "corvane/error_codes.h"
+#include "corvane/error_record.h"
 #include "corvane/operators.h"
-#include "corvane/workarea.h"
+#include "corvane/work_area.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
 #include "table_image.h"

@@ -8,14 +8,15 @@
 
 #include "application.h"
 #include "console_output.h"
-#include "corvane/error.h"
-#include "corvane/process.h"
-#include "corvane/workarea.h"
+#include "corvane/application.h"
+#include "corvane/engines.h"
+#include "corvane/error_block.h"
+#include "corvane/objects.h"
 #include "engines.h"
 #include "environment.h"
 #include "process_state.h"
 #include "session.h"
-#include "settings_state.h"
+#include "settings.h"
 #include "work_area.h"
 
 namespace test_support {

@@ -11,11 +11,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "corvane/export.h"
 #include "corvane/value.h"
 
 namespace corvane {
 
-class Activation {
+class CORVANE_EXPORT Activation {
  public:
   // REQUIRES: name outlives the activation (a literal or a code block's name).
   explicit Activation(std::string_view name);
@@ -37,9 +38,9 @@ class Activation {
 };
 
 // Name at that level, "" beyond the outermost one.
-Value PROCNAME(const Value& level = 0);
+CORVANE_EXPORT Value PROCNAME(const Value& level = 0);
 // Line number at that level, 0 beyond the outermost one.
-Value PROCLINE(const Value& level = 0);
+CORVANE_EXPORT Value PROCLINE(const Value& level = 0);
 
 }  // namespace corvane
 

@@ -1,11 +1,14 @@
-// General error codes: the kind of a failure, as an error record's genCode.
+// Error codes: the kind of a failure (genCode), its detail within the
+// subsystem that raised it (subCode), and the platform's code for the
+// operating-system error behind it (osCode).
 //
-// 11 and 12 are settled silently by the standard handler; the others are
-// shown to the user. Every failing runtime operation uses exactly one of them.
+// Every failing runtime operation uses exactly one general code.
 #ifndef CORVANE_ERROR_CODES_H_
 #define CORVANE_ERROR_CODES_H_
 
-namespace corvane::gen {
+namespace corvane {
+
+namespace gen {
 
 inline constexpr int kNumericOverflow = 11;
 inline constexpr int kZeroDivide = 12;       // division or remainder by zero
@@ -26,7 +29,39 @@ inline constexpr int kBound = 34;            // an array index out of range
 inline constexpr int kNoMember = 35;         // an object has no such member or method
 inline constexpr int kArgument = 36;         // a runtime function got an argument it cannot use
 inline constexpr int kCreate = 37;           // a file cannot be created
+// Raised by no operation of this runtime, but part of the contract programs
+// are written against: an open refused because the file is shared, and an
+// error whose default is to go on without the resource.
+inline constexpr int kSharedOpen = 71;
+inline constexpr int kDefaultable = 78;
+}  // namespace gen
 
-}  // namespace corvane::gen
+// Sub-codes, as the subsystem that raises the error numbers them.
+namespace sub {
+inline constexpr int kEngineUnavailable = 1000;  // DBUSEAREA through an engine not loaded
+inline constexpr int kOpenError = 1001;          // a table cannot be opened
+inline constexpr int kUnknownAlias = 1002;       // DBCMD: no work area has the alias
+inline constexpr int kOutputWrite = 1002;        // TERM: console output could not be written
+inline constexpr int kUnknownField = 1003;       // the table has no such field
+inline constexpr int kCopyFileCreate = 1003;     // TERM: the copy file cannot be created
+inline constexpr int kReadError = 1010;
+inline constexpr int kWriteError = 1011;         // a write, commit or close of a table
+inline constexpr int kCorruption = 1012;
+inline constexpr int kDataType = 1020;
+inline constexpr int kDataWidth = 1021;
+inline constexpr int kNoTable = 1030;            // the selected work area holds no table
+inline constexpr int kArrayAccess = 1132;
+inline constexpr int kArrayAssign = 1133;
+inline constexpr int kZeroDivisor = 1340;
+inline constexpr int kSyntax = 1449;             // text that cannot be evaluated
+}  // namespace sub
+
+// Platform codes for osCode; their texts come from DOSERRORMESSAGE.
+namespace oscode {
+inline constexpr int kSharingViolation = 32;  // the file is in use by another process
+inline constexpr int kLockViolation = 33;     // a portion of the file is locked by another process
+}  // namespace oscode
+
+}  // namespace corvane
 
 #endif  // CORVANE_ERROR_CODES_H_

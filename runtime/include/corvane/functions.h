@@ -5,37 +5,38 @@
 #ifndef CORVANE_FUNCTIONS_H_
 #define CORVANE_FUNCTIONS_H_
 
+#include "corvane/export.h"
 #include "corvane/value.h"
 
 namespace corvane {
 
-Value VALTYPE(const Value& value);
+CORVANE_EXPORT Value VALTYPE(const Value& value);
 // True for NIL, 0, false, the empty date, an empty array and a string of blanks only.
-Value EMPTY(const Value& value);
-Value LEN(const Value& value);
+CORVANE_EXPORT Value EMPTY(const Value& value);
+CORVANE_EXPORT Value LEN(const Value& value);
 // A number right-aligned in 10 columns (more when it needs them); decimals as the number has them.
-Value STR(const Value& number);
-Value STR(const Value& number, const Value& width, const Value& decimals = {});
-Value LTRIM(const Value& text);
-Value RTRIM(const Value& text);
-Value TRIM(const Value& text);
-Value LEFT(const Value& text, const Value& count);
-Value PADL(const Value& value, const Value& width, const Value& fill = " ");
-Value REPLICATE(const Value& text, const Value& count);
-Value SPACE(const Value& count);
-Value STRTRAN(const Value& text, const Value& search, const Value& replace = "");
-Value CHR(const Value& code);
-Value UPPER(const Value& text);
-Value AADD(const Value& array, const Value& element);
+CORVANE_EXPORT Value STR(const Value& number);
+CORVANE_EXPORT Value STR(const Value& number, const Value& width, const Value& decimals = {});
+CORVANE_EXPORT Value LTRIM(const Value& text);
+CORVANE_EXPORT Value RTRIM(const Value& text);
+CORVANE_EXPORT Value TRIM(const Value& text);
+CORVANE_EXPORT Value LEFT(const Value& text, const Value& count);
+CORVANE_EXPORT Value PADL(const Value& value, const Value& width, const Value& fill = " ");
+CORVANE_EXPORT Value REPLICATE(const Value& text, const Value& count);
+CORVANE_EXPORT Value SPACE(const Value& count);
+CORVANE_EXPORT Value STRTRAN(const Value& text, const Value& search, const Value& replace = "");
+CORVANE_EXPORT Value CHR(const Value& code);
+CORVANE_EXPORT Value UPPER(const Value& text);
+CORVANE_EXPORT Value AADD(const Value& array, const Value& element);
 // Calls block(element, position) for each element, in order; returns the array.
-Value AEVAL(const Value& array, const Value& block);
+CORVANE_EXPORT Value AEVAL(const Value& array, const Value& block);
 // Word wrap: lines of at most width characters; MEMOLINE pads its line with blanks to the width.
-Value MLCOUNT(const Value& text, const Value& width = 79, const Value& tab_size = {},
+CORVANE_EXPORT Value MLCOUNT(const Value& text, const Value& width = 79, const Value& tab_size = {},
               const Value& word_wrap = true);
-Value MEMOLINE(const Value& text, const Value& width = 79, const Value& line = 1,
+CORVANE_EXPORT Value MEMOLINE(const Value& text, const Value& width = 79, const Value& line = 1,
                const Value& tab_size = {}, const Value& word_wrap = true);
 // A text form of any value.
-Value VAR2CHAR(const Value& value);
+CORVANE_EXPORT Value VAR2CHAR(const Value& value);
 
 }  // namespace corvane
 

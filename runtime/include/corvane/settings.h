@@ -10,6 +10,7 @@
 #ifndef CORVANE_SETTINGS_H_
 #define CORVANE_SETTINGS_H_
 
+#include "corvane/export.h"
 #include "corvane/value.h"
 
 namespace corvane {
@@ -28,10 +29,10 @@ inline constexpr int kCentury = 40;
 inline constexpr int kOptimize = 41;
 }  // namespace setting
 
-Value SET(int n);
-Value SET(int n, const Value& value);
+CORVANE_EXPORT Value SET(int n);
+CORVANE_EXPORT Value SET(int n, const Value& value);
 // The third argument says, for the copy file (19), whether to append to it.
-Value SET(int n, const Value& value, const Value& additive);
+CORVANE_EXPORT Value SET(int n, const Value& value, const Value& additive);
 
 }  // namespace corvane
 

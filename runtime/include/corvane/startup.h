@@ -3,7 +3,9 @@
 //
 // A program asks for corvane_runtime_version(), refuses to run on a runtime
 // older than the one it was built for, calls the version marker, asks for
-// the initialisation hook, fills a StartRecord and calls ___iniStart. From
+// the initialisation hook, fills a StartRecord and calls the start routine.
+// The loader knows the entry points by the names given in their asm labels;
+// such names are reserved in C++, so the C++ names differ. From
 // there the runtime drives the run: module initialisers, exit procedure
 // registration, the set-up procedures, MAIN, the exit procedures, and the
 // end of the process with the error level as its exit code.
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 
+#include "corvane/export.h"
 #include "corvane/value.h"
 
 namespace corvane {
@@ -71,7 +74,7 @@ struct StartRecord {
   Procedure dbesys;
   Procedure main;
   uint32_t reserved1;  // 0
-  InitHook init_hook;  // as returned by ___iniGetDLLInitHook just before
+  InitHook init_hook;  // as returned by the initialisation hook entry just before
 };
 
 // The runtime's version: major in bits 31-24, minor 23-16, revision 15-8.
@@ -83,12 +86,16 @@ inline constexpr uint32_t MakeVersion(uint32_t major, uint32_t minor, uint32_t r
 }  // namespace corvane
 
 extern "C" {
-uint32_t corvane_runtime_version();
-int __This_executable_needs_version_1_82_0();
-corvane::InitHook ___iniGetDLLInitHook();
-// Runs the program and ends the process; returns only for a malformed record.
-int ___iniStart(const corvane::StartRecord* record);
-void _iniExitProcedureList(const corvane::ProgramTable* table, corvane::Procedure procedure);
+CORVANE_EXPORT uint32_t corvane_runtime_version();
+// The version marker: a program that imports it cannot load on a runtime without it.
+CORVANE_EXPORT int corvane_needs_version_1_82_0() __asm__("__This_executable_needs_version_1_82_0");
+CORVANE_EXPORT corvane::InitHook corvane_init_hook() __asm__("___iniGetDLLInitHook");
+// The start routine: runs the program and ends the process; returns only
+// for a malformed record.
+CORVANE_EXPORT int corvane_start(const corvane::StartRecord* record) __asm__("___iniStart");
+// Adds a procedure to the running program's exit procedures.
+CORVANE_EXPORT void corvane_add_exit_procedure(const corvane::ProgramTable* table, corvane::Procedure procedure)
+    __asm__("_iniExitProcedureList");
 }
 
 #endif  // CORVANE_STARTUP_H_

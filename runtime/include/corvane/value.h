@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "corvane/export.h"
+
 namespace corvane {
 
 class Value;
@@ -30,14 +32,14 @@ using Array = std::vector<Value>;
 
 // A calendar date as a day number (days since 1 January 4713 BC, as
 // astronomers count); 0 is the empty date.
-struct Date {
+struct CORVANE_EXPORT Date {
   int64_t day = 0;
   static Date FromYmd(int year, int month, int day);
   void ToYmd(int* year, int* month, int* day_of_month) const;
   friend bool operator==(Date, Date) = default;
 };
 
-class Value {
+class CORVANE_EXPORT Value {
  public:
   enum class Type : uint8_t { kNil, kNumber, kString, kLogical, kDate, kArray, kObject, kBlock };
 
@@ -89,11 +91,11 @@ class Value {
 };
 
 // The one-letter type code: "U" NIL, "N", "C", "L", "D", "A", "O", "B".
-std::string_view TypeLetter(const Value& value);
+CORVANE_EXPORT std::string_view TypeLetter(const Value& value);
 
 // A runtime object: an instance of a class that answers members and methods
 // by name. Unknown members and methods raise a runtime error.
-class Object {
+class CORVANE_EXPORT Object {
  public:
   virtual ~Object() = default;
   virtual std::string_view ClassName() const = 0;
@@ -106,7 +108,7 @@ class Object {
 
 // A code block: a callable with the source text it was written as and the
 // name under which it appears in the call stack, such as "(B)APPEXIT@0000".
-class CodeBlock {
+class CORVANE_EXPORT CodeBlock {
  public:
   using Body = std::function<Value(Args)>;
   CodeBlock(std::string source, std::string stack_name, Body body)
@@ -123,10 +125,13 @@ class CodeBlock {
   Body body_;
 };
 
-Value NewBlock(std::string source, std::string stack_name, CodeBlock::Body body);
+CORVANE_EXPORT Value NewBlock(std::string source, std::string stack_name, CodeBlock::Body body);
 
 // Evaluates a code block value; raises an error when the value is not one.
-Value EVAL(const Value& block, std::initializer_list<Value> args = {});
+CORVANE_EXPORT Value EVAL(const Value& block, std::initializer_list<Value> args = {});
+
+// Argument i of a procedure, counted from 0; NIL when it was not passed.
+inline Value Arg(Args args, std::size_t i) { return i < args.size() ? args[i] : Value(); }
 
 }  // namespace corvane
 

@@ -1,11 +1,11 @@
-// The cursor, the bell and the dialogs.
+// The dialogs: the text-mode alert and the message boxes, or the test
+// seam that answers them.
 #include <cstdio>
 #include <string>
 
 #include "application.h"
-#include "corvane/console.h"
+#include "corvane/dialogs.h"
 #include "corvane/error_codes.h"
-#include "corvane/process.h"
 #include "dialogs.h"
 #include "raise.h"
 #include "text_form.h"
@@ -85,37 +85,6 @@ Value MSGBOX(const Value& text, const Value& title) {
   if (Answerer()) return Answerer()(request);
   WriteToStandardError(request.text, "");
   return kOk;
-}
-
-Value SETCURSOR(const Value& shape) {
-  if (console::TextConsole* console = ProcessConsole()) {
-    console->SetCursor(shape.is_number() ? static_cast<int>(shape.number()) : 1);
-  }
-  return 0;
-}
-
-Value ROW() {
-  console::TextConsole* console = ProcessConsole();
-  return console ? console->Row() : 0;
-}
-
-Value COL() {
-  console::TextConsole* console = ProcessConsole();
-  return console ? console->Col() : 0;
-}
-
-Value SETPOS(const Value& row, const Value& col) {
-  if (console::TextConsole* console = ProcessConsole(); console && row.is_number() && col.is_number()) {
-    console->SetPos(static_cast<int>(row.number()), static_cast<int>(col.number()));
-  }
-  return {};
-}
-
-Value TONE(const Value& hertz, const Value& duration) {
-  if (console::TextConsole* console = ProcessConsole()) {
-    console->Tone(hertz.is_number() ? hertz.number() : 0, duration.is_number() ? duration.number() : 0);
-  }
-  return {};
 }
 
 }  // namespace corvane

@@ -1,22 +1,16 @@
-// Aliased evaluation and alias->field access.
+// alias->field: areas and fields resolved once per opened table.
 #include <cstdio>
 #include <string>
 
 #include "corvane/error_codes.h"
-#include "corvane/workarea.h"
+#include "corvane/field_ref.h"
+#include "corvane/work_area.h"
 #include "raise.h"
 #include "table_errors.h"
 #include "work_area.h"
 
 namespace corvane {
 namespace {
-
-WorkArea* RaiseUnknownAlias(std::string_view alias) {
-  auto error = NewError(gen::kUnknownAlias, 1002, "DBCMD", alias, "Alias does not exist");
-  error->canDefault = true;
-  RaiseForValue(error);
-  return nullptr;
-}
 
 Value DateFromField(std::string_view raw) {
   int year = 0, month = 0, day = 0;
@@ -42,27 +36,6 @@ void RaisePutFailure(const dbf::Status& status, const WorkArea& area, const std:
 }
 
 }  // namespace
-
-Value InArea(const Value& designator, const std::function<Value()>& body) {
-  int number = 0;
-  if (designator.is_number()) {
-    // An area of the list that has been closed since is selected all the
-    // same: the operation then finds no table there, as in any free area.
-    number = static_cast<int>(designator.number());
-  } else if (designator.is_string()) {
-    const WorkArea* area = FindArea(designator.string());
-    if (!area) return RaiseUnknownAlias(designator.string()), Value();
-    number = area->number;
-  } else {
-    return RaiseArgument("SELECT", Value::NewArray({designator}));
-  }
-  AreaSelection selection(number);
-  return body();
-}
-
-AreaSelection::AreaSelection(int number) : before_(SelectedArea()) { SelectArea(number); }
-
-AreaSelection::~AreaSelection() { SelectArea(before_); }
 
 WorkArea* AreaRef::Resolve() const {
   if (generation_ != AreaGeneration() || !area_) {

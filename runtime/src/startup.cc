@@ -11,11 +11,11 @@ void InitHook() {}
 
 }  // namespace
 
-int __This_executable_needs_version_1_82_0() { return 1; }
+int corvane_needs_version_1_82_0() { return 1; }
 
-corvane::InitHook ___iniGetDLLInitHook() { return &InitHook; }
+corvane::InitHook corvane_init_hook() { return &InitHook; }
 
-int ___iniStart(const corvane::StartRecord* record) {
+int corvane_start(const corvane::StartRecord* record) {
   const std::string problem = record ? corvane::CheckStartRecord(*record) : "there is no start record";
   if (!problem.empty()) {
     std::fprintf(stderr, "corvane runtime: %s\n", problem.c_str());
@@ -25,6 +25,6 @@ int ___iniStart(const corvane::StartRecord* record) {
   std::exit(corvane::RunProgram(*record));
 }
 
-void _iniExitProcedureList(const corvane::ProgramTable* table, corvane::Procedure procedure) {
+void corvane_add_exit_procedure(const corvane::ProgramTable* table, corvane::Procedure procedure) {
   corvane::RegisterExitProcedure(table, procedure);
 }

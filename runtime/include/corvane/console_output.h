@@ -1,0 +1,25 @@
+// Console output: what the program writes with QOUT and QQOUT.
+//
+// QOUT begins a new line and writes its items with one blank between two;
+// QQOUT continues the line. Both go to every output that is on: the screen
+// (setting 17) and the copy file (settings 18 and 19). OUTERR writes to the
+// process's error output stream.
+#ifndef CORVANE_CONSOLE_OUTPUT_H_
+#define CORVANE_CONSOLE_OUTPUT_H_
+
+#include <initializer_list>
+
+#include "corvane/export.h"
+#include "corvane/value.h"
+
+namespace corvane {
+
+CORVANE_EXPORT Value QOUT(Args items);
+CORVANE_EXPORT Value QQOUT(Args items);
+inline Value QOUT(std::initializer_list<Value> items = {}) { return QOUT(Args(items.begin(), items.size())); }
+inline Value QQOUT(std::initializer_list<Value> items) { return QQOUT(Args(items.begin(), items.size())); }
+CORVANE_EXPORT Value OUTERR(const Value& text);
+
+}  // namespace corvane
+
+#endif  // CORVANE_CONSOLE_OUTPUT_H_
