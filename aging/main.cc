@@ -3,13 +3,13 @@
 // Opens the table for exclusive use in the data directory, sets a negative
 // UNITS to 0 and the five aging columns to 0 in every record not marked
 // deleted, commits and closes. Every failure goes to the error block.
+#include "aging/main.h"
 #include "corvane/callstack.h"
 #include "corvane/field_ref.h"
 #include "corvane/operators.h"
 #include "corvane/screen.h"
 #include "corvane/settings.h"
 #include "corvane/work_area.h"
-#include "startup/program.h"
 
 namespace aging_reset {
 namespace {

@@ -8,7 +8,7 @@
 #include "corvane/functions.h"
 #include "corvane/operators.h"
 #include "corvane/settings.h"
-#include "startup/program.h"
+#include "engines/dbesys.h"
 
 namespace aging_reset {
 

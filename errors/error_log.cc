@@ -32,7 +32,7 @@ const char* const kArgumentLineSource =
 
 // Lets the user know; without a console the text also goes to standard error.
 void Notify(const Value& text) {
-  if (!Condition(Equal(APPTYPE(), 3))) {
+  if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
     TONE(660, 5);
     QOUT({text});
     if (!Condition(SET(setting::kConsole))) OUTERR(Add(Add(CHR(10), CHR(13)), text));
@@ -60,14 +60,14 @@ constexpr Attribute kAttributes[] = {
 
 Value ERRORLOG(Args args) {
   Activation self("ERRORLOG");
-  const Value e = args.size() > 0 ? args[0] : Value();
-  const Value start_level = args.size() > 1 ? args[1] : Value();
+  const Value e = Arg(args, 0);
+  const Value start_level = Arg(args, 1);
   Value counter = 0;
   Value extension = "LOG";
   Value file_name;
 
   self.Line(__LINE__); const Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
-    BREAK(b.empty() ? Value() : b[0]);
+    BREAK(Arg(b, 0));
   }));
   self.Line(__LINE__); const Value saved_printer = SET(setting::kPrinter);
   self.Line(__LINE__); const Value saved_console = SET(setting::kConsole);
@@ -112,7 +112,7 @@ Value ERRORLOG(Args args) {
   const Value operands = Member(e, "Args");
   self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(operands), "A"))) {
     self.Line(__LINE__); AEVAL(operands, NewBlock(kArgumentLineSource, "(B)ERRORLOG@0002", [](Args x) -> Value {
-      const Value element = x.empty() ? Value() : x[0];
+      const Value element = Arg(x, 0);
       QOUT({SPACE(9), "-> VALTYPE:", VALTYPE(element)});
       if (Condition(ExactlyEqual(VALTYPE(element), "O"))) {
         QQOUT({" CLASS:", Send(element, "className")});

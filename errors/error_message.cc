@@ -8,7 +8,7 @@
 #include "corvane/objects.h"
 #include "corvane/operators.h"
 #include "errors/error_handling.h"
-#include "startup/program.h"
+#include "errors/errorsys.h"
 
 namespace aging_reset {
 
@@ -23,7 +23,7 @@ Value Split(const Value& text) {
 
 Value ERRORMESSAGE(Args args) {
   Activation self("ERRORMESSAGE");
-  const Value e = args.empty() ? Value() : args[0];
+  const Value e = Arg(args, 0);
   Value text;
   self.Line(__LINE__); if (Condition(Greater(Member(e, "severity"), 1))) {
     self.Line(__LINE__); text = "Error ";

@@ -2,7 +2,7 @@
 #include "corvane/callstack.h"
 #include "corvane/error_block.h"
 #include "errors/error_handling.h"
-#include "startup/program.h"
+#include "errors/errorsys.h"
 
 namespace aging_reset {
 

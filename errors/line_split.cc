@@ -2,7 +2,7 @@
 #include "corvane/callstack.h"
 #include "corvane/functions.h"
 #include "corvane/operators.h"
-#include "startup/program.h"
+#include "errors/errorsys.h"
 
 namespace aging_reset {
 
@@ -10,8 +10,8 @@ using namespace corvane;
 
 Value LINESPLIT(Args args) {
   Activation self("LINESPLIT");
-  const Value text = args.size() > 0 ? args[0] : Value();
-  const Value width = args.size() > 1 ? args[1] : Value();
+  const Value text = Arg(args, 0);
+  const Value width = Arg(args, 1);
   self.Line(__LINE__); Value result = "";
   self.Line(__LINE__); const Value count = MLCOUNT(text, width, {}, true);
   for (Value i = 1; Condition(LessEqual(i, count)); i = Add(i, 1)) {

@@ -8,6 +8,7 @@
 #include "corvane/callstack.h"
 #include "corvane/dialogs.h"
 #include "corvane/environment.h"
+#include "corvane/error_codes.h"
 #include "corvane/error_block.h"
 #include "corvane/functions.h"
 #include "corvane/lookup.h"
@@ -23,13 +24,10 @@ using namespace corvane;
 
 namespace {
 
-constexpr int kMessageBoxFlags = 65536;
-constexpr int kYesNo = 4;
-constexpr int kYes = 6;
-constexpr int kRetryAnswer = 4;
-constexpr int kIgnoreAnswer = 5;
-constexpr int kCancelAnswer = 2;
+// The style of both message boxes: the icon plus 65536 twice.
+constexpr int kStyleAboveIcon = 2 * 65536;
 constexpr int kConfirmStyle = 131120;
+static_assert(kConfirmStyle == icon::kExclamation + kStyleAboveIcon);
 
 Value Log(const Value& e) {
   const Value args[] = {e, 2};
@@ -52,23 +50,23 @@ bool LastOperandIsZero(const Value& operands) {
 
 Value STANDARDEH(Args args) {
   Activation self("STANDARDEH");
-  const Value e = args.empty() ? Value() : args[0];
+  const Value e = Arg(args, 0);
 
   // Silent defaults: the first rule whose general code matches decides.
   const Value gen_code = Member(e, "genCode");
-  self.Line(__LINE__); if (Condition(Equal(gen_code, 11))) {
+  self.Line(__LINE__); if (Condition(Equal(gen_code, gen::kNumericOverflow))) {
     return 0;
-  } else if (Condition(Equal(gen_code, 12))) {
+  } else if (Condition(Equal(gen_code, gen::kZeroDivide))) {
     self.Line(__LINE__); const Value operation = Member(e, "operation");
     if ((Condition(Contains("/", operation)) || Condition(Contains("%", operation))) &&
         LastOperandIsZero(Member(e, "args"))) {
       return 0;
     }
-  } else if (Condition(Equal(gen_code, 71))) {
-    self.Line(__LINE__); if (Condition(Equal(Member(e, "osCode"), 32)) && Condition(Member(e, "canDefault"))) {
+  } else if (Condition(Equal(gen_code, gen::kSharedOpen))) {
+    self.Line(__LINE__); if (Condition(Equal(Member(e, "osCode"), oscode::kSharingViolation)) && Condition(Member(e, "canDefault"))) {
       return false;
     }
-  } else if (Condition(Equal(gen_code, 78))) {
+  } else if (Condition(Equal(gen_code, gen::kDefaultable))) {
     self.Line(__LINE__); if (Condition(Member(e, "canDefault"))) return false;
   }
 
@@ -94,7 +92,7 @@ Value STANDARDEH(Args args) {
                                        DOSERRORMESSAGE(os_code));
   }
 
-  self.Line(__LINE__); if (!Condition(Equal(APPTYPE(), 3))) {
+  self.Line(__LINE__); if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
     self.Line(__LINE__); if (!SETAPPWINDOW().is_nil()) {
       self.Line(__LINE__); const Value row = ROW();
       const Value col = COL();
@@ -121,39 +119,39 @@ Value STANDARDEH(Args args) {
   }
 
   // The graphical console window: a message box with the call stack.
-  Value buttons;
+  Value button_set;
   self.Line(__LINE__); if (Condition(Member(e, "canDefault")) && Condition(Member(e, "canRetry"))) {
-    buttons = 2;
+    button_set = buttons::kAbortRetryIgnore;
   } else if (Condition(Member(e, "canRetry"))) {
-    buttons = 5;
+    button_set = buttons::kRetryCancel;
   } else if (Condition(Member(e, "canDefault"))) {
-    buttons = 1;
+    button_set = buttons::kOkCancel;
   } else {
-    buttons = 0;
+    button_set = buttons::kOk;
   }
   self.Line(__LINE__); for (Value level = 2; !Condition(EMPTY(PROCNAME(level))); level = Add(level, 1)) {
     self.Line(__LINE__); message = Add(Add(Add(Add(Add(message, ";Called from "), TRIM(PROCNAME(level))), "("),
                                            LTRIM(STR(PROCLINE(level)))), ")");
   }
-  Value icon;
+  Value box_icon;
   const Value severity = Member(e, "severity");
   self.Line(__LINE__); if (Condition(Equal(severity, 3)) || Condition(Equal(severity, 2))) {
-    icon = 16;
+    box_icon = icon::kStop;
   } else if (Condition(Equal(severity, 1))) {
-    icon = 48;
+    box_icon = icon::kExclamation;
   } else {
-    icon = 64;
+    box_icon = icon::kInformation;
   }
   self.Line(__LINE__); const Value choice =
-      CONFIRMBOX({}, STRTRAN(message, ";", CHR(13)), "Corvane Error Message", buttons,
-                 Add(Add(icon, kMessageBoxFlags), kMessageBoxFlags));
-  self.Line(__LINE__); if (Condition(Equal(choice, kRetryAnswer))) {
+      CONFIRMBOX({}, STRTRAN(message, ";", CHR(13)), "Corvane Error Message", button_set,
+                 Add(box_icon, kStyleAboveIcon));
+  self.Line(__LINE__); if (Condition(Equal(choice, answer::kRetry))) {
     return true;
-  } else if (Condition(Equal(choice, kIgnoreAnswer))) {
+  } else if (Condition(Equal(choice, answer::kIgnore))) {
     return false;
-  } else if (Condition(Equal(choice, kCancelAnswer))) {
-    self.Line(__LINE__); if (!Condition(Equal(CONFIRMBOX({}, "Exit with LOG file", "Corvane Error Message", kYesNo,
-                                                         kConfirmStyle), kYes))) {
+  } else if (Condition(Equal(choice, answer::kCancel))) {
+    self.Line(__LINE__); if (!Condition(Equal(CONFIRMBOX({}, "Exit with LOG file", "Corvane Error Message", buttons::kYesNo,
+                                                         kConfirmStyle), answer::kYes))) {
       self.Line(__LINE__); BREAK_(e);
     }
   }

@@ -8,7 +8,7 @@
 #include "corvane/functions.h"
 #include "corvane/operators.h"
 #include "corvane/work_area.h"
-#include "startup/program.h"
+#include "startup/appexit.h"
 
 namespace aging_reset {
 
@@ -19,7 +19,7 @@ void InitAppexitModule() {}
 Value APPEXIT(Args) {
   Activation self("APPEXIT");
   self.Line(__LINE__); Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)APPEXIT@0000", [](Args e) -> Value {
-    BREAK(e.empty() ? Value() : e[0]);
+    BREAK(Arg(e, 0));
   }));
   self.Line(__LINE__); Value areas = WORKSPACELIST();
   for (Value i = 1; Condition(LessEqual(i, LEN(areas))); i = Add(i, 1)) {

@@ -5,7 +5,7 @@
 #include "corvane/environment.h"
 #include "corvane/objects.h"
 #include "corvane/operators.h"
-#include "startup/program.h"
+#include "startup/appsys.h"
 
 namespace aging_reset {
 
@@ -16,7 +16,7 @@ void InitAppsysModule() {}
 Value APPSYS(Args) {
   Activation self("APPSYS");
   self.Line(__LINE__); const Value type = APPTYPE();
-  self.Line(__LINE__); if (Condition(Equal(type, 3))) {
+  self.Line(__LINE__); if (Condition(Equal(type, apptype::kGraphicalConsole))) {
     self.Line(__LINE__); const Value size = Send(APPDESKTOP(), "currentSize");
     // 640 x 400 pixels: 80 columns of 8 pixels, 25 rows of 16.
     self.Line(__LINE__); const Value position = Value::NewArray({Divide(Subtract(Element(size, 1), 640.0), 2),
@@ -29,7 +29,7 @@ Value APPSYS(Args) {
     self.Line(__LINE__); Send(window, "Create");
     self.Line(__LINE__); Send(window, "PresSpace");
     self.Line(__LINE__); SETAPPWINDOW(window);
-  } else if (Condition(Equal(type, 2)) || Condition(Equal(type, 1))) {
+  } else if (Condition(Equal(type, apptype::kTextConsole)) || Condition(Equal(type, apptype::kOtherTextConsole))) {
     self.Line(__LINE__); const Value console = Send(ROOTCRT(), "New");
     self.Line(__LINE__); SetMember(console, "CreateBuffer", true);
     self.Line(__LINE__); Send(console, "Create");

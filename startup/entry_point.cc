@@ -3,8 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "aging/main.h"
 #include "corvane/startup.h"
-#include "startup/program.h"
+#include "engines/dbesys.h"
+#include "errors/errorsys.h"
+#include "startup/appexit.h"
+#include "startup/appsys.h"
 
 namespace {
 

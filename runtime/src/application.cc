@@ -20,7 +20,7 @@
 namespace corvane {
 namespace {
 
-int application_type = kNoConsole;
+int application_type = apptype::kNoConsole;
 std::unique_ptr<console::TextConsole> text_console;
 Value application_window;
 
@@ -75,7 +75,7 @@ class RootConsole final : public Object {
 // created where a window system has been made available to the runtime.
 class GraphicalConsole final : public Object {
  public:
-  explicit GraphicalConsole(Args args) : position_(args.size() > 2 ? args[2] : Value()) {}
+  explicit GraphicalConsole(Args args) : position_(Arg(args, 2)) {}
   std::string_view ClassName() const override { return "QDWCRT"; }
   Value Get(std::string_view member) override {
     if (Value* slot = Find(member)) return *slot;
@@ -134,21 +134,21 @@ void DecideApplicationType() {
   const char* asked = std::getenv("CORVANE_CONSOLE");
   const std::string wanted = asked ? asked : "";
   if (SameIgnoringCase(wanted, "none")) {
-    application_type = kNoConsole;
+    application_type = apptype::kNoConsole;
     return;
   }
   if (SameIgnoringCase(wanted, "graphical")) {
     std::fprintf(stderr, "%s: no graphical console is available; using the terminal\n",
                  ProgramShortName().c_str());
   }
-  application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? kTextConsole : kNoConsole;
+  application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
 }
 
 int ApplicationType() { return application_type; }
 void SetApplicationType(int type) { application_type = type; }
 
 console::TextConsole* ProcessConsole() {
-  if (!text_console && application_type == kTextConsole) {
+  if (!text_console && application_type == apptype::kTextConsole) {
     text_console = console::TextConsole::OpenProcessTerminal();
     if (text_console) {
       SetScreenWriter([](std::string_view text) { text_console->Write(text); });

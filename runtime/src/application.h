@@ -4,12 +4,9 @@
 #define CORVANE_RUNTIME_APPLICATION_H_
 
 #include "console/text_console.h"
+#include "corvane/application.h"
 
 namespace corvane {
-
-inline constexpr int kNoConsole = 0;
-inline constexpr int kTextConsole = 2;
-inline constexpr int kGraphicalConsole = 3;
 
 // Decides the application type from CORVANE_CONSOLE and the standard
 // streams; called once when a run starts.

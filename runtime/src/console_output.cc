@@ -37,7 +37,7 @@ void WriteAll(int fd, std::string_view text) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      auto error = NewError(gen::kWrite, 1002, "TERM", "QOUT", "Write error");
+      auto error = NewError(gen::kWrite, sub::kOutputWrite, "TERM", "QOUT", "Write error");
       error->osCode = PlatformCode(errno, IoStep::kWrite);
       error->fileName = SET(setting::kAlternateFile);
       error->canDefault = true;
@@ -65,18 +65,18 @@ bool SwitchCopyFile(const std::string& name, bool append) {
     copy_fd = -1;
   }
   if (name.empty()) return true;
-  for (;;) {
+  return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     copy_fd = ::open(name.c_str(), flags, 0666);
-    if (copy_fd >= 0) return true;
+    if (copy_fd >= 0) return nullptr;
     const int err = errno;
-    auto error = NewError(gen::kCreate, 1003, "TERM", "SET", "Create error");
+    auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET", "Create error");
     error->osCode = PlatformCode(err, IoStep::kOpen);
     error->fileName = name;
     error->canRetry = true;
     error->canDefault = true;
-    if (RaiseError(error).kind != ErrorOutcome::Kind::kRetry) return false;
-  }
+    return error;
+  });
 }
 
 void WriteConsoleOutput(std::string_view text) {

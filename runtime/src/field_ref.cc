@@ -68,7 +68,7 @@ int FieldRef::Resolve(WorkArea** area) const {
     generation_ = AreaGeneration();
     if (index_ < 0) {
       generation_ = 0;
-      auto error = NewError(gen::kUnknownField, 1003, (*area)->engine, field_, "Field does not exist");
+      auto error = NewError(gen::kUnknownField, sub::kUnknownField, (*area)->engine, field_, "Field does not exist");
       error->fileName = (*area)->file_name;
       error->args = Value::NewArray({Value(area_.alias()), Value(field_)});
       error->canDefault = true;

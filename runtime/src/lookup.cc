@@ -30,7 +30,7 @@ Value EvalText(const Value& text) {
       }
     }
   }
-  auto error = NewError(gen::kArgument, 1449, "BASE", "&", "Syntax error: only a call of a function by name can be evaluated");
+  auto error = NewError(gen::kArgument, sub::kSyntax, "BASE", "&", "Syntax error: only a call of a function by name can be evaluated");
   error->args = Value::NewArray({text});
   error->canSubstitute = true;
   return RaiseForValue(error);

@@ -63,7 +63,7 @@ Value Arithmetic(std::string_view symbol, const Value& left, const Value& right,
 }
 
 Value ZeroDivide(std::string_view symbol, const Value& left, const Value& right) {
-  auto error = NewError(gen::kZeroDivide, 1340, "BASE", symbol, "Zero divisor");
+  auto error = NewError(gen::kZeroDivide, sub::kZeroDivisor, "BASE", symbol, "Zero divisor");
   error->args = Value::NewArray({left, right});
   error->canSubstitute = true;
   return RaiseForValue(error);
@@ -122,7 +122,7 @@ Value Element(const Value& array, const Value& index) {
   if (!array.is_array() || !index.is_number()) return Mismatch("[]", array, index);
   const double i = index.number();
   if (i < 1 || i > static_cast<double>(array.array().size()) || i != std::trunc(i)) {
-    auto error = NewError(gen::kBound, 1132, "BASE", "[]", "Bound error: array access");
+    auto error = NewError(gen::kBound, sub::kArrayAccess, "BASE", "[]", "Bound error: array access");
     error->args = Value::NewArray({array, index});
     error->canSubstitute = true;
     return RaiseForValue(error);
@@ -137,7 +137,7 @@ void PutElement(const Value& array, const Value& index, const Value& value) {
   }
   const double i = index.number();
   if (i < 1 || i > static_cast<double>(array.array().size()) || i != std::trunc(i)) {
-    auto error = NewError(gen::kBound, 1133, "BASE", "[]", "Bound error: array assign");
+    auto error = NewError(gen::kBound, sub::kArrayAssign, "BASE", "[]", "Bound error: array assign");
     error->args = Value::NewArray({array, index});
     error->canDefault = true;
     RaiseForValue(error);

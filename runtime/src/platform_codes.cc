@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "corvane/error_codes.h"
+
 namespace corvane {
 
 int PlatformCode(int err, IoStep step) {
@@ -43,9 +45,9 @@ std::string_view PlatformText(int code) {
     case 29: return "The system cannot write to the specified device.";
     case 30: return "The system cannot read from the specified device.";
     case 31: return "A device attached to the system is not functioning.";
-    case kSharingViolation:
+    case oscode::kSharingViolation:
       return "The process cannot access the file because it is being used by another process.";
-    case kLockViolation:
+    case oscode::kLockViolation:
       return "The process cannot access the file because another process has locked a portion of "
              "the file.";
     case 80: return "The file exists.";

@@ -10,9 +10,6 @@
 
 namespace corvane {
 
-inline constexpr int kSharingViolation = 32;
-inline constexpr int kLockViolation = 33;
-
 // The I/O step that failed: the same errno means different things in each.
 enum class IoStep { kOpen, kOpenInPath, kRead, kWrite, kSync, kClose };
 

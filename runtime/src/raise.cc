@@ -18,11 +18,8 @@ std::shared_ptr<ErrorRecord> NewError(int gen_code, int sub_code, std::string_vi
 }
 
 Value RaiseForValue(const std::shared_ptr<ErrorRecord>& error) {
-  for (;;) {
-    ErrorOutcome outcome = RaiseError(error);
-    if (outcome.kind == ErrorOutcome::Kind::kSubstitute) return outcome.value;
-    if (outcome.kind == ErrorOutcome::Kind::kDefault) return Value();
-  }
+  const ErrorOutcome outcome = *RetryWhileAsked([&] { return error; });
+  return outcome.kind == ErrorOutcome::Kind::kSubstitute ? outcome.value : Value();
 }
 
 Value RaiseNoMember(std::string_view class_name, std::string_view member) {

@@ -12,10 +12,9 @@
 #include "console_output.h"
 #include "corvane/error_block.h"
 #include "corvane/value.h"
-#include "engines.h"
 #include "process_state.h"
 #include "registry.h"
-#include "settings.h"
+#include "runtime_reset.h"
 #include "work_area.h"
 
 namespace corvane {
@@ -39,19 +38,6 @@ void AddExitProcedure(Procedure procedure) {
     if (known == procedure) return;  // the same procedure runs once
   }
   ExitProcedures().push_back(procedure);
-}
-
-// Every piece of runtime state as it is before any program ran.
-void ResetRuntime() {
-  ExitProcedures().clear();
-  ClearProcedures();
-  DiscardAllAreas();
-  ResetEngines();
-  ResetSettings();
-  ResetErrorBlock();
-  SetErrorLevel(0);
-  CloseProcessConsole();
-  DecideApplicationType();
 }
 
 // What outlives the exit procedures is let go: open tables lose their
@@ -140,8 +126,11 @@ void RegisterExitProcedure(const ProgramTable* table, Procedure procedure) {
   if (table == running_table && procedure != nullptr) AddExitProcedure(procedure);
 }
 
+void ClearExitProcedures() { ExitProcedures().clear(); }
+
 int RunProgram(const StartRecord& record) {
   ResetRuntime();
+  DecideApplicationType();
   running_table = record.program_table;
   const ProgramTable& table = *record.program_table;
   auto* statics = static_cast<Value* const*>(table.statics.begin);

@@ -26,19 +26,19 @@ struct Kind {
 Kind KindOf(Code code) {
   switch (code) {
     case Code::kOk:
-    case Code::kOpenFailed: return {gen::kOpen, 1001, "Open error", IoStep::kOpen, true, false};
-    case Code::kLocked: return {gen::kOpen, 1001, "Open error", IoStep::kOpen, true, false};
-    case Code::kCorrupt: return {gen::kOpen, 1012, "Corruption detected", IoStep::kRead, true, false};
-    case Code::kReadFailed: return {gen::kRead, 1010, "Read error", IoStep::kRead, true, true};
-    case Code::kWriteFailed: return {gen::kWrite, 1011, "Write error", IoStep::kWrite, true, true};
-    case Code::kCommitFailed: return {gen::kCommit, 1011, "Commit error", IoStep::kSync, true, true};
-    case Code::kCloseFailed: return {gen::kClose, 1011, "Close error", IoStep::kClose, true, true};
+    case Code::kOpenFailed: return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
+    case Code::kLocked: return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
+    case Code::kCorrupt: return {gen::kOpen, sub::kCorruption, "Corruption detected", IoStep::kRead, true, false};
+    case Code::kReadFailed: return {gen::kRead, sub::kReadError, "Read error", IoStep::kRead, true, true};
+    case Code::kWriteFailed: return {gen::kWrite, sub::kWriteError, "Write error", IoStep::kWrite, true, true};
+    case Code::kCommitFailed: return {gen::kCommit, sub::kWriteError, "Commit error", IoStep::kSync, true, true};
+    case Code::kCloseFailed: return {gen::kClose, sub::kWriteError, "Close error", IoStep::kClose, true, true};
     case Code::kBadNumber:
-      return {gen::kCorruptData, 1020, "Field holds no valid number", IoStep::kRead, false, true};
-    case Code::kDataWidth: return {gen::kDataWidth, 1021, "Data width error", IoStep::kWrite, false, true};
-    case Code::kNotNumeric: return {gen::kDataType, 1020, "Data type error", IoStep::kWrite, false, true};
+      return {gen::kCorruptData, sub::kDataType, "Field holds no valid number", IoStep::kRead, false, true};
+    case Code::kDataWidth: return {gen::kDataWidth, sub::kDataWidth, "Data width error", IoStep::kWrite, false, true};
+    case Code::kNotNumeric: return {gen::kDataType, sub::kDataType, "Data type error", IoStep::kWrite, false, true};
   }
-  return {gen::kOpen, 1001, "Open error", IoStep::kOpen, true, false};
+  return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
 }
 
 // The default session's short text for an open failure.
@@ -48,7 +48,7 @@ std::string_view SessionText(int platform_code) {
     case 3: return "Path not found";
     case 5: return "Access denied";
     case kInvalidData: return "Table file is damaged";
-    case kSharingViolation: return "Sharing violation";
+    case oscode::kSharingViolation: return "Sharing violation";
     default: return "Table cannot be opened";
   }
 }
@@ -65,7 +65,7 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   error->cargo = status.message;
   int platform_code = PlatformCode(status.sys_errno, kind.step);
   if (status.code == Code::kLocked) {
-    platform_code = kSharingViolation;
+    platform_code = oscode::kSharingViolation;
     error->cargo = "The table is in use by another program and cannot be opened for exclusive use";
   }
   error->osCode = platform_code;
@@ -78,7 +78,7 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
 
 std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
                                                std::string_view file_name, std::string_view cargo) {
-  auto error = NewError(gen::kOpen, 1001, engine, "DBUSEAREA", "Open error");
+  auto error = NewError(gen::kOpen, sub::kOpenError, engine, "DBUSEAREA", "Open error");
   error->fileName = file_name;
   error->osCode = platform_code;
   error->canRetry = true;

@@ -31,7 +31,7 @@ WorkArea* Selected() { return AreaByNumber(selected_area); }
 
 // Raised by every operation that needs a table in the selected area.
 void RaiseNoTable(std::string_view operation) {
-  auto error = NewError(gen::kNoTable, 1030, "DBCMD", operation, "Work area not in use");
+  auto error = NewError(gen::kNoTable, sub::kNoTable, "DBCMD", operation, "Work area not in use");
   error->canDefault = true;
   RaiseForValue(error);
 }
@@ -40,18 +40,11 @@ void RaiseNoTable(std::string_view operation) {
 // Returns true when the call succeeded.
 template <class Call>
 bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
-  dbf::Status status = call();
-  if (status.ok()) return true;  // the common case builds no retry state
-  Value tries = 0;
-  for (;;) {
-    // Each attempt is described as it failed; the count of attempts goes on.
-    const auto error = TableError(status, area.engine, operation, area.file_name);
-    error->tries = tries;
-    if (RaiseError(error).kind != ErrorOutcome::Kind::kRetry) return false;
-    tries = error->tries;
-    status = call();
-    if (status.ok()) return true;
-  }
+  return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
+    const dbf::Status status = call();
+    if (status.ok()) return nullptr;  // the common case builds no error record
+    return TableError(status, area.engine, operation, area.file_name);
+  });
 }
 
 bool HidesDeleted() { return SettingOn(setting::kDeleted); }
@@ -119,7 +112,7 @@ void Remove(int number) {
 }
 
 Value EngineNotReady(const std::string& engine, const std::string& file_name) {
-  auto error = NewError(gen::kOpen, 1000, engine, "DBUSEAREA", "Table engine not available");
+  auto error = NewError(gen::kOpen, sub::kEngineUnavailable, engine, "DBUSEAREA", "Table engine not available");
   error->fileName = file_name;
   error->canDefault = true;
   error->cargo = "The table engine " + engine + " is not loaded";
@@ -130,7 +123,7 @@ Value EngineNotReady(const std::string& engine, const std::string& file_name) {
 }  // namespace
 
 WorkArea* RaiseUnknownAlias(std::string_view alias) {
-  auto error = NewError(gen::kUnknownAlias, 1002, "DBCMD", alias, "Alias does not exist");
+  auto error = NewError(gen::kUnknownAlias, sub::kUnknownAlias, "DBCMD", alias, "Alias does not exist");
   error->canDefault = true;
   RaiseForValue(error);
   return nullptr;
@@ -183,17 +176,16 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
 
   if (!new_area.is_true() && Selected()) DBCLOSEAREA();
 
-  std::shared_ptr<ErrorRecord> error;
-  for (;;) {
+  const std::optional<ErrorOutcome> outcome = RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
     const ResolvedPath resolved = ResolvePath(name);
     std::unique_ptr<dbf::Table> table;
     std::shared_ptr<ErrorRecord> attempt;
     if (resolved.outcome == ResolvedPath::Outcome::kFileMissing) {
-      attempt = MissingTableError(2, engine_name, file_name, "The table file " + resolved.path + " does not exist");
+      attempt = MissingTableError(oscode::kFileNotFound, engine_name, file_name, "The table file " + resolved.path + " does not exist");
     } else if (resolved.outcome == ResolvedPath::Outcome::kDirectoryMissing) {
-      attempt = MissingTableError(3, engine_name, file_name, "The directory of the table file " + resolved.path + " does not exist");
+      attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, "The directory of the table file " + resolved.path + " does not exist");
     } else if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
-      attempt = MissingTableError(87, engine_name, file_name,
+      attempt = MissingTableError(oscode::kInvalidParameter, engine_name, file_name,
                                   "Several files match " + resolved.path + " when letter case is ignored");
     } else if (FindArea(area_alias)) {
       attempt = MissingTableError(0, engine_name, file_name, "The alias " + area_alias + " is already in use");
@@ -214,14 +206,11 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       Install(std::move(area));
       selected_area = opened.number;
       SettleForward(opened, 1, "DBUSEAREA");
-      return true;
     }
-    if (error) attempt->tries = error->tries;
-    error = attempt;
-    const ErrorOutcome outcome = RaiseError(error);
-    if (outcome.kind == ErrorOutcome::Kind::kRetry) continue;
-    return outcome.kind == ErrorOutcome::Kind::kSubstitute ? outcome.value : Value(false);
-  }
+    return attempt;
+  });
+  if (!outcome) return true;
+  return outcome->kind == ErrorOutcome::Kind::kSubstitute ? outcome->value : Value(false);
 }
 
 Value DBGOTOP() {

@@ -164,7 +164,7 @@ TEST_F(ErrorLogTest, PutsBackTheSettingsAndTheErrorBlock) {
 }
 
 TEST_F(ErrorLogTest, TextConsoleShowsTheLogOnTheScreenToo) {
-  corvane::SetApplicationType(corvane::kTextConsole);
+  corvane::SetApplicationType(corvane::apptype::kTextConsole);
   UseRootConsoleWindow();
   LogFromHandler(OpenError());
 
@@ -173,7 +173,7 @@ TEST_F(ErrorLogTest, TextConsoleShowsTheLogOnTheScreenToo) {
 }
 
 TEST_F(ErrorLogTest, ConsoleWindowGivesTheNoticeInAMessageBox) {
-  corvane::SetApplicationType(corvane::kGraphicalConsole);
+  corvane::SetApplicationType(corvane::apptype::kGraphicalConsole);
   DialogScript dialogs;
   LogFromHandler(OpenError());
 

@@ -2,7 +2,7 @@
 
 #include "corvane/callstack.h"
 #include "corvane/error_block.h"
-#include "startup/program.h"
+#include "errors/errorsys.h"
 #include "text_form.h"
 
 namespace errors_test {

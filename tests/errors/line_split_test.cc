@@ -6,8 +6,8 @@
 #include "case_name.h"
 #include "corvane/value.h"
 #include "error_records.h"
+#include "errors/errorsys.h"
 #include "runtime_fixture.h"
-#include "startup/program.h"
 
 namespace errors_test {
 namespace {

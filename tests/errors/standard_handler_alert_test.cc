@@ -32,7 +32,7 @@ class StandardHandlerAlertTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    corvane::SetApplicationType(corvane::kTextConsole);
+    corvane::SetApplicationType(corvane::apptype::kTextConsole);
     UseRootConsoleWindow();
   }
   DialogScript dialogs_;
@@ -128,7 +128,7 @@ TEST_F(StandardHandlerAlertTest, AlertLeftWithoutAChoiceIsShownAgain) {
 using StandardHandlerWithoutWindowTest = RuntimeTest;
 
 TEST_F(StandardHandlerWithoutWindowTest, WritesTheLogWithoutAskingAndEnds) {
-  corvane::SetApplicationType(corvane::kTextConsole);
+  corvane::SetApplicationType(corvane::apptype::kTextConsole);
   DialogScript dialogs;
   StderrCapture errors(dir().File("stderr.txt"));
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));

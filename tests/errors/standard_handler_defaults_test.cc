@@ -92,7 +92,7 @@ class StandardHandlerDefaultsTest : public RuntimeTest,
   void SetUp() override {
     RuntimeTest::SetUp();
     corvane::SetApplicationType(std::get<1>(GetParam()));
-    if (std::get<1>(GetParam()) == corvane::kTextConsole) UseRootConsoleWindow();
+    if (std::get<1>(GetParam()) == corvane::apptype::kTextConsole) UseRootConsoleWindow();
     // A pending session error shows whether the handler touched the record.
     corvane::SetSessionError(32, "Sharing violation");
   }
@@ -127,10 +127,10 @@ TEST_P(StandardHandlerDefaultsTest, SettlesOrAsks) {
 INSTANTIATE_TEST_SUITE_P(
     Records, StandardHandlerDefaultsTest,
     ::testing::Combine(::testing::ValuesIn(kCases),
-                       ::testing::Values(corvane::kTextConsole, corvane::kGraphicalConsole)),
+                       ::testing::Values(corvane::apptype::kTextConsole, corvane::apptype::kGraphicalConsole)),
     [](const auto& test) {
       return std::string(std::get<0>(test.param).name) +
-             (std::get<1>(test.param) == corvane::kTextConsole ? "InTextMode" : "InConsoleWindow");
+             (std::get<1>(test.param) == corvane::apptype::kTextConsole ? "InTextMode" : "InConsoleWindow");
     });
 
 }  // namespace

@@ -30,7 +30,7 @@ class StandardHandlerMessageBoxTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    corvane::SetApplicationType(corvane::kGraphicalConsole);
+    corvane::SetApplicationType(corvane::apptype::kGraphicalConsole);
   }
   // The first message box the handler showed.
   DialogRequest FirstBox() const {

@@ -27,7 +27,7 @@ class StandardHandlerReportTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    corvane::SetApplicationType(corvane::kTextConsole);
+    corvane::SetApplicationType(corvane::apptype::kTextConsole);
     UseRootConsoleWindow();
     dialogs_.ChooseInAlert("Retry");
   }

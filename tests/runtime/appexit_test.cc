@@ -10,7 +10,7 @@
 #include "file_contents.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
-#include "startup/program.h"
+#include "startup/appexit.h"
 #include "table_image.h"
 
 namespace corvane {

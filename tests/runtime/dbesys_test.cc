@@ -6,8 +6,8 @@
 
 #include "case_name.h"
 #include "engines.h"
+#include "engines/dbesys.h"
 #include "runtime_fixture.h"
-#include "startup/program.h"
 
 namespace corvane {
 namespace {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "corvane/error_codes.h"
 #include "platform_codes.h"
 
 namespace corvane {
@@ -40,9 +41,9 @@ TEST(PlatformCodes, ErrnoAndStepGiveCodeAndCodeGivesText) {
     EXPECT_EQ(PlatformCode(c.err, c.step), c.code) << "errno " << c.err;
     EXPECT_EQ(PlatformText(c.code), c.text) << "code " << c.code;
   }
-  EXPECT_EQ(PlatformText(kSharingViolation),
+  EXPECT_EQ(PlatformText(oscode::kSharingViolation),
             "The process cannot access the file because it is being used by another process.");
-  EXPECT_EQ(PlatformText(kLockViolation),
+  EXPECT_EQ(PlatformText(oscode::kLockViolation),
             "The process cannot access the file because another process has locked a portion of the file.");
 }
 

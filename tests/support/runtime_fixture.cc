@@ -12,26 +12,14 @@
 #include "corvane/engines.h"
 #include "corvane/error_block.h"
 #include "corvane/objects.h"
-#include "engines.h"
-#include "environment.h"
-#include "process_state.h"
-#include "session.h"
-#include "settings.h"
-#include "work_area.h"
+#include "runtime_reset.h"
 
 namespace test_support {
 namespace {
 
 void ResetRuntimeState() {
-  corvane::DiscardAllAreas();
-  corvane::ResetEngines();
-  corvane::ResetSettings();
-  corvane::ResetErrorBlock();
-  corvane::SetErrorLevel(0);
-  corvane::CloseProcessConsole();
-  corvane::SetApplicationType(corvane::kNoConsole);
-  corvane::SetSessionError(0, "");
-  corvane::SetEnvironmentTexts({});
+  corvane::ResetRuntime();
+  corvane::SetApplicationType(corvane::apptype::kNoConsole);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace corvane {
 
 namespace apptype {
 inline constexpr int kNoConsole = 0;
+inline constexpr int kOtherTextConsole = 1;  // a text console too; this runtime never reports it
 inline constexpr int kTextConsole = 2;
 inline constexpr int kGraphicalConsole = 3;
 }  // namespace apptype

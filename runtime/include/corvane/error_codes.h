@@ -58,8 +58,11 @@ inline constexpr int kSyntax = 1449;             // text that cannot be evaluate
 
 // Platform codes for osCode; their texts come from DOSERRORMESSAGE.
 namespace oscode {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
 inline constexpr int kSharingViolation = 32;  // the file is in use by another process
 inline constexpr int kLockViolation = 33;     // a portion of the file is locked by another process
+inline constexpr int kInvalidParameter = 87;
 }  // namespace oscode
 
 }  // namespace corvane

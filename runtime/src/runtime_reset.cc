@@ -1,0 +1,29 @@
+// The one reset of the runtime's state.
+#include "runtime_reset.h"
+
+#include "application.h"
+#include "engines.h"
+#include "environment.h"
+#include "process_state.h"
+#include "registry.h"
+#include "run.h"
+#include "session.h"
+#include "settings.h"
+#include "work_area.h"
+
+namespace corvane {
+
+void ResetRuntime() {
+  ClearExitProcedures();
+  ClearProcedures();
+  DiscardAllAreas();
+  ResetEngines();
+  ResetSettings();
+  ResetErrorBlock();
+  SetErrorLevel(0);
+  SetSessionError(0, "");
+  SetEnvironmentTexts({});
+  CloseProcessConsole();
+}
+
+}  // namespace corvane
