@@ -2,6 +2,7 @@
 #include "runtime_reset.h"
 
 #include "application.h"
+#include "corvane/env.h"
 #include "engines.h"
 #include "environment.h"
 #include "process_state.h"
@@ -24,6 +25,7 @@ void ResetRuntime() {
   SetSessionError(0, "");
   SetEnvironmentTexts({});
   CloseProcessConsole();
+  UseEnv(nullptr);
 }
 
 }  // namespace corvane

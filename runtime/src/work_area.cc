@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "corvane/error_block.h"
+#include "corvane/env.h"
 #include "corvane/error_codes.h"
 #include "corvane/error_record.h"
 #include "corvane/settings.h"
@@ -191,7 +192,9 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       attempt = MissingTableError(0, engine_name, file_name, "The alias " + area_alias + " is already in use");
     } else {
       const auto access = read_only.is_true() ? dbf::Table::Access::kReadOnly : dbf::Table::Access::kExclusive;
-      const dbf::Status status = dbf::Table::Open(resolved.path, access, &table);
+      dbf::Table::Options options;
+      options.env = CurrentEnv();
+      const dbf::Status status = dbf::Table::Open(resolved.path, access, options, &table);
       if (!status.ok()) attempt = TableError(status, engine_name, "DBUSEAREA", file_name);
     }
     if (!attempt) {

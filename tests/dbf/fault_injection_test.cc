@@ -20,7 +20,7 @@ namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-using testing::FaultEnv;
+using test_support::FaultEnv;
 using Code = Status::Code;
 
 constexpr uint32_t kRecords = 24;

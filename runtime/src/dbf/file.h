@@ -1,58 +1,18 @@
-// The engine's only door to the operating system.
-//
-// Env opens files and changes directories; File reads, writes, syncs and locks
-// one open file. Every call returns 0 or the errno of the failure, so a test
-// can stand in its own Env to report "already locked", ENOSPC, EIO or short
-// writes at any chosen call. The POSIX implementation is a thin layer over
-// open/pread/pwrite/fdatasync/fcntl(F_OFD_SETLK)/close/unlink: it never waits
-// for a lock and never retries a failed sync.
+// The engine's helpers over its only door to the operating system, the file
+// seam of corvane/env.h: whole reads and writes, and a path's directory.
 #ifndef CORVANE_RUNTIME_DBF_FILE_H_
 #define CORVANE_RUNTIME_DBF_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+
+#include "corvane/env.h"
 
 namespace corvane::dbf {
 
-class File {
- public:
-  enum class LockKind { kShared, kExclusive };
-
-  virtual ~File() = default;  // closes the file if Close() was not called, ignoring errors
-
-  // Size in bytes, and whether this is a regular file.
-  virtual int Stat(uint64_t* size, bool* regular) = 0;
-  // A whole-file lock owned by this open file description; fails at once on conflict.
-  virtual int Lock(LockKind kind) = 0;
-  // One read or write at `offset`; may move fewer bytes than asked (0 read = end of file).
-  virtual int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) = 0;
-  virtual int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) = 0;
-  // Makes written data durable (fdatasync).
-  virtual int Sync() = 0;
-  // Closes once; the lock goes with it. Never retried after a failure.
-  virtual int Close() = 0;
-};
-
-class Env {
- public:
-  enum class OpenMode {
-    kReadOnly,
-    kReadWrite,
-    kCreateNew,  // read-write; fails with EEXIST if the file is there
-  };
-
-  virtual ~Env() = default;
-
-  // The process-wide POSIX implementation.
-  static Env* Default();
-
-  virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
-  virtual int Remove(const std::string& path) = 0;
-  // Makes the creation or removal of entries in `dir` durable.
-  virtual int SyncDir(const std::string& dir) = 0;
-};
+using corvane::Env;
+using corvane::File;
 
 // Reads until `size` bytes or the end of the file; *done tells how many arrived.
 int ReadFully(File& file, uint64_t offset, char* buffer, size_t size, size_t* done);

@@ -25,9 +25,13 @@
 #include <string_view>
 #include <vector>
 
+namespace corvane {
+class Env;
+}  // namespace corvane
+
 namespace corvane::dbf {
 
-class Env;
+using corvane::Env;
 
 // The outcome of an engine call.
 struct Status {
@@ -71,7 +75,7 @@ class Table {
   // Where the engine meets the OS and how much of the table it keeps in
   // memory; tests replace both, everyone else uses the defaults.
   struct Options {
-    Env* env = nullptr;       // nullptr: the POSIX implementation (dbf/file.h)
+    Env* env = nullptr;       // nullptr: the POSIX implementation (corvane/env.h)
     size_t window_bytes = 0;  // bytes of records read at once; 0: 1 MiB
   };
 

@@ -6,19 +6,21 @@
 // later ones fail and nothing more reaches the disk, which is what a killed
 // process leaves behind. `short_writes` makes every write move at most half
 // its bytes; `locked` makes every lock request report a conflict;
-// `failing_reads` makes every read fail with `error`.
-#ifndef CORVANE_TESTS_DBF_FAULT_ENV_H_
-#define CORVANE_TESTS_DBF_FAULT_ENV_H_
+// `failing_reads`, `failing_writes` and `failing_syncs` make every read,
+// write or sync fail with `error`. The plan can be changed between calls,
+// so a table can be opened sound and fail later.
+#ifndef CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
+#define CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
 
 #include <cerrno>
 #include <memory>
 #include <string>
 
-#include "dbf/file.h"
+#include "corvane/env.h"
 
-namespace corvane::dbf::testing {
+namespace test_support {
 
-class FaultEnv final : public Env {
+class FaultEnv final : public corvane::Env {
  public:
   struct Plan {
     int fail_at = 0;  // 0: never
@@ -27,6 +29,8 @@ class FaultEnv final : public Env {
     bool short_writes = false;
     bool locked = false;
     bool failing_reads = false;  // every read fails with `error`
+    bool failing_writes = false;
+    bool failing_syncs = false;
   };
 
   explicit FaultEnv(Plan plan) : plan_(plan) {}
@@ -37,8 +41,9 @@ class FaultEnv final : public Env {
   // 0 to let the next mutating call through, else the errno it must fail with.
   int NextMutation();
   const Plan& plan() const { return plan_; }
+  Plan& plan() { return plan_; }
 
-  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<corvane::File>* out) override;
   int Remove(const std::string& path) override;
   int SyncDir(const std::string& dir) override;
 
@@ -48,6 +53,6 @@ class FaultEnv final : public Env {
   bool fired_ = false;
 };
 
-}  // namespace corvane::dbf::testing
+}  // namespace test_support
 
-#endif  // CORVANE_TESTS_DBF_FAULT_ENV_H_
+#endif  // CORVANE_TESTS_SUPPORT_FAULT_ENV_H_

@@ -1,9 +1,11 @@
+// The fault-injecting Env: a thin layer over the POSIX one.
 #include "fault_env.h"
 
-#include <algorithm>
-
-namespace corvane::dbf::testing {
+namespace test_support {
 namespace {
+
+using corvane::Env;
+using corvane::File;
 
 class FaultFile final : public File {
  public:
@@ -16,11 +18,13 @@ class FaultFile final : public File {
     return file_->ReadAt(offset, buffer, size, done);
   }
   int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) override {
+    if (env_->plan().failing_writes) return env_->plan().error;
     if (int err = env_->NextMutation()) return err;
     if (env_->plan().short_writes && size > 1) size /= 2;
     return file_->WriteAt(offset, bytes, size, done);
   }
   int Sync() override {
+    if (env_->plan().failing_syncs) return env_->plan().error;
     if (int err = env_->NextMutation()) return err;
     return file_->Sync();
   }
@@ -62,4 +66,4 @@ int FaultEnv::SyncDir(const std::string& dir) {
   return Env::Default()->SyncDir(dir);
 }
 
-}  // namespace corvane::dbf::testing
+}  // namespace test_support

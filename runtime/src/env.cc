@@ -1,0 +1,131 @@
+// The POSIX file seam, and the Env that work areas open their tables through.
+#include "corvane/env.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace corvane {
+namespace {
+
+int RetryOnEintr(auto call) {
+  for (;;) {
+    if (call() == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int Stat(uint64_t* size, bool* regular) override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return errno;
+    *size = static_cast<uint64_t>(st.st_size);
+    *regular = S_ISREG(st.st_mode);
+    return 0;
+  }
+
+  int Lock(LockKind kind) override {
+    struct flock lock {};
+    lock.l_type = kind == LockKind::kExclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // to the end of the file, however it grows
+    return RetryOnEintr([&] { return ::fcntl(fd_, F_OFD_SETLK, &lock); });
+  }
+
+  int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
+    for (;;) {
+      ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+      if (n >= 0) {
+        *done = static_cast<size_t>(n);
+        return 0;
+      }
+      if (errno != EINTR) return errno;
+    }
+  }
+
+  int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) override {
+    for (;;) {
+      ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+      if (n >= 0) {
+        *done = static_cast<size_t>(n);
+        return 0;
+      }
+      if (errno != EINTR) return errno;
+    }
+  }
+
+  int Sync() override {
+    // No retry loop: after a failed write-back the kernel may already have
+    // marked the pages clean, so a second success would prove nothing.
+    return ::fdatasync(fd_) == 0 ? 0 : errno;
+  }
+
+  int Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;  // never retried: the fd is gone either way
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixEnv final : public Env {
+ public:
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    // O_NONBLOCK keeps a FIFO planted under the table's name from hanging the open.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    switch (mode) {
+      case OpenMode::kReadOnly:
+        flags |= O_RDONLY;
+        break;
+      case OpenMode::kReadWrite:
+        flags |= O_RDWR;
+        break;
+      case OpenMode::kCreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    *out = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+
+  int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+  int SyncDir(const std::string& dir) override {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+  }
+};
+
+Env* current_env = nullptr;
+
+}  // namespace
+
+Env* Env::Default() {
+  static PosixEnv env;
+  return &env;
+}
+
+void UseEnv(Env* env) { current_env = env; }
+
+Env* CurrentEnv() { return current_env != nullptr ? current_env : Env::Default(); }
+
+}  // namespace corvane
