@@ -5,6 +5,7 @@
 #include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/error_record.h"
+#include "error_block.h"
 #include "process_state.h"
 #include "raise.h"
 

@@ -1,5 +1,5 @@
 // State of the running process that several runtime modules share: the
-// error level, the program's name, and resets for a fresh run.
+// error level and the program's name.
 #ifndef CORVANE_RUNTIME_PROCESS_STATE_H_
 #define CORVANE_RUNTIME_PROCESS_STATE_H_
 
@@ -15,9 +15,6 @@ void SetErrorLevel(int level);
 std::string ProgramShortName();
 // The executable's full path.
 std::string ProgramFullName();
-
-// Puts the runtime's own error block back in force.
-void ResetErrorBlock();
 
 }  // namespace corvane
 

@@ -5,6 +5,7 @@
 #include "corvane/env.h"
 #include "engines.h"
 #include "environment.h"
+#include "error_block.h"
 #include "process_state.h"
 #include "registry.h"
 #include "run.h"
