@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/error_record.h"
 #include "error_block.h"

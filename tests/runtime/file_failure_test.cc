@@ -65,12 +65,14 @@ const FailureCase kCases[] = {
 class FileFailureTest : public test_support::RuntimeTest,
                         public ::testing::WithParamInterface<FailureCase> {
  protected:
-  void Fail(FaultEnv& env, const FailureCase& c) {
-    env.plan().error = c.error;
-    env.plan().failing_reads = c.step == Step::kRead;
-    env.plan().failing_writes = c.step == Step::kWrite;
-    env.plan().failing_syncs = c.step == Step::kSync;
+  void Fail(const FailureCase& c) {
+    env_.plan().error = c.error;
+    env_.plan().failing_reads = c.step == Step::kRead;
+    env_.plan().failing_writes = c.step == Step::kWrite;
+    env_.plan().failing_syncs = c.step == Step::kSync;
   }
+  // A member, so that it outlives the tables the fixture's tear-down closes.
+  FaultEnv env_{{}};
 };
 
 TEST_P(FileFailureTest, ArrivesAtTheErrorBlockWithItsCodesAndChoices) {
@@ -78,19 +80,18 @@ TEST_P(FileFailureTest, ArrivesAtTheErrorBlockWithItsCodesAndChoices) {
   LoadTableEngines();
   program_test::ScratchDrive drive;
   const std::string path = drive.Put("T.DBF", LargeTable());
-  FaultEnv env({});
-  UseEnv(&env);
+  UseEnv(&env_);
   InstallRecordingBlock([](const Value&) { return false; });
 
-  if (c.operation == Operation::kUseArea) Fail(env, c);
+  if (c.operation == Operation::kUseArea) Fail(c);
   DBUSEAREA(true, {}, path, {}, false, false);
   if (c.operation == Operation::kSkipPastWindow) {
-    Fail(env, c);
+    Fail(c);
     DBSKIP(kRecords - 1);
   }
   if (c.operation == Operation::kCommit) {
     FieldRef("T", "UNITS").Put(0);
-    Fail(env, c);
+    Fail(c);
     DBCOMMIT();
   }
 
