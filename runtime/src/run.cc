@@ -58,7 +58,7 @@ void ResetRuntime() {
 // uncommitted changes, the copy file is closed, the terminal given back.
 void EndRun() {
   DiscardAllAreas();
-  SwitchCopyFile("", false);
+  DiscardCopyFile();
   CloseProcessConsole();
 }
 

@@ -36,6 +36,11 @@ Value MEMOLINE(const Value& text, const Value& width = 79, const Value& line = 1
                const Value& tab_size = {}, const Value& word_wrap = true);
 // A text form of any value.
 Value VAR2CHAR(const Value& value);
+// The text form of a value, fit to be shown on a terminal: every control
+// character (line feed and tab too), DEL, the C1 controls and every byte
+// that is not UTF-8 written as \xNN, ESC as \x1B. Other characters, the
+// backslash among them, stay as they are.
+Value PRINTABLE(const Value& value);
 
 }  // namespace corvane
 
