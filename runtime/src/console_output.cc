@@ -53,10 +53,10 @@ void WriteAll(int fd, std::string_view text) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      copy_whole = false;
       // A write that moved nothing without an error is a full disk.
-      RaiseCopyFileError(gen::kWrite, 1002, "QOUT", "Write error", n < 0 ? errno : ENOSPC, IoStep::kWrite,
-                         SET(setting::kAlternateFile));
+      const int err = n < 0 ? errno : ENOSPC;
+      copy_whole = false;
+      RaiseCopyFileError(gen::kWrite, 1002, "QOUT", "Write error", err, IoStep::kWrite, SET(setting::kAlternateFile));
       return;
     }
     text.remove_prefix(static_cast<std::size_t>(n));
