@@ -14,6 +14,10 @@ corvane::Value ERRORMESSAGE(corvane::Args args);
 // Writes the error log file; ends the program when no file can be opened.
 corvane::Value ERRORLOG(corvane::Args args);
 
+// The message with the operating-system error line of an osCode, as the
+// dialogs show it: nothing is added for an empty osCode.
+corvane::Value WithOperatingSystemError(const corvane::Value& message, const corvane::Value& os_code);
+
 }  // namespace aging_reset
 
 #endif  // CORVANE_ERRORS_ERROR_HANDLING_H_

@@ -5,6 +5,14 @@
 // text console the screen is switched off for it. The output settings it
 // changes are saved at entry and put back at the end. When no file can be
 // opened the program ends here, with exit code 1.
+//
+// The user learns of the error even when its log cannot be written whole:
+// no file could be opened, a write failed (a full disk), or the file could
+// not be flushed and closed. Then the error's message, as the alert shows
+// it, goes to standard error on a line of its own, and the notice that the
+// log was written is not given.
+#include <utility>
+
 #include "corvane/application.h"
 #include "corvane/callstack.h"
 #include "corvane/console_output.h"
@@ -41,6 +49,46 @@ void Notify(const Value& text) {
   }
 }
 
+// Logs being written, those nested in the writing of another included: a
+// write error of a log goes to the handler again, which logs that error in
+// turn. Back at 0 whenever no ERRORLOG runs.
+int unfinished_logs = 0;
+
+// Tells the error on standard error when its log is not written whole: at
+// the latest when ERRORLOG is left, be it by its return, by the end of the
+// program or by a break. Of nested logs only the outermost tells: its
+// record is the error that the user met; the inner ones are failures of
+// the log itself.
+class UnwrittenLogReport {
+ public:
+  explicit UnwrittenLogReport(Value line) : line_(std::move(line)), outermost_(unfinished_logs++ == 0) {}
+  ~UnwrittenLogReport() {
+    if (written_) return;
+    --unfinished_logs;
+    if (outermost_) OUTERR(line_);
+  }
+  UnwrittenLogReport(const UnwrittenLogReport&) = delete;
+  UnwrittenLogReport& operator=(const UnwrittenLogReport&) = delete;
+
+  void Written() {
+    written_ = true;
+    --unfinished_logs;
+  }
+
+ private:
+  Value line_;
+  bool outermost_;
+  bool written_ = false;
+};
+
+// The alert's message as a line of its own, "; " between the message's
+// lines, its outside texts escaped.
+Value MessageLine(const Value& e) {
+  const Value args[] = {e};
+  const Value message = WithOperatingSystemError(ERRORMESSAGE(args), Member(e, "osCode"));
+  return Add(Add(CHR(10), PRINTABLE(STRTRAN(message, ";", "; "))), CHR(10));
+}
+
 struct Attribute {
   const char* label;
   const char* name;
@@ -65,6 +113,7 @@ Value ERRORLOG(Args args) {
   Value counter = 0;
   Value extension = "LOG";
   Value file_name;
+  UnwrittenLogReport report(MessageLine(e));
 
   self.Line(__LINE__); const Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
     BREAK(Arg(b, 0));
@@ -137,7 +186,10 @@ Value ERRORLOG(Args args) {
 
   self.Line(__LINE__); SET(setting::kAlternateFile, "");
   self.Line(__LINE__); SET(setting::kAlternate, "OFF");
-  self.Line(__LINE__); Notify(Add(kWrittenText, file_name));
+  self.Line(__LINE__); if (Condition(COPYFILEWRITTEN())) {
+    report.Written();
+    self.Line(__LINE__); Notify(Add(kWrittenText, file_name));
+  }
 
   self.Line(__LINE__); SET(setting::kPrinter, saved_printer);
   self.Line(__LINE__); SET(setting::kConsole, saved_console);

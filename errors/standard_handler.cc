@@ -48,6 +48,11 @@ bool LastOperandIsZero(const Value& operands) {
 
 }  // namespace
 
+Value WithOperatingSystemError(const Value& message, const Value& os_code) {
+  if (Condition(EMPTY(os_code))) return message;
+  return Add(Add(Add(Add(message, ";Operating system error : "), LTRIM(STR(os_code))), ";"), DOSERRORMESSAGE(os_code));
+}
+
 Value STANDARDEH(Args args) {
   Activation self("STANDARDEH");
   const Value e = Arg(args, 0);
@@ -86,11 +91,7 @@ Value STANDARDEH(Args args) {
   self.Line(__LINE__); if (Condition(Member(e, "canRetry"))) AADD(options, "Retry");
   self.Line(__LINE__); if (Condition(Member(e, "canDefault"))) AADD(options, "Ignore");
 
-  const Value os_code = Member(e, "osCode");
-  self.Line(__LINE__); if (!Condition(EMPTY(os_code))) {
-    self.Line(__LINE__); message = Add(Add(Add(Add(message, ";Operating system error : "), LTRIM(STR(os_code))), ";"),
-                                       DOSERRORMESSAGE(os_code));
-  }
+  self.Line(__LINE__); message = WithOperatingSystemError(message, Member(e, "osCode"));
 
   self.Line(__LINE__); if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
     self.Line(__LINE__); if (!SETAPPWINDOW().is_nil()) {

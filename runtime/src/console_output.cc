@@ -1,7 +1,6 @@
 // Console output, its copy file and the error output stream.
 #include "console_output.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,15 +11,23 @@
 #include "corvane/error_codes.h"
 #include "corvane/settings.h"
 #include "corvane/value.h"
+#include "output_file.h"
 #include "platform_codes.h"
+#include "printable_text.h"
 #include "raise.h"
 #include "settings.h"
 #include "text_form.h"
+#include "work_area.h"
 
 namespace corvane {
 namespace {
 
 int copy_fd = -1;
+// Every write to the open copy file succeeded so far.
+bool copy_whole = true;
+// The copy file closed last received everything and was flushed and closed
+// without error.
+bool closed_whole = true;
 
 void WriteStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -32,51 +39,94 @@ std::function<void(std::string_view)>& ScreenWriter() {
   return writer;
 }
 
+void RaiseCopyFileError(int gen_code, int sub_code, std::string_view operation, std::string_view description,
+                        int err, IoStep step, const Value& file_name) {
+  const int platform_code = PlatformCode(err, step);
+  auto error = NewError(gen_code, sub_code, "TERM", operation, DescriptionWithCause(description, platform_code, err));
+  error->osCode = platform_code;
+  error->fileName = file_name;
+  error->canDefault = true;
+  RaiseForValue(error);
+}
+
 void WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      auto error = NewError(gen::kWrite, sub::kOutputWrite, "TERM", "QOUT", "Write error");
-      error->osCode = PlatformCode(errno, IoStep::kWrite);
-      error->fileName = SET(setting::kAlternateFile);
-      error->canDefault = true;
-      RaiseForValue(error);
+      // A write that moved nothing without an error is a full disk.
+      const int err = n < 0 ? errno : ENOSPC;
+      copy_whole = false;
+      RaiseCopyFileError(gen::kWrite, sub::kOutputWrite, "QOUT", "Write error", err, IoStep::kWrite, SET(setting::kAlternateFile));
       return;
     }
     text.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
+// Outside text in the items (paths, messages, field contents) is written
+// escaped; the line breaks around the items are the output's own.
 std::string Items(Args items) {
   std::string line;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ' ';
-    line += TextForm(items[i]);
+    line += PrintableText(TextForm(items[i]));
   }
   return line;
+}
+
+// Closes the copy file. Its data is made durable first, so that a disk
+// that fills up only then still counts as a failed log. Returns 0 or the
+// errno of the step that failed.
+int CloseCopyFile(IoStep* failed_step) {
+  int err = 0;
+  // EINVAL: a file system that has nothing to sync.
+  if (::fsync(copy_fd) != 0 && errno != EINVAL) {
+    err = errno;
+    *failed_step = IoStep::kSync;
+  }
+  // Never retried: after a failed close the descriptor is gone either way.
+  if (::close(copy_fd) != 0 && err == 0 && errno != EINTR) {
+    err = errno;
+    *failed_step = IoStep::kClose;
+  }
+  copy_fd = -1;
+  closed_whole = copy_whole && err == 0;
+  return err;
 }
 
 }  // namespace
 
 bool SwitchCopyFile(const std::string& name, bool append) {
   if (copy_fd >= 0) {
-    ::close(copy_fd);
-    copy_fd = -1;
+    const Value closed_name = SET(setting::kAlternateFile);
+    IoStep step = IoStep::kClose;
+    if (const int err = CloseCopyFile(&step); err != 0) {
+      RaiseCopyFileError(gen::kClose, sub::kCopyFileClose, "SET", "Close error", err, step, closed_name);
+    }
   }
   if (name.empty()) return true;
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    copy_fd = ::open(name.c_str(), flags, 0666);
-    if (copy_fd >= 0) return nullptr;
+    copy_fd = OpenOutputFile(name, append, NarrowestTableMode());
+    if (copy_fd >= 0) {
+      copy_whole = true;
+      return nullptr;
+    }
     const int err = errno;
-    auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET", "Create error");
-    error->osCode = PlatformCode(err, IoStep::kOpen);
+    const int platform_code = PlatformCode(err, IoStep::kOpen);
+    auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET", DescriptionWithCause("Create error", platform_code, err));
+    error->osCode = platform_code;
     error->fileName = name;
     error->canRetry = true;
     error->canDefault = true;
     return error;
   });
+}
+
+void DiscardCopyFile() {
+  if (copy_fd < 0) return;
+  IoStep step = IoStep::kClose;
+  CloseCopyFile(&step);
 }
 
 void WriteConsoleOutput(std::string_view text) {
@@ -104,5 +154,7 @@ Value OUTERR(const Value& text) {
   std::fflush(stderr);
   return {};
 }
+
+Value COPYFILEWRITTEN() { return copy_fd < 0 && closed_whole; }
 
 }  // namespace corvane

@@ -10,11 +10,16 @@
 
 namespace corvane {
 
-// Closes the copy file and, for a non-empty name, opens that one (created,
-// or appended to when append is true). A name without a directory is made in
-// the current directory. Raises the error when the file cannot be opened
-// and returns false; the old file is closed either way.
+// Closes the copy file and, for a non-empty name, opens that one, created
+// or appended to when append is true (the checks of output_file.h apply). A
+// name without a directory is made in the current directory. The copy file
+// is flushed to the disk before it is closed; when that or the close fails,
+// a close error is raised (the file is closed all the same). When the new
+// file cannot be opened, the error is raised and false returned.
 bool SwitchCopyFile(const std::string& name, bool append);
+// Closes the copy file, if one is open, without raising anything: for the
+// end of a run.
+void DiscardCopyFile();
 
 // Writes program output to every output that is on. Lines end in "\n".
 void WriteConsoleOutput(std::string_view text);

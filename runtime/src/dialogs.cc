@@ -7,6 +7,7 @@
 #include "corvane/dialogs.h"
 #include "corvane/error_codes.h"
 #include "dialogs.h"
+#include "printable_text.h"
 #include "raise.h"
 #include "text_form.h"
 
@@ -18,13 +19,18 @@ DialogAnswerer& Answerer() {
   return answerer;
 }
 
-// Without anyone to ask, the text goes to standard error.
+// Without anyone to ask, the text goes to standard error, one line for each
+// line of the dialog (";" separates the alert's, a carriage return a message
+// box's), escaped like everything from outside.
 void WriteToStandardError(const std::string& text, const std::string& choices) {
-  std::string lines = text;
-  for (char& c : lines) {
-    if (c == ';' || c == '\r') c = '\n';
+  std::string lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find_first_of(";\r", start)) != std::string::npos; start = end + 1) {
+    lines += PrintableText(std::string_view(text).substr(start, end - start)) + "\n";
   }
-  std::fprintf(stderr, "%s\n%s", lines.c_str(), choices.empty() ? "" : (choices + "\n").c_str());
+  lines += PrintableText(std::string_view(text).substr(start)) + "\n";
+  if (!choices.empty()) lines += PrintableText(choices) + "\n";
+  std::fputs(lines.c_str(), stderr);
   std::fflush(stderr);
 }
 
@@ -45,10 +51,12 @@ void SetDialogAnswerer(DialogAnswerer answerer) { Answerer() = std::move(answere
 
 Value ALERT(const Value& text, const Value& labels) {
   if (!text.is_string()) return RaiseArgument("ALERT", Value::NewArray({text, labels}));
+  // Nothing in the text is the dialog's own layout but ";": every control
+  // character in it came from outside, and is shown escaped.
   DialogRequest request;
-  request.text = text.string();
+  request.text = PrintableText(text.string());
   if (labels.is_array()) {
-    for (const Value& label : labels.array()) request.labels.push_back(TextForm(label));
+    for (const Value& label : labels.array()) request.labels.push_back(PrintableText(TextForm(label)));
   }
   if (request.labels.empty()) request.labels.push_back("Ok");
   if (Answerer()) return Answerer()(request);

@@ -5,6 +5,7 @@
 #include "corvane/error_block.h"
 #include "corvane/error_record.h"
 #include "error_block.h"
+#include "printable_text.h"
 #include "process_state.h"
 #include "raise.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int kMaxNestedErrors = 8;
 int nested_errors = 0;
 
+// One line for standard error; its texts come from outside and are escaped.
 std::string Describe(ErrorRecord& error) {
   auto text = [](const Value& value) { return value.is_string() ? value.string() : std::string(); };
   auto number = [](const Value& value) {
@@ -28,7 +30,7 @@ std::string Describe(ErrorRecord& error) {
   if (!text(error.operation).empty()) line += " (" + text(error.operation) + ")";
   if (error.osCode.is_number() && error.osCode.number() != 0) line += ", OS code " + number(error.osCode);
   if (error.cargo.is_string()) line += ": " + error.cargo.string();
-  return line;
+  return PrintableText(line);
 }
 
 // In force until the program installs its own: tells the user on standard

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "letter_case.h"
+#include "printable_text.h"
 #include "raise.h"
 #include "text_form.h"
 #include "word_wrap.h"
@@ -176,5 +177,7 @@ Value MEMOLINE(const Value& text, const Value& width, const Value& line, const V
 }
 
 Value VAR2CHAR(const Value& value) { return TextForm(value); }
+
+Value PRINTABLE(const Value& value) { return PrintableText(TextForm(value)); }
 
 }  // namespace corvane

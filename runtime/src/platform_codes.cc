@@ -2,6 +2,7 @@
 #include "platform_codes.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "corvane/error_codes.h"
 
@@ -28,7 +29,7 @@ int PlatformCode(int err, IoStep step) {
     case EDQUOT:
     case EFBIG: return 112;
     case ENAMETOOLONG: return 206;
-    default: return 31;
+    default: return oscode::kDeviceNotFunctioning;
   }
 }
 
@@ -44,7 +45,7 @@ std::string_view PlatformText(int code) {
     case 19: return "The media is write protected.";
     case 29: return "The system cannot write to the specified device.";
     case 30: return "The system cannot read from the specified device.";
-    case 31: return "A device attached to the system is not functioning.";
+    case oscode::kDeviceNotFunctioning: return "A device attached to the system is not functioning.";
     case oscode::kSharingViolation:
       return "The process cannot access the file because it is being used by another process.";
     case oscode::kLockViolation:
@@ -56,6 +57,12 @@ std::string_view PlatformText(int code) {
     case 206: return "The filename or extension is too long.";
     default: return "";
   }
+}
+
+std::string DescriptionWithCause(std::string_view description, int platform_code, int err) {
+  std::string text(description);
+  if (platform_code == oscode::kDeviceNotFunctioning && err != 0) text += std::string(": ") + std::strerror(err);
+  return text;
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #ifndef CORVANE_RUNTIME_PLATFORM_CODES_H_
 #define CORVANE_RUNTIME_PLATFORM_CODES_H_
 
+#include <string>
 #include <string_view>
 
 namespace corvane {
@@ -17,6 +18,11 @@ enum class IoStep { kOpen, kOpenInPath, kRead, kWrite, kSync, kClose };
 int PlatformCode(int err, IoStep step);
 // The system's text for a platform code; "" for a code it does not know.
 std::string_view PlatformText(int code);
+// The description of an error record for a failure with this platform code
+// and errno. The code 31 stands for every errno that has no code of its own
+// and so says little; with it the system's own text (strerror) follows:
+// "Open error: No such device or address".
+std::string DescriptionWithCause(std::string_view description, int platform_code, int err);
 
 }  // namespace corvane
 

@@ -44,7 +44,7 @@ void AddExitProcedure(Procedure procedure) {
 // uncommitted changes, the copy file is closed, the terminal given back.
 void EndRun() {
   DiscardAllAreas();
-  SwitchCopyFile("", false);
+  DiscardCopyFile();
   CloseProcessConsole();
 }
 

@@ -69,7 +69,7 @@ Value SET(int n) {
   return Table()[static_cast<std::size_t>(n)];
 }
 
-Value SET(int n, const Value& value) { return SET(n, value, false); }
+Value SET(int n, const Value& value) { return SET(n, value, Value()); }
 
 Value SET(int n, const Value& value, const Value& additive) {
   if (!InRange(n)) return RaiseArgument("SET", Value::NewArray({n, value}));
@@ -81,7 +81,9 @@ Value SET(int n, const Value& value, const Value& additive) {
     slot = on;
   } else if (n == setting::kAlternateFile) {
     if (!value.is_string()) return RaiseArgument("SET", Value::NewArray({n, value}));
-    if (!SwitchCopyFile(value.string(), additive.is_true())) return previous;
+    // Only an explicit false empties the file: a copy file named again, as
+    // when a saved name is put back, keeps what was written to it.
+    if (!SwitchCopyFile(value.string(), !additive.is_false())) return previous;
     slot = value;
   } else {
     slot = value;
@@ -95,7 +97,7 @@ bool SettingOn(int n) {
 }
 
 void ResetSettings() {
-  SwitchCopyFile("", false);
+  DiscardCopyFile();
   Table() = Defaults();
 }
 

@@ -58,16 +58,17 @@ std::string_view SessionText(int platform_code) {
 std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine,
                                         std::string_view operation, std::string_view file_name) {
   const Kind kind = KindOf(status.code);
-  auto error = NewError(kind.gen_code, kind.sub_code, engine, operation, kind.description);
+  // A lock held elsewhere is a sharing violation, whatever errno the lock call gave.
+  const int platform_code =
+      status.code == Code::kLocked ? oscode::kSharingViolation : PlatformCode(status.sys_errno, kind.step);
+  auto error = NewError(kind.gen_code, kind.sub_code, engine, operation,
+                        DescriptionWithCause(kind.description, platform_code, status.sys_errno));
   error->fileName = file_name;
   error->canRetry = kind.can_retry;
   error->canDefault = kind.can_default;
-  error->cargo = status.message;
-  int platform_code = PlatformCode(status.sys_errno, kind.step);
-  if (status.code == Code::kLocked) {
-    platform_code = oscode::kSharingViolation;
-    error->cargo = "The table is in use by another program and cannot be opened for exclusive use";
-  }
+  error->cargo = status.code == Code::kLocked
+                     ? "The table is in use by another program and cannot be opened for exclusive use"
+                     : status.message;
   error->osCode = platform_code;
   if (kind.gen_code == gen::kOpen) {
     SetSessionError(platform_code != 0 ? platform_code : kInvalidData,

@@ -3,6 +3,8 @@
 #ifndef CORVANE_RUNTIME_WORK_AREA_H_
 #define CORVANE_RUNTIME_WORK_AREA_H_
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +36,10 @@ void SelectArea(int number);
 WorkArea* RaiseUnknownAlias(std::string_view alias);
 // Closes every open area without committing: pending changes are dropped.
 void DiscardAllAreas();
+// The permission bits that every open table file has (the narrowest of
+// their modes), for files that may hold what the tables hold; 0777 when no
+// table is open.
+mode_t NarrowestTableMode();
 
 }  // namespace corvane
 

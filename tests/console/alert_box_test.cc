@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+
 namespace corvane::console {
 namespace {
+
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
                                           "Retry", "Ignore"};
@@ -67,22 +71,59 @@ TEST(AlertBoxTest, PlainCharacterSetFrame) {
   EXPECT_EQ(box.rows[1].back(), '|');
 }
 
-TEST(AlertBoxTest, LongLinesAreCutToTheScreenWidth) {
-  const AlertBox box =
-      LayoutAlertBox(std::string(100, 'x'), {"Ok"}, 25, 40, true);
-  EXPECT_EQ(box.width, 40);
-  EXPECT_EQ(box.left, 0);
-  EXPECT_NE(box.rows[1].find(std::string(36, 'x')), std::string::npos);
-  EXPECT_EQ(box.rows[1].find(std::string(37, 'x')), std::string::npos);
+// The text of each text row: the frame and the centring blanks taken off.
+std::vector<std::string> TextRows(const AlertBox& box) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 1; i + 3 < box.rows.size(); ++i) {
+    const std::string inner = CellsAt(box.rows[i], 2, box.width - 4);
+    const std::size_t first = inner.find_first_not_of(' ');
+    texts.push_back(first == std::string::npos ? "" : inner.substr(first, inner.find_last_not_of(' ') - first + 1));
+  }
+  return texts;
 }
 
-TEST(AlertBoxTest, LinesBeyondTheScreenHeightAreDropped) {
-  const AlertBox box =
-      LayoutAlertBox("1;2;3;4;5;6;7;8;9;10", {"Ok"}, 8, 80, true);
-  EXPECT_EQ(box.height, 8);
-  EXPECT_EQ(box.top, 0);
-  EXPECT_NE(box.rows[4].find('4'), std::string::npos);
-  EXPECT_EQ(box.rows[5].find('5'), std::string::npos);
+struct WrapCase {
+  const char* name;
+  std::string text;
+  int rows;
+  int cols;
+  std::vector<std::string> shown;
+};
+
+class AlertBoxWrapTest : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(AlertBoxWrapTest, TextRowsAreWrappedToTheScreen) {
+  const WrapCase& c = GetParam();
+  const AlertBox box = LayoutAlertBox(c.text, {"Ok"}, c.rows, c.cols, true);
+  EXPECT_EQ(TextRows(box), c.shown);
+  EXPECT_EQ(box.height, static_cast<int>(c.shown.size()) + 4);
+  EXPECT_LE(box.top + box.height, c.rows);
+  EXPECT_LE(box.width, c.cols);
+  for (const std::string& row : box.rows) EXPECT_EQ(DisplayWidth(row), box.width);
+}
+
+const std::string kInUse = "The process cannot access the file because it is being used by another process.";
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlertBoxWrapTest, testing::Values(
+    WrapCase{"ShortLinesStayAsTheyAre", "Disk full;;Try again?", 25, 80, {"Disk full", "", "Try again?"}},
+    WrapCase{"WideLineBreaksAtTheLastBlankThatFits", kInUse, 25, 80,
+             {"The process cannot access the file because it is being used by another", "process."}},
+    WrapCase{"BlanksAtABreakAreDropped", "aaaa   bbbb cc", 25, 8, {"aaaa", "bbbb", "cc"}},
+    WrapCase{"WordLongerThanTheWidthIsCutIntoPieces", std::string(100, 'x'), 25, 40,
+             {std::string(36, 'x'), std::string(36, 'x'), std::string(28, 'x')}},
+    WrapCase{"WidthCountsCharacters", "\xc3\xa9\xc3\xa9\xc3\xa9 \xc3\xa9\xc3\xa9\xc3\xa9", 25, 7,
+             {"\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9\xc3\xa9"}},
+    WrapCase{"TooTallTextEndsInDots", "1;2;3;4;5;6;7;8;9;10", 8, 80, {"1", "2", "3", "..."}},
+    WrapCase{"WrappedRowsCountTowardsTheHeight", "aaaa bbbb cccc dddd eeee", 7, 8, {"aaaa", "bbbb", "..."}}),
+    test_support::CaseName());
+
+TEST(AlertBoxTest, WrappedRowsAreCentredLikeTheOthers) {
+  const AlertBox box = LayoutAlertBox(kInUse, {"Ok"}, 25, 80, true);
+  // As wide as its widest row, the 70 cells of the first.
+  ASSERT_EQ(box.width, 74);
+  EXPECT_EQ(box.left, 3);
+  EXPECT_EQ(box.rows[2], "\xe2\x94\x82 " + std::string(31, ' ') + "process." + std::string(31, ' ') +
+                             " \xe2\x94\x82");
 }
 
 TEST(AlertBoxTest, TooWideButtonsAreShortenedLongestFirst) {

@@ -1,7 +1,4 @@
 // The program without a terminal: no dialog, the log written, the notice on stderr, code 1.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,16 +55,12 @@ TEST_F(NoTerminalTest, MissingTableWritesTheLogAndEndsWithCode1) {
 
 TEST_F(NoTerminalTest, TableHeldByAnotherProgramLogsTheSharingViolation) {
   ASSERT_TRUE(PlaceSampleTable(drive_));
-  // An open-file lock belongs to this open of the file, not to a process:
-  // the program's own open of the table meets it as another program's lock.
-  const int holder = ::open(TablePath(drive_).c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(holder, 0);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
-  const ChildResult run = RunProgram({AGING_RESET_PATH});
-  ::close(holder);
+  ChildResult run;
+  {
+    const HeldTable held(drive_);
+    ASSERT_TRUE(held.held());
+    run = RunProgram({AGING_RESET_PATH});
+  }
 
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
@@ -82,16 +75,22 @@ TEST_F(NoTerminalTest, TableHeldByAnotherProgramLogsTheSharingViolation) {
   EXPECT_EQ(log.find("The process cannot access the file"), std::string::npos) << log;
 }
 
-TEST_F(NoTerminalTest, DirectoryThatTakesNoFileEndsWithoutLog) {
+TEST_F(NoTerminalTest, DirectoryThatTakesNoFileEndsWithoutLogButTellsTheError) {
+  ASSERT_TRUE(PlaceSampleTable(drive_));
   // A current directory removed after the change into it takes no new file,
   // not even from root, who is not stopped by permission bits.
   std::filesystem::create_directory(dir_.File("gone"));
-  const ChildResult run = RunProgram({"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh",
-                                      dir_.File("gone"), AGING_RESET_PATH});
+  ChildResult run;
+  {
+    const HeldTable held(drive_);
+    ASSERT_TRUE(held.held());
+    run = RunProgram({"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh", dir_.File("gone"),
+                      AGING_RESET_PATH});
+  }
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\n\rUnable to open error log file");
+  EXPECT_EQ(run.err, std::string("\n\rUnable to open error log file\n") + kHeldTableMessage + "\n");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "program_runs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -47,6 +50,17 @@ std::string TablePath(const std::string& drive) { return drive + "/Quor/Data/VID
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+HeldTable::HeldTable(const std::string& drive) : fd_(::open(TablePath(drive).c_str(), O_RDWR | O_CLOEXEC)) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+}
+
+HeldTable::~HeldTable() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace errors_test

@@ -23,6 +23,29 @@ std::string TablePath(const std::string& drive);
 // aging columns at 0.
 ::testing::AssertionResult TableIsReset(const std::string& drive);
 
+// The table held by another program while this lives: an open-file lock,
+// which belongs to this open of the file, not to a process, so that the
+// program's own open of the table meets it as another program's lock.
+class HeldTable {
+ public:
+  explicit HeldTable(const std::string& drive);
+  ~HeldTable();
+  HeldTable(const HeldTable&) = delete;
+  HeldTable& operator=(const HeldTable&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// The open error of a held table as the alert shows it, with "; " between
+// its lines: what standard error carries when no log could be written.
+inline constexpr char kHeldTableMessage[] =
+    "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1; "
+    "The table is in use by another program and cannot; be opened for exclusive use; Sharing violation; "
+    "Operating system error : 32; The process cannot access the file because it is being used by another process.";
+
 }  // namespace errors_test
 
 #endif  // CORVANE_TESTS_ERRORS_PROGRAM_RUNS_H_

@@ -1,7 +1,11 @@
 // The program in a real terminal: the alert of the open error, Esc, the log, a retry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "file_contents.h"
 #include "program_runs.h"
@@ -23,12 +27,16 @@ class TerminalTest : public ::testing::Test {
   void SetUp() override {
     drive_ = MakeDrive(dir_);
     ASSERT_TRUE(tmux_.started()) << "tmux must be installed";
-    // The program waits for the go file, so that the copy of its output
-    // is in place before it writes anything. The shell then shows its exit
-    // code and keeps the pane alive, since tmux hides the cursor of a dead
-    // pane; should the test die first, the server still ends in two minutes.
+  }
+  // Runs the program in the pane with drive C at `drive_word` (a word of
+  // the shell) and waits for its alert. The program waits for the go file,
+  // so that the copy of its output is in place before it writes anything.
+  // The shell then shows its exit code and keeps the pane alive, since tmux
+  // hides the cursor of a dead pane; should the test die first, the server
+  // still ends in two minutes.
+  void Launch(const std::string& drive_word) {
     tmux_.Run("cd " + ShellQuoted(dir_.path()) + "; until [ -e go ]; do sleep 0.02; done; echo earlier output; " +
-              "CORVANE_CONSOLE= CORVANE_DRIVE_C=" + ShellQuoted(drive_) + " " + ShellQuoted(AGING_RESET_PATH) +
+              "CORVANE_CONSOLE= CORVANE_DRIVE_C=" + drive_word + " " + ShellQuoted(AGING_RESET_PATH) +
               "; echo exit=$?; sleep 120; tmux kill-server");
     // Made here, since the copy starts in the background.
     WriteFile(dir_.File("pane.out"), "");
@@ -42,6 +50,7 @@ class TerminalTest : public ::testing::Test {
 };
 
 TEST_F(TerminalTest, AlertComesBackAfterEscAndExitWritesTheLog) {
+  Launch(ShellQuoted(drive_));
   const std::string alert = tmux_.Screen();
   for (const char* part : {"Error DBFNTX/1001", "Description : Open error", "File : VIDF06.DBF",
                            "Operation : DBUSEAREA", "Operating system error : 2",
@@ -71,6 +80,7 @@ TEST_F(TerminalTest, AlertComesBackAfterEscAndExitWritesTheLog) {
 }
 
 TEST_F(TerminalTest, RetryAfterTheTableArrivedFinishesTheJob) {
+  Launch(ShellQuoted(drive_));
   ASSERT_TRUE(PlaceSampleTable(drive_));
   tmux_.SendKeys({"Right", "Right", "Enter"});
   ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
@@ -79,6 +89,74 @@ TEST_F(TerminalTest, RetryAfterTheTableArrivedFinishesTheJob) {
   EXPECT_EQ(tmux_.Format("#{alternate_on} #{cursor_flag}"), "0 1");
   EXPECT_FALSE(Exists(dir_.File("KVTERROR.LOG")));
   EXPECT_TRUE(TableIsReset(drive_));
+}
+
+// The rows of the alert's box on a captured screen, top border to bottom.
+std::vector<std::string> BoxRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::istringstream lines(screen);
+  for (std::string line; std::getline(lines, line);) {
+    if (rows.empty() && line.find("\xe2\x94\x8c") == std::string::npos) continue;  // not yet at the top
+    rows.push_back(line);
+    if (line.find("\xe2\x94\x94") != std::string::npos) break;  // the bottom border
+  }
+  return rows;
+}
+
+// The cells before the last character of a line: where its right border is.
+long RightBorderColumn(const std::string& line) {
+  const std::size_t last = line.find_last_not_of(' ');
+  std::size_t start = last;
+  while (start > 0 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) --start;
+  return std::count_if(line.begin(), line.begin() + static_cast<long>(start),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndTheLog) {
+  // Drive C named with a colour and blink sequence and a title sequence,
+  // relative to the pane's directory so that the path stays on one line.
+  std::filesystem::create_directories(dir_.File("d\x1b[5;31m\x1b]2;owned\x07/Quor/Data"));
+  const std::string title_before = tmux_.Format("#{pane_title}");
+  Launch("\"$(printf 'd\\033[5;31m\\033]2;owned\\007')\"");
+  const std::string shown = "d\\x1B[5;31m\\x1B]2;owned\\x07/Quor/Data/VIDF06.DBF";
+
+  // The alert breaks lines at the path's own ";", as at every ";" of the text.
+  const std::string attributes = tmux_.Screen({.attributes = true});
+  for (const char* part : {"d\\x1B[5 ", "31m\\x1B]2 ", "owned\\x07/Quor/Data/VIDF06.DBF does not "}) {
+    EXPECT_TRUE(Contains(attributes, part)) << part << " missing in\n" << attributes;
+  }
+  EXPECT_FALSE(Contains(attributes, "\x1b[5m")) << "blinking";
+  EXPECT_FALSE(Contains(attributes, "\x1b[31m")) << "red";
+  const std::vector<std::string> box = BoxRows(tmux_.Screen());
+  ASSERT_GE(box.size(), 5u) << tmux_.Screen();
+  for (const std::string& row : box) EXPECT_EQ(RightBorderColumn(row), RightBorderColumn(box[0])) << row;
+  EXPECT_EQ(tmux_.Format("#{pane_title}"), title_before);
+
+  tmux_.SendKeys({"e"});
+  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
+  EXPECT_TRUE(Contains(ReadFile(dir_.File("KVTERROR.LOG")),
+                       "\noError:cargo        : {The table file " + shown + " does not exist, 2, File not found}\n"));
+  // The log's echo on the screen, too, was escaped.
+  EXPECT_TRUE(Contains(tmux_.Screen({.history = true}), "{The table file d\\x1B[5;31m\\x1B]2;owned"));
+  EXPECT_EQ(tmux_.Format("#{pane_title}"), title_before);
+  EXPECT_FALSE(Contains(ReadFile(dir_.File("pane.out")), "\x1b]2;owned"));
+}
+
+TEST_F(TerminalTest, TableInUseAlertShowsTheWholeSystemMessageOn80Columns) {
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  const HeldTable held(drive_);
+  ASSERT_TRUE(held.held());
+  Launch(ShellQuoted(drive_));
+
+  // The widest row, 70 cells, makes the box 74 wide, 3 cells from the left.
+  const std::string border = "\xe2\x94\x82";
+  const std::string expected =
+      "   " + border + " The process cannot access the file because it is being used by another " + border + "\n" +
+      "   " + border + " " + std::string(31, ' ') + "process." + std::string(31, ' ') + " " + border + "\n";
+  EXPECT_TRUE(Contains(tmux_.Screen(), expected)) << tmux_.Screen();
+
+  tmux_.SendKeys({"e"});
+  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
 }
 
 }  // namespace

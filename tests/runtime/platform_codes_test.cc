@@ -1,11 +1,16 @@
-// errno to platform code for each I/O step, and the system's text of each code.
+// errno to platform code for each I/O step, the system's text of each code,
+// and the system's own text in the description where the code says little.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "corvane/error_codes.h"
 #include "platform_codes.h"
+#include "runtime_fixture.h"
+#include "table_errors.h"
 
 namespace corvane {
 namespace {
@@ -45,6 +50,29 @@ TEST(PlatformCodes, ErrnoAndStepGiveCodeAndCodeGivesText) {
             "The process cannot access the file because it is being used by another process.");
   EXPECT_EQ(PlatformText(oscode::kLockViolation),
             "The process cannot access the file because another process has locked a portion of the file.");
+}
+
+class PlatformCodeDescriptions : public test_support::RuntimeTest {};
+
+TEST_F(PlatformCodeDescriptions, Code31AloneCarriesTheSystemsTextInTheDescription) {
+  const std::string enxio = std::strerror(ENXIO);
+  const struct {
+    dbf::Status status;
+    int code;
+    std::string description;
+  } kCases[] = {
+      {{dbf::Status::Code::kOpenFailed, ENXIO, "m"}, 31, "Open error: " + enxio},
+      {{dbf::Status::Code::kWriteFailed, EXDEV, "m"}, 31, "Write error: " + std::string(std::strerror(EXDEV))},
+      {{dbf::Status::Code::kOpenFailed, ENOENT, "m"}, 2, "Open error"},
+      {{dbf::Status::Code::kCorrupt, 0, "m"}, 0, "Corruption detected"},
+      // The lock call's own errno is not the cause the user meets.
+      {{dbf::Status::Code::kLocked, EAGAIN, "m"}, oscode::kSharingViolation, "Open error"},
+  };
+  for (const auto& c : kCases) {
+    const auto error = TableError(c.status, "DBFNTX", "DBUSEAREA", "VIDF06.DBF");
+    EXPECT_EQ(error->osCode.number(), c.code) << c.description;
+    EXPECT_EQ(error->description.string(), c.description);
+  }
 }
 
 }  // namespace

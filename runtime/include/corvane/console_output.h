@@ -2,7 +2,8 @@
 //
 // QOUT begins a new line and writes its items with one blank between two;
 // QQOUT continues the line. Both go to every output that is on: the screen
-// (setting 17) and the copy file (settings 18 and 19). OUTERR writes to the
+// (setting 17) and the copy file (settings 18 and 19), with the control
+// characters of their items escaped (see PRINTABLE). OUTERR writes to the
 // process's error output stream.
 #ifndef CORVANE_CONSOLE_OUTPUT_H_
 #define CORVANE_CONSOLE_OUTPUT_H_
@@ -19,6 +20,10 @@ CORVANE_EXPORT Value QQOUT(Args items);
 inline Value QOUT(std::initializer_list<Value> items = {}) { return QOUT(Args(items.begin(), items.size())); }
 inline Value QQOUT(std::initializer_list<Value> items) { return QQOUT(Args(items.begin(), items.size())); }
 CORVANE_EXPORT Value OUTERR(const Value& text);
+// True when no copy file is open and the one closed last received all that
+// was written to it and was flushed and closed without error (true as well
+// when none was ever opened): the file holds the whole output.
+CORVANE_EXPORT Value COPYFILEWRITTEN();
 
 }  // namespace corvane
 

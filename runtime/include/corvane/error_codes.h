@@ -44,6 +44,7 @@ inline constexpr int kUnknownAlias = 1002;       // DBCMD: no work area has the 
 inline constexpr int kOutputWrite = 1002;        // TERM: console output could not be written
 inline constexpr int kUnknownField = 1003;       // the table has no such field
 inline constexpr int kCopyFileCreate = 1003;     // TERM: the copy file cannot be created
+inline constexpr int kCopyFileClose = 1004;      // TERM: the copy file cannot be flushed and closed
 inline constexpr int kReadError = 1010;
 inline constexpr int kWriteError = 1011;         // a write, commit or close of a table
 inline constexpr int kCorruption = 1012;
@@ -60,6 +61,7 @@ inline constexpr int kSyntax = 1449;             // text that cannot be evaluate
 namespace oscode {
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
+inline constexpr int kDeviceNotFunctioning = 31;  // an errno without a code of its own
 inline constexpr int kSharingViolation = 32;  // the file is in use by another process
 inline constexpr int kLockViolation = 33;     // a portion of the file is locked by another process
 inline constexpr int kInvalidParameter = 87;

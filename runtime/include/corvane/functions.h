@@ -37,6 +37,11 @@ CORVANE_EXPORT Value MEMOLINE(const Value& text, const Value& width = 79, const 
                const Value& tab_size = {}, const Value& word_wrap = true);
 // A text form of any value.
 CORVANE_EXPORT Value VAR2CHAR(const Value& value);
+// The text form of a value, fit to be shown on a terminal: every control
+// character (line feed and tab too), DEL, the C1 controls and every byte
+// that is not UTF-8 written as \xNN, ESC as \x1B. Other characters, the
+// backslash among them, stay as they are.
+CORVANE_EXPORT Value PRINTABLE(const Value& value);
 
 }  // namespace corvane
 

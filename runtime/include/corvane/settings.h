@@ -31,7 +31,9 @@ inline constexpr int kOptimize = 41;
 
 CORVANE_EXPORT Value SET(int n);
 CORVANE_EXPORT Value SET(int n, const Value& value);
-// The third argument says, for the copy file (19), whether to append to it.
+// The third argument says, for the copy file (19), whether to append to it:
+// only false empties an existing file; without it (NIL) the file is
+// appended to.
 CORVANE_EXPORT Value SET(int n, const Value& value, const Value& additive);
 
 }  // namespace corvane

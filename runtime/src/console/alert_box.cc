@@ -1,3 +1,4 @@
+// The alert's box laid out: its rows, the wrapped text and where the buttons sit.
 #include "console/alert_box.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int kButtonGap = 2;   // cells between two buttons
 constexpr int kFrameCells = 4;  // border and one blank on each side
+constexpr std::string_view kMore = "...";  // the last row of a text cut short
 
 bool StartsCharacter(char byte) {
   return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
@@ -51,6 +53,33 @@ std::vector<std::string> ButtonFaces(const std::vector<std::string>& labels,
   return faces;
 }
 
+// Appends `line` as rows of at most `width` cells: broken at the last blank
+// that keeps a row within the width (the blanks at the break dropped), a
+// word longer than the width cut into pieces of the width.
+void AppendWrapped(std::string_view line, int width, std::vector<std::string>* rows) {
+  if (DisplayWidth(line) <= width) {
+    rows->emplace_back(line);
+    return;
+  }
+  while (!line.empty()) {
+    std::size_t row_end = FitToWidth(line, width).size();
+    std::size_t next = row_end;
+    if (row_end < line.size()) {
+      // A blank right after the width still lets the first `width` cells stand.
+      const std::string_view room = line.substr(0, FitToWidth(line, width + 1).size());
+      const std::size_t blank = room.find_last_of(' ');
+      const std::size_t word_end = blank == std::string_view::npos ? blank : room.find_last_not_of(' ', blank);
+      if (word_end != std::string_view::npos) {
+        row_end = word_end + 1;
+        next = blank;
+      }
+    }
+    rows->emplace_back(line.substr(0, row_end));
+    line.remove_prefix(next);
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> SplitAlertText(std::string_view text) {
@@ -82,11 +111,15 @@ AlertBox LayoutAlertBox(std::string_view text,
                         const std::vector<std::string>& labels, int screen_rows,
                         int screen_cols, bool utf8) {
   const int inner_max = std::max(screen_cols - kFrameCells, 1);
-  std::vector<std::string> lines = SplitAlertText(text);
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitAlertText(text)) AppendWrapped(line, inner_max, &lines);
   // Border, blank row and buttons take four rows; the rest is for the text.
+  // A text taller than that ends in a row that says so.
   const auto line_room = static_cast<std::size_t>(std::max(screen_rows - 4, 1));
-  if (lines.size() > line_room) lines.resize(line_room);
-  for (std::string& line : lines) line = FitToWidth(line, inner_max);
+  if (lines.size() > line_room) {
+    lines.resize(line_room - 1);
+    lines.emplace_back(FitToWidth(kMore, inner_max));
+  }
   const std::vector<std::string> faces = ButtonFaces(labels, inner_max);
 
   int inner = ButtonsWidth(faces);

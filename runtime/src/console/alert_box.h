@@ -2,10 +2,12 @@
 //
 // Pure layout, no terminal: given the screen size, the text (lines separated
 // by ';') and the button labels, the box is centred on the screen, one text
-// line per row, centred, then a blank row and the buttons. Lines, labels and
-// the number of lines are cut to what fits the screen; widths count UTF-8
-// characters, one cell each. Rows are drawn with UTF-8 box characters or,
-// for other character sets, with `+-|`.
+// line per row, centred, then a blank row and the buttons. A line wider than
+// the screen is word-wrapped over several rows (a word longer than the width
+// is cut into pieces); a text taller than the screen ends in a row "...",
+// so that the buttons always show; labels too wide are shortened. Widths
+// count UTF-8 characters, one cell each. Rows are drawn with UTF-8 box
+// characters or, for other character sets, with `+-|`.
 #ifndef CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_
 #define CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_
 

@@ -1,0 +1,105 @@
+// ERRORLOG when the log cannot be written whole: the error still reaches
+// standard error, the notice names only a log that is whole, and a log
+// written meanwhile is not emptied again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "application.h"
+#include "corvane/error_block.h"
+#include "dialog_script.h"
+#include "environment.h"
+#include "error_records.h"
+#include "file_contents.h"
+#include "file_size_limit.h"
+#include "handler_call.h"
+#include "runtime_fixture.h"
+#include "stderr_capture.h"
+
+namespace errors_test {
+namespace {
+
+using namespace test_support;
+
+const char kWritten[] = "Error log was written to the file KVTERROR.LOG";
+// The error's message as the alert shows it, on a line of its own.
+const char kErrorLine[] =
+    "\nError DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1\n";
+
+class UnwrittenLogTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    // Fixed texts, so that every log of a record has the same size.
+    corvane::SetEnvironmentTexts({.full_name = "/opt/reset/aging-reset",
+                                  .date = corvane::Date::FromYmd(2024, 3, 5),
+                                  .time = "14:07:31",
+                                  .version = "1.82",
+                                  .revision = "3",
+                                  .os = "Linux"});
+  }
+  std::string Log() const { return ReadFile(dir().File("KVTERROR.LOG")); }
+  StderrCapture errors_{dir().File("stderr.txt")};
+};
+
+TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingKeepsTheLogOfThatFailureAndStillTellsTheError) {
+  // A log too long for the limit; the log of its write error fits.
+  const auto record = OpenError();
+  record->cargo = std::string(3000, 'c');
+  HandlerOutcome outcome;
+  {
+    const FileSizeLimit limit(2048);
+    outcome = CallHandlerFromMain(AsValue(record));
+  }
+
+  EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
+  EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
+  // The nested log, whole: the write error, then the call stack down to MAIN.
+  const std::string log = Log();
+  EXPECT_NE(log.find("\noError:description  : Write error\noError:filename     : KVTERROR.LOG\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\noError:osCode       : 112\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find(std::string(100, 'c')), std::string::npos) << log;
+  const std::string tail = "Called from MAIN(13)\n";
+  ASSERT_GE(log.size(), tail.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+  // Its notice is true; the error the user met follows.
+  EXPECT_EQ(errors_.Text(), std::string("\n\r") + kWritten + kErrorLine);
+}
+
+TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
+  corvane::SetApplicationType(corvane::apptype::kTextConsole);
+  UseRootConsoleWindow();
+  DialogScript dialogs;
+  dialogs.ChooseInAlert("Exit with LOG file");
+  CallHandlerFromMain(AsValue(OpenError()));
+  const std::string whole = Log();
+  ASSERT_NE(screen().find(kWritten), std::string::npos) << screen();
+  std::filesystem::remove(dir().File("KVTERROR.LOG"));
+  const std::size_t screen_before = screen().size();
+
+  // Once more, with the log's very last byte past the limit; the user
+  // ignores the write error.
+  dialogs.ChooseInAlert("Exit with LOG file");
+  dialogs.ChooseInAlert("Ignore");
+  HandlerOutcome outcome;
+  {
+    const FileSizeLimit limit(whole.size() - 1);
+    outcome = CallHandlerFromMain(AsValue(OpenError()));
+  }
+
+  EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
+  EXPECT_EQ(Log(), whole.substr(0, whole.size() - 1));
+  const auto alerts = dialogs.asked(corvane::DialogRequest::Kind::kAlert);
+  ASSERT_EQ(alerts.size(), 3u);
+  EXPECT_EQ(alerts[2].text,
+            "Error TERM/1002;Description : Write error;File : KVTERROR.LOG;Operation : QOUT;Thread ID : 1;"
+            "Operating system error : 112;There is not enough space on the disk.");
+  EXPECT_EQ(screen().find(kWritten, screen_before), std::string::npos) << screen().substr(screen_before);
+  EXPECT_EQ(errors_.Text(), kErrorLine);
+}
+
+}  // namespace
+}  // namespace errors_test

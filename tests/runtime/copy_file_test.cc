@@ -1,0 +1,140 @@
+// The copy file of console output (settings 18 and 19): its mode, when it is
+// emptied, whether it received everything, and outside text in it escaped.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_name.h"
+#include "corvane/console_output.h"
+#include "corvane/objects.h"
+#include "corvane/settings.h"
+#include "corvane/work_area.h"
+#include "file_contents.h"
+#include "file_size_limit.h"
+#include "runtime_fixture.h"
+#include "scratch_drive.h"
+#include "table_image.h"
+
+namespace corvane {
+namespace {
+
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+class CopyFile : public test_support::RuntimeTest {
+ protected:
+  std::string Copy() const { return ReadFile(dir().File("OUT.TXT")); }
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    SET(setting::kAlternate, "ON");
+  }
+};
+
+struct ModeCase {
+  const char* name;
+  mode_t umask;
+  mode_t table;     // the mode of a table open meanwhile; 0 for none
+  mode_t existing;  // the mode of a file there before; 0 for none
+  mode_t expected;
+};
+
+class CopyFileMode : public CopyFile, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(CopyFileMode, IsNeverWiderThan0644NorThanAnOpenTable) {
+  const ModeCase& c = GetParam();
+  program_test::ScratchDrive drive;
+  if (c.table != 0) {
+    LoadTableEngines();
+    const std::string table = drive.Put("T.DBF", program_test::TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"1"}}}));
+    ASSERT_EQ(::chmod(table.c_str(), c.table), 0);
+    ASSERT_TRUE(DBUSEAREA(true, {}, table, {}, false, false).is_true());
+  }
+  if (c.existing != 0) {
+    WriteFile(dir().File("OUT.TXT"), "earlier\n");
+    ASSERT_EQ(::chmod(dir().File("OUT.TXT").c_str(), c.existing), 0);
+  }
+  const mode_t saved_umask = ::umask(c.umask);
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  ::umask(saved_umask);
+  QOUT({"now"});
+  SET(setting::kAlternateFile, "");
+
+  EXPECT_EQ(ModeOf(dir().File("OUT.TXT")), c.expected);
+  EXPECT_EQ(Copy(), "\nnow");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyFileMode, testing::Values(
+    ModeCase{"NewFileIs0644LessTheUmask", 022, 0, 0, 0644},
+    ModeCase{"UmaskNarrowsANewFile", 077, 0, 0, 0600},
+    ModeCase{"NewFileNoWiderThanAnOpenTable", 022, 0600, 0, 0600},
+    ModeCase{"GroupReadableTableGivesAGroupReadableFile", 002, 0640, 0, 0640},
+    ModeCase{"WiderFileThereIsNarrowed", 022, 0, 0666, 0644},
+    ModeCase{"FileThereIsNarrowedToTheTable", 022, 0600, 0644, 0600},
+    ModeCase{"NarrowerFileThereStaysSo", 022, 0, 0600, 0600}),
+    test_support::CaseName());
+
+TEST_F(CopyFile, OnlyAnExplicitFalseEmptiesTheFile) {
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  QOUT({"first"});
+  SET(setting::kAlternateFile, "");
+  SET(setting::kAlternateFile, "OUT.TXT");  // as when a saved name is put back
+  QOUT({"again"});
+  SET(setting::kAlternateFile, "");
+  EXPECT_EQ(Copy(), "\nfirst\nagain");
+
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  QOUT({"anew"});
+  SET(setting::kAlternateFile, "");
+  EXPECT_EQ(Copy(), "\nanew");
+}
+
+TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
+  InstallRecordingBlock([](const Value&) { return false; });
+  EXPECT_TRUE(COPYFILEWRITTEN().is_true());
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  QOUT({"whole"});
+  EXPECT_TRUE(COPYFILEWRITTEN().is_false()) << "not while it is open";
+  SET(setting::kAlternateFile, "");
+  EXPECT_TRUE(COPYFILEWRITTEN().is_true());
+  EXPECT_TRUE(recorded_errors().empty());
+
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  {
+    const test_support::FileSizeLimit full(4);
+    QOUT({"longer than four bytes"});
+  }
+  SET(setting::kAlternateFile, "");
+  EXPECT_TRUE(COPYFILEWRITTEN().is_false());
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  const Value error = recorded_errors()[0];
+  EXPECT_EQ(Member(error, "description").string(), "Write error");
+  EXPECT_EQ(Member(error, "osCode").number(), 112);
+  EXPECT_EQ(Member(error, "fileName").string(), "OUT.TXT");
+  EXPECT_EQ(Copy(), "\nlon");
+
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  SET(setting::kAlternateFile, "");
+  EXPECT_TRUE(COPYFILEWRITTEN().is_true()) << "a new file starts whole";
+}
+
+TEST_F(CopyFile, OutsideTextIsWrittenEscapedBetweenTheOutputsOwnLineBreaks) {
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  QOUT({"C:\\Data\x1b]2;title\x07", "two\nlines"});
+  QQOUT({"\ttab"});
+  SET(setting::kAlternateFile, "");
+  const std::string shown = "\nC:\\Data\\x1B]2;title\\x07 two\\x0Alines\\x09tab";
+  EXPECT_EQ(Copy(), shown);
+  EXPECT_EQ(screen(), shown);
+}
+
+}  // namespace
+}  // namespace corvane
