@@ -1,9 +1,12 @@
-// The program's entry point: the version test, then the start record.
+// The program's entry point: --help and --version, the version test, then
+// the start record.
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "corvane/startup.h"
+#include "startup/help_and_version.h"
 #include "startup/program.h"
 
 namespace {
@@ -61,7 +64,8 @@ void RegisterExitProcedure() { _iniExitProcedureList(&program_table, aging_reset
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  if (const std::optional<int> answered = aging_reset::AnswerHelpOrVersion(argc, argv)) return *answered;
   if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
   __This_executable_needs_version_1_82_0();
   const corvane::InitHook hook = ___iniGetDLLInitHook();
