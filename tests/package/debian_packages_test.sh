@@ -11,8 +11,8 @@ main="$packages/aging-reset_${version}_$arch.deb"
 gui="$packages/aging-reset-gui_${version}_$arch.deb"
 expected=("$main")
 [ "$with_gui" = 1 ] && expected+=("$gui")
-[ "$(ls "$packages"/*.deb)" = "$(printf '%s\n' "${expected[@]}")" ] ||
-  fail "packages made: $(ls "$packages"/*.deb), expected ${expected[*]}"
+made=$(printf '%s\n' "$packages"/*.deb | LC_ALL=C sort)
+[ "$made" = "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ] || fail "packages made: $made; expected ${expected[*]}"
 
 field() { dpkg-deb --field "$1" "$2"; }
 # The package names a Depends field lists, one a line.
