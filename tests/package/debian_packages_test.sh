@@ -30,6 +30,9 @@ for path in ./usr/bin/aging-reset ./usr/lib/aging-reset/libcorvane.so.1 ./usr/sh
   grep -qx -- "$path" <<<"$contents" || fail "aging-reset lacks $path"
 done
 grep -q 'test-runtimes\|/libcorvane.so$' <<<"$contents" && fail "aging-reset holds a test runtime or a link-time name"
+changelog_top=$(dpkg-deb --fsys-tarfile "$main" | tar -xO ./usr/share/doc/aging-reset/changelog.gz | gzip -dc | head -1)
+[ "$changelog_top" = "aging-reset ($version) unstable; urgency=medium" ] ||
+  fail "the changelog does not begin with this version: $changelog_top"
 dpkg-deb --ctrl-tarfile "$main" | tar -t | grep -qE 'post(inst|rm)$' && fail "aging-reset has maintainer scripts"
 
 if [ "$with_gui" = 1 ]; then

@@ -7,7 +7,8 @@ page="$1" examples="$2"
 command -v man >/dev/null || skip "man is not installed"
 
 rendered="$scratch/rendered"
-MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l "$page" 2>"$scratch/warnings" | col -bx >"$rendered"
+# Not to a terminal, man gives plain text.
+MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/warnings" >"$rendered"
 [ -s "$scratch/warnings" ] && fail "man warns:
 $(cat "$scratch/warnings")"
 grep -q '^NAME$' "$rendered" || fail "no NAME section in:
