@@ -1,5 +1,7 @@
-// The program's entry point: the version test, then the start record.
+// The program's entry point: --help and --version, the version test, then
+// the start record.
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "errors/errorsys.h"
 #include "startup/appexit.h"
 #include "startup/appsys.h"
+#include "startup/help_and_version.h"
 
 namespace {
 
@@ -65,7 +68,8 @@ void RegisterExitProcedure() { corvane_add_exit_procedure(&program_table, aging_
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  if (const std::optional<int> answered = aging_reset::AnswerHelpOrVersion(argc, argv)) return *answered;
   if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
   corvane_needs_version_1_82_0();
   const corvane::InitHook hook = corvane_init_hook();

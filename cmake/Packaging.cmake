@@ -1,0 +1,95 @@
+# How the program is installed and packaged.
+#
+# `cmake --install` lays it out as a Debian tool: the program in bin/, its
+# runtime library (and the graphical console plug-in, when built) as private
+# libraries in lib/aging-reset/, found through the program's $ORIGIN-relative
+# RUNPATH, so that neither LD_LIBRARY_PATH nor ldconfig is needed; the manual
+# page, the README, the copyright file, the changelog and the example units
+# under share/. Test runtimes, tools, benchmarks and tests are not installed.
+#
+# CPack makes the Debian packages from the same rules: aging-reset (the
+# program component) and, when the plug-in is built, aging-reset-gui.
+
+set(AGING_RESET_LIBDIR lib/aging-reset)
+set(AGING_RESET_MANDIR share/man/man1)
+set(AGING_RESET_MAINTAINER "The aging-reset developers <aging-reset@example.org>"
+    CACHE STRING "Maintainer of the Debian packages")
+
+# The build tree keeps its own RUNPATH (the tests point LD_LIBRARY_PATH at
+# other runtimes, which must come first); the install tree gets this one.
+set_target_properties(aging-reset PROPERTIES INSTALL_RPATH "$ORIGIN/../${AGING_RESET_LIBDIR}")
+
+# Debian wants the manual page and the changelog compressed, without a time
+# stamp, at the highest level.
+set(packaging_dir ${CMAKE_BINARY_DIR}/packaging)
+configure_file(doc/aging-reset.1.in ${packaging_dir}/aging-reset.1 @ONLY)
+function(aging_reset_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9n -c ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+aging_reset_gzip(${packaging_dir}/aging-reset.1 ${packaging_dir}/aging-reset.1.gz)
+aging_reset_gzip(${PROJECT_SOURCE_DIR}/doc/changelog ${packaging_dir}/changelog.gz)
+add_custom_target(aging_reset_documents ALL
+  DEPENDS ${packaging_dir}/aging-reset.1.gz ${packaging_dir}/changelog.gz)
+
+install(TARGETS aging-reset RUNTIME DESTINATION bin COMPONENT program)
+install(TARGETS corvane LIBRARY DESTINATION ${AGING_RESET_LIBDIR} NAMELINK_SKIP COMPONENT program)
+install(FILES ${packaging_dir}/aging-reset.1.gz DESTINATION ${AGING_RESET_MANDIR} COMPONENT program)
+
+# Each package carries its own copyright file and changelog.
+function(aging_reset_package_documents package component)
+  install(FILES doc/copyright ${packaging_dir}/changelog.gz
+    DESTINATION share/doc/${package} COMPONENT ${component})
+endfunction()
+aging_reset_package_documents(aging-reset program)
+install(FILES README.md DESTINATION share/doc/aging-reset COMPONENT program)
+install(FILES doc/examples/aging-reset.service doc/examples/aging-reset.timer doc/examples/aging-reset.crontab
+  DESTINATION share/doc/aging-reset/examples COMPONENT program)
+
+set(CPACK_COMPONENTS_ALL program)
+if(TARGET corvane_graphical)
+  # Loaded by the runtime beside it; its own dependency on the runtime is
+  # found in the same directory.
+  set_target_properties(corvane_graphical PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS corvane_graphical LIBRARY DESTINATION ${AGING_RESET_LIBDIR} COMPONENT gui)
+  aging_reset_package_documents(aging-reset-gui gui)
+  list(APPEND CPACK_COMPONENTS_ALL gui)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_PACKAGE_NAME aging-reset)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The aging-reset developers")
+set(CPACK_PACKAGE_CONTACT ${AGING_RESET_MAINTAINER})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DropLdconfigCalls.cmake)
+# The runtime is found in the staging tree through the RUNPATH; the plug-in
+# finds it here, since it is in the other package.
+get_target_property(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS corvane LIBRARY_OUTPUT_DIRECTORY)
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME aging-reset)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "reset the aging columns of an accounting table
+aging-reset is a nightly batch job for accounting tables in dBASE format.
+It opens the table VIDF06 for exclusive use, sets a negative UNITS to 0
+and the five aging columns CURRENT, THIRTY, SIXTY, NINETY and ONE_TWENT
+to 0 in every record not marked deleted, and commits all changes at once.
+When something goes wrong it shows the error, or writes an error log
+with the call stack, and never leaves the table half-written.
+.
+The package holds the program and its runtime library, libcorvane.")
+
+set(CPACK_DEBIAN_GUI_PACKAGE_NAME aging-reset-gui)
+set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "aging-reset (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_GUI_DESCRIPTION "graphical console window for aging-reset
+The plug-in that gives aging-reset a console window of its own on an X
+display, with its error dialogs as message boxes. The program uses it
+when CORVANE_CONSOLE=graphical is set and a display opens.")
+
+include(CPack)

@@ -1,0 +1,19 @@
+# The Debian packages the build needs, and the one way the scripts install
+# what is missing: as root with apt-get; anyone else is told what to install.
+# Sourced by the scripts beside it.
+
+build_packages=(cmake ninja-build g++ libgtest-dev libncurses-dev)
+
+install_missing() {
+  local package missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "$(basename "$0"): please install: ${missing[*]}" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The manual page renders without a warning, and its examples are the
+# files shipped beside it, line for line.
+# usage: man_page_test.sh MAN_PAGE EXAMPLES_DIR
+source "$(dirname "$0")/common.sh"
+page="$1" examples="$2"
+command -v man >/dev/null || skip "man is not installed"
+
+rendered="$scratch/rendered"
+# Not to a terminal, man gives plain text.
+MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/warnings" >"$rendered"
+[ -s "$scratch/warnings" ] && fail "man warns:
+$(cat "$scratch/warnings")"
+grep -q '^NAME$' "$rendered" || fail "no NAME section in:
+$(head "$rendered")"
+awk 'length > 80 { bad = 1; print "line over 80 columns: " $0 > "/dev/stderr" } END { exit bad }' "$rendered" ||
+  fail "the page does not fit 80 columns"
+
+# Each example file, but for its comments, stands in the page line for
+# line as an indented block.
+for file in "$examples"/*; do
+  python3 - "$file" "$rendered" <<'PY' || fail "the page does not show $(basename "$file") as shipped"
+import sys
+wanted = [line.strip() for line in open(sys.argv[1]) if not line.startswith("#")]
+page = [line.strip() for line in open(sys.argv[2])]
+sys.exit(0 if any(page[i:i + len(wanted)] == wanted for i in range(len(page))) else 1)
+PY
+done
