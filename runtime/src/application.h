@@ -4,6 +4,7 @@
 #define CORVANE_RUNTIME_APPLICATION_H_
 
 #include "console/text_console.h"
+#include "corvane/window_system.h"
 
 namespace corvane {
 
@@ -12,7 +13,9 @@ inline constexpr int kTextConsole = 2;
 inline constexpr int kGraphicalConsole = 3;
 
 // Decides the application type from CORVANE_CONSOLE and the standard
-// streams; called once when a run starts.
+// streams; called once when a run starts. Graphical mode, when asked for,
+// loads the window system; without one it is a line on standard error and
+// the type the streams give.
 void DecideApplicationType();
 int ApplicationType();
 // For tests: a run as if the application type were this one.
@@ -21,7 +24,10 @@ void SetApplicationType(int type);
 // The text console on the process's terminal, opened on first use when the
 // application type is 2; nullptr for every other type or without a terminal.
 console::TextConsole* ProcessConsole();
-// Gives the terminal back as it was and forgets the application window.
+// The window system of graphical mode; nullptr in every other type.
+WindowSystem* ProcessWindowSystem();
+// Gives the terminal back as it was, closes the graphical console window
+// and its window system, and forgets the application window.
 void CloseProcessConsole();
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include "corvane/error_codes.h"
 #include "corvane/process.h"
 #include "dialogs.h"
+#include "process_state.h"
 #include "raise.h"
 #include "text_form.h"
 
@@ -35,9 +36,37 @@ Value TerminalLost() {
   return 0;
 }
 
-// The message box codes of an answer given without a window system: the
-// first button of the set, which never offers retrying or ignoring.
-constexpr int kOk = 1;
+// A message box that nobody could answer: there is no window system, or the
+// display was lost before an answer came.
+constexpr int kNoAnswer = 0;
+constexpr int kOkOnly = 0;
+constexpr int kInformationIcon = 64;
+
+// The message box's lines: a carriage return, with or without a line feed
+// after it, ends a line.
+std::string MessageLines(std::string text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i] == '\r' ? '\n' : text[i];
+  }
+  return lines;
+}
+
+// Shows the box through the window system when there is one; once the
+// display is lost, the box's text goes to standard error instead.
+int ShowMessageBox(const DialogRequest& request) {
+  static bool told_lost = false;
+  if (WindowSystem* windows = ProcessWindowSystem(); windows && !told_lost) {
+    const std::string title = request.title.empty() ? ProgramShortName() : request.title;
+    const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
+    if (answer != kNoAnswer) return answer;
+    std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramShortName().c_str());
+    told_lost = true;
+  }
+  WriteToStandardError(request.title.empty() ? request.text : request.title + ": " + request.text, "");
+  return kNoAnswer;
+}
 
 }  // namespace
 
@@ -73,8 +102,7 @@ Value CONFIRMBOX(const Value&, const Value& text, const Value& title, const Valu
   request.buttons = buttons.is_number() ? static_cast<int>(buttons.number()) : 0;
   request.style = style.is_number() ? static_cast<int>(style.number()) : 0;
   if (Answerer()) return Answerer()(request);
-  WriteToStandardError(request.title + ": " + request.text, "");
-  return kOk;
+  return ShowMessageBox(request);
 }
 
 Value MSGBOX(const Value& text, const Value& title) {
@@ -82,9 +110,11 @@ Value MSGBOX(const Value& text, const Value& title) {
   request.kind = DialogRequest::Kind::kMessageBox;
   request.text = TextForm(text);
   request.title = title.is_string() ? title.string() : "";
+  request.buttons = kOkOnly;
+  request.style = kInformationIcon;
   if (Answerer()) return Answerer()(request);
-  WriteToStandardError(request.text, "");
-  return kOk;
+  ShowMessageBox(request);
+  return {};
 }
 
 Value SETCURSOR(const Value& shape) {
