@@ -5,6 +5,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -30,13 +31,20 @@ std::size_t SequenceLength(unsigned char lead) {
 
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// A coordinate of the window's corner in whole pixels: rounded down, and
+// kept within what the window system can take.
+int Pixel(double coordinate) {
+  constexpr double kLimit = 30000;
+  if (!std::isfinite(coordinate)) return 0;
+  return static_cast<int>(std::clamp(std::floor(coordinate), -kLimit, kLimit));
+}
+
 }  // namespace
 
 class GridWindow final : public Fl_Double_Window {
  public:
   explicit GridWindow(const ConsoleWindowSpec& spec)
-      : Fl_Double_Window(static_cast<int>(std::floor(spec.x)), static_cast<int>(std::floor(spec.y)),
-                         spec.columns * spec.cell_width, spec.rows * spec.cell_height),
+      : Fl_Double_Window(Pixel(spec.x), Pixel(spec.y), spec.columns * spec.cell_width, spec.rows * spec.cell_height),
         rows_(spec.rows),
         columns_(spec.columns),
         cell_width_(spec.cell_width),

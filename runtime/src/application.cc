@@ -211,6 +211,13 @@ console::TextConsole* ProcessConsole() {
 
 WindowSystem* ProcessWindowSystem() { return window_system.get(); }
 
+void ForgetWindowSystem() { window_system.reset(); }
+
+void UseWindowSystem(std::unique_ptr<WindowSystem> windows) {
+  window_system = std::move(windows);
+  application_type = kGraphicalConsole;
+}
+
 void CloseProcessConsole() {
   application_window = Value();
   if (console_window) {

@@ -3,6 +3,8 @@
 #ifndef CORVANE_RUNTIME_APPLICATION_H_
 #define CORVANE_RUNTIME_APPLICATION_H_
 
+#include <memory>
+
 #include "console/text_console.h"
 #include "corvane/window_system.h"
 
@@ -26,6 +28,11 @@ void SetApplicationType(int type);
 console::TextConsole* ProcessConsole();
 // The window system of graphical mode; nullptr in every other type.
 WindowSystem* ProcessWindowSystem();
+// After the display was lost: the application type stays, but there is no
+// window system any more to show a box.
+void ForgetWindowSystem();
+// For tests: graphical mode on this window system.
+void UseWindowSystem(std::unique_ptr<WindowSystem> windows);
 // Gives the terminal back as it was, closes the graphical console window
 // and its window system, and forgets the application window.
 void CloseProcessConsole();

@@ -54,15 +54,14 @@ std::string MessageLines(std::string text) {
 }
 
 // Shows the box through the window system when there is one; once the
-// display is lost, the box's text goes to standard error instead.
+// display is lost, this box's text and every later one go to standard error.
 int ShowMessageBox(const DialogRequest& request) {
-  static bool told_lost = false;
-  if (WindowSystem* windows = ProcessWindowSystem(); windows && !told_lost) {
+  if (WindowSystem* windows = ProcessWindowSystem()) {
     const std::string title = request.title.empty() ? ProgramShortName() : request.title;
     const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
     if (answer != kNoAnswer) return answer;
     std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramShortName().c_str());
-    told_lost = true;
+    ForgetWindowSystem();
   }
   WriteToStandardError(request.title.empty() ? request.text : request.title + ": " + request.text, "");
   return kNoAnswer;
