@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +46,8 @@ class GridWindow final : public Fl_Double_Window {
  public:
   explicit GridWindow(const ConsoleWindowSpec& spec)
       : Fl_Double_Window(Pixel(spec.x), Pixel(spec.y), spec.columns * spec.cell_width, spec.rows * spec.cell_height),
+        left_(Pixel(spec.x)),
+        top_(Pixel(spec.y)),
         rows_(spec.rows),
         columns_(spec.columns),
         cell_width_(spec.cell_width),
@@ -94,6 +97,9 @@ class GridWindow final : public Fl_Double_Window {
   // Waits, a bounded time, until the window has been drawn once.
   void ShowDrawn() {
     show();
+    // The toolkit pulls a window that lies partly off the screen back onto
+    // it; the position goes to the window system as it was asked for.
+    XMoveWindow(fl_display, fl_xid(this), left_, top_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!drawn_ && !DisplayLost() && std::chrono::steady_clock::now() < deadline) Fl::wait(0.05);
   }
@@ -138,6 +144,8 @@ class GridWindow final : public Fl_Double_Window {
     cells_.resize(static_cast<std::size_t>(rows_ * columns_), " ");
   }
 
+  const int left_;
+  const int top_;
   const int rows_;
   const int columns_;
   const int cell_width_;

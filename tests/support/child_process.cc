@@ -123,10 +123,11 @@ StartedChild::StartedChild(const ChildRequest& request) : deadline_(request.dead
   err_fd_ = err_pipe[0];
 }
 
-StartedChild::~StartedChild() {
-  if (pid_ < 0) return;
-  ::kill(pid_, SIGKILL);
-  Finish();
+StartedChild::~StartedChild() { Kill(); }
+
+ChildResult StartedChild::Kill() {
+  if (pid_ >= 0) ::kill(pid_, SIGKILL);
+  return Finish();
 }
 
 ChildResult StartedChild::Finish() {

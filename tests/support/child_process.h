@@ -46,6 +46,8 @@ class StartedChild {
   StartedChild& operator=(const StartedChild&) = delete;
 
   ChildResult Finish();
+  // Kills the child and collects what it wrote until then.
+  ChildResult Kill();
 
  private:
   int pid_ = -1;
