@@ -1,6 +1,7 @@
 // The plug-in's entry point: the window system on an X display.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console_grid.h"
 #include "corvane/export.h"
@@ -38,8 +39,10 @@ class DesktopWindowSystem final : public WindowSystem {
 }  // namespace
 }  // namespace corvane::graphical
 
+// The runtime looks this function up by the name kOpenWindowSystem.
+static_assert(std::string_view(corvane::kOpenWindowSystem) == "corvane_open_window_system");
+
 extern "C" CORVANE_EXPORT corvane::WindowSystem* corvane_open_window_system(std::string* why_not) {
-  static_assert(sizeof(corvane::kOpenWindowSystem) == sizeof("corvane_open_window_system"));
   if (!corvane::graphical::OpenDisplay(why_not)) return nullptr;
   return new corvane::graphical::DesktopWindowSystem;
 }
