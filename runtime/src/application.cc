@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,12 +17,15 @@
 #include "letter_case.h"
 #include "process_state.h"
 #include "raise.h"
+#include "window_system_loader.h"
 
 namespace corvane {
 namespace {
 
 int application_type = apptype::kNoConsole;
 std::unique_ptr<console::TextConsole> text_console;
+std::unique_ptr<WindowSystem> window_system;
+std::unique_ptr<ConsoleWindow> console_window;
 Value application_window;
 
 // A window class: its class object answers New with a new window.
@@ -71,11 +75,27 @@ class RootConsole final : public Object {
   Value create_buffer_ = false;
 };
 
-// The graphical console window. Its members are kept; it can only be
-// created where a window system has been made available to the runtime.
+// A number of the window's description as a whole count, or the fallback
+// for anything else or beyond any screen.
+int WholeNumber(const Value& value, int fallback) {
+  constexpr double kLimit = 1e6;
+  if (!value.is_number() || !std::isfinite(value.number()) || std::fabs(value.number()) > kLimit) return fallback;
+  return static_cast<int>(value.number());
+}
+
+double Coordinate(const Value& position, std::size_t index) {
+  if (!position.is_array() || position.array().size() <= index || !position.array()[index].is_number()) return 0;
+  return position.array()[index].number();
+}
+
+// The graphical console window. Its members are kept until Create, which
+// opens it through the window system; without one it cannot be created.
 class GraphicalConsole final : public Object {
  public:
-  explicit GraphicalConsole(Args args) : position_(Arg(args, 2)) {}
+  explicit GraphicalConsole(Args args)
+      : position_(Arg(args, 2)),
+        rows_(args.size() > 3 ? args[3] : Value(25)),
+        columns_(args.size() > 4 ? args[4] : Value(80)) {}
   std::string_view ClassName() const override { return "QDWCRT"; }
   Value Get(std::string_view member) override {
     if (Value* slot = Find(member)) return *slot;
@@ -89,16 +109,37 @@ class GraphicalConsole final : public Object {
     Object::Set(member, value);
   }
   Value Send(std::string_view method, Args args) override {
-    if (SameIgnoringCase(method, "Create")) {
-      auto error = NewError(gen::kCreate, 2, "CRT", "Create", "No window system for the graphical console");
-      error->canDefault = true;
-      return RaiseForValue(error);
-    }
+    if (SameIgnoringCase(method, "Create")) return Create();
     if (SameIgnoringCase(method, "PresSpace")) return Value();
     return Object::Send(method, args);
   }
 
  private:
+  Value Create() {
+    if (!window_system) {
+      auto error = NewError(gen::kCreate, 2, "CRT", "Create", "No window system for the graphical console");
+      error->canDefault = true;
+      return RaiseForValue(error);
+    }
+    ConsoleWindowSpec spec;
+    spec.x = Coordinate(position_, 0);
+    spec.y = Coordinate(position_, 1);
+    spec.rows = WholeNumber(rows_, 0);
+    spec.columns = WholeNumber(columns_, 0);
+    spec.cell_width = WholeNumber(font_width_, 0);
+    spec.cell_height = WholeNumber(font_height_, 0);
+    spec.title = title_.is_string() ? title_.string() : "";
+    spec.font_name = font_name_.is_string() ? font_name_.string() : "";
+    std::unique_ptr<ConsoleWindow> window = window_system->OpenConsoleWindow(spec);
+    if (!window) {
+      auto error = NewError(gen::kCreate, 3, "CRT", "Create", "The graphical console window cannot be made");
+      error->canDefault = true;
+      return RaiseForValue(error);
+    }
+    console_window = std::move(window);
+    SetScreenWriter([](std::string_view text) { console_window->Write(text); });
+    return Value();
+  }
   Value* Find(std::string_view member) {
     if (SameIgnoringCase(member, "FontWidth")) return &font_width_;
     if (SameIgnoringCase(member, "FontHeight")) return &font_height_;
@@ -107,6 +148,8 @@ class GraphicalConsole final : public Object {
     return nullptr;
   }
   Value position_;
+  Value rows_;
+  Value columns_;
   Value font_width_ = 8;
   Value font_height_ = 16;
   Value title_ = "";
@@ -117,8 +160,13 @@ class Desktop final : public Object {
  public:
   std::string_view ClassName() const override { return "Desktop"; }
   Value Send(std::string_view method, Args args) override {
-    // No window system: a desktop of the text console's classic size.
-    if (SameIgnoringCase(method, "currentSize")) return Value::NewArray({640, 400});
+    if (SameIgnoringCase(method, "currentSize")) {
+      // Without a window system: a desktop of the text console's classic size.
+      int width = 640;
+      int height = 400;
+      if (window_system) window_system->CurrentSize(&width, &height);
+      return Value::NewArray({width, height});
+    }
     return Object::Send(method, args);
   }
 };
@@ -138,8 +186,13 @@ void DecideApplicationType() {
     return;
   }
   if (SameIgnoringCase(wanted, "graphical")) {
-    std::fprintf(stderr, "%s: no graphical console is available; using the terminal\n",
-                 ProgramShortName().c_str());
+    std::string why_not;
+    window_system = LoadWindowSystem(&why_not);
+    if (window_system) {
+      application_type = apptype::kGraphicalConsole;
+      return;
+    }
+    std::fprintf(stderr, "%s: no graphical console: %s\n", ProgramShortName().c_str(), why_not.c_str());
   }
   application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
 }
@@ -157,8 +210,22 @@ console::TextConsole* ProcessConsole() {
   return text_console.get();
 }
 
+WindowSystem* ProcessWindowSystem() { return window_system.get(); }
+
+void ForgetWindowSystem() { window_system.reset(); }
+
+void UseWindowSystem(std::unique_ptr<WindowSystem> windows) {
+  window_system = std::move(windows);
+  application_type = apptype::kGraphicalConsole;
+}
+
 void CloseProcessConsole() {
   application_window = Value();
+  if (console_window) {
+    SetScreenWriter({});
+    console_window.reset();
+  }
+  window_system.reset();
   if (!text_console) return;
   SetScreenWriter({});
   text_console.reset();

@@ -8,6 +8,7 @@
 #include "corvane/error_codes.h"
 #include "dialogs.h"
 #include "printable_text.h"
+#include "process_state.h"
 #include "raise.h"
 #include "text_form.h"
 
@@ -41,9 +42,34 @@ Value TerminalLost() {
   return 0;
 }
 
-// The message box codes of an answer given without a window system: the
-// first button of the set, which never offers retrying or ignoring.
-constexpr int kOk = 1;
+// A message box that nobody could answer: there is no window system, or the
+// display was lost before an answer came.
+constexpr int kNoAnswer = 0;
+
+// The message box's lines: a carriage return, with or without a line feed
+// after it, ends a line.
+std::string MessageLines(std::string text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i] == '\r' ? '\n' : text[i];
+  }
+  return lines;
+}
+
+// Shows the box through the window system when there is one; once the
+// display is lost, this box's text and every later one go to standard error.
+int ShowMessageBox(const DialogRequest& request) {
+  if (WindowSystem* windows = ProcessWindowSystem()) {
+    const std::string title = request.title.empty() ? ProgramShortName() : request.title;
+    const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
+    if (answer != kNoAnswer) return answer;
+    std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramShortName().c_str());
+    ForgetWindowSystem();
+  }
+  WriteToStandardError(request.title.empty() ? request.text : request.title + ": " + request.text, "");
+  return kNoAnswer;
+}
 
 }  // namespace
 
@@ -81,8 +107,7 @@ Value CONFIRMBOX(const Value&, const Value& text, const Value& title, const Valu
   request.buttons = buttons.is_number() ? static_cast<int>(buttons.number()) : 0;
   request.style = style.is_number() ? static_cast<int>(style.number()) : 0;
   if (Answerer()) return Answerer()(request);
-  WriteToStandardError(request.title + ": " + request.text, "");
-  return kOk;
+  return ShowMessageBox(request);
 }
 
 Value MSGBOX(const Value& text, const Value& title) {
@@ -90,9 +115,11 @@ Value MSGBOX(const Value& text, const Value& title) {
   request.kind = DialogRequest::Kind::kMessageBox;
   request.text = TextForm(text);
   request.title = title.is_string() ? title.string() : "";
+  request.buttons = buttons::kOk;
+  request.style = icon::kInformation;
   if (Answerer()) return Answerer()(request);
-  WriteToStandardError(request.text, "");
-  return kOk;
+  ShowMessageBox(request);
+  return {};
 }
 
 }  // namespace corvane

@@ -81,7 +81,7 @@ bool Drain(int out_fd, int err_fd, Clock::time_point deadline, ChildResult* resu
 
 }  // namespace
 
-ChildResult RunChild(const ChildRequest& request) {
+StartedChild::StartedChild(const ChildRequest& request) : deadline_(request.deadline) {
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0) Check(errno, "pipe2");
@@ -106,7 +106,7 @@ ChildResult RunChild(const ChildRequest& request) {
   std::vector<char*> argv_pointers = Pointers(argv);
   std::vector<char*> environment_pointers = Pointers(environment);
 
-  const Clock::time_point start = Clock::now();
+  start_ = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv_pointers[0], &actions, nullptr, argv_pointers.data(),
                                   environment_pointers.data());
@@ -118,18 +118,34 @@ ChildResult RunChild(const ChildRequest& request) {
     ::close(err_pipe[0]);
     Check(spawned, "posix_spawn " + argv[0]);
   }
+  pid_ = pid;
+  out_fd_ = out_pipe[0];
+  err_fd_ = err_pipe[0];
+}
 
+StartedChild::~StartedChild() { Kill(); }
+
+ChildResult StartedChild::Kill() {
+  if (pid_ >= 0) ::kill(pid_, SIGKILL);
+  return Finish();
+}
+
+ChildResult StartedChild::Finish() {
   ChildResult result;
-  result.timed_out = !Drain(out_pipe[0], err_pipe[0], start + request.deadline, &result);
-  ::close(out_pipe[0]);
-  ::close(err_pipe[0]);
-  if (result.timed_out) ::kill(pid, SIGKILL);
+  if (pid_ < 0) return result;
+  result.timed_out = !Drain(out_fd_, err_fd_, start_ + deadline_, &result);
+  ::close(out_fd_);
+  ::close(err_fd_);
+  if (result.timed_out) ::kill(pid_, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
-  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  pid_ = -1;
+  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+
+ChildResult RunChild(const ChildRequest& request) { return StartedChild(request).Finish(); }
 
 }  // namespace test_support

@@ -35,6 +35,28 @@ struct ChildResult {
 // Throws std::runtime_error when the child cannot be started.
 ChildResult RunChild(const ChildRequest& request);
 
+// A child left running while the test acts on it (on its windows, say).
+// Finish collects it as RunChild does, its deadline counted from the start;
+// a child never finished is killed when this goes.
+class StartedChild {
+ public:
+  explicit StartedChild(const ChildRequest& request);  // throws as RunChild does
+  ~StartedChild();
+  StartedChild(const StartedChild&) = delete;
+  StartedChild& operator=(const StartedChild&) = delete;
+
+  ChildResult Finish();
+  // Kills the child and collects what it wrote until then.
+  ChildResult Kill();
+
+ private:
+  int pid_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::milliseconds deadline_;
+};
+
 }  // namespace test_support
 
 #endif  // CORVANE_TESTS_SUPPORT_CHILD_PROCESS_H_

@@ -1,0 +1,25 @@
+// The message box's icon: a red disc with a cross for stop, a yellow
+// triangle with "!" for exclamation, a blue disc with "i" for information.
+#ifndef CORVANE_GRAPHICAL_BOX_ICON_H_
+#define CORVANE_GRAPHICAL_BOX_ICON_H_
+
+#include <FL/Fl_Widget.H>
+
+#include "button_sets.h"
+
+namespace corvane::graphical {
+
+class BoxIcon final : public Fl_Widget {
+ public:
+  BoxIcon(int x, int y, int size, Icon icon) : Fl_Widget(x, y, size, size), icon_(icon) {}
+
+ protected:
+  void draw() override;
+
+ private:
+  Icon icon_;
+};
+
+}  // namespace corvane::graphical
+
+#endif  // CORVANE_GRAPHICAL_BOX_ICON_H_

@@ -1,0 +1,100 @@
+// The graphical console window on a real display: where it opens, how large,
+// under which title, and that what is written to it shows in its cells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_name.h"
+#include "child_process.h"
+#include "graphical_fixture.h"
+#include "scratch_dir.h"
+
+namespace graphical_test {
+namespace {
+
+using test_support::ChildRequest;
+using test_support::ChildResult;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::StartedChild;
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+
+class ConsoleGridTest : public GraphicalTest {};
+
+TEST_F(ConsoleGridTest, TextShowsInTheCellsTheCursorPutsItIn) {
+  // Two characters, a new line, and a line two characters longer than the
+  // grid is wide, which goes on in the next row.
+  ChildRequest request;
+  request.argv = {PROBE_PATH, PLUGIN_PATH, "console", "100", "50", "AB\n" + std::string(82, 'x')};
+  request.environment = {{"DISPLAY", display()}};
+  StartedChild probe(request);
+  const auto console = desktop().WaitForWindow("Probe Console");
+  ASSERT_TRUE(console);
+  const auto hold = desktop().WaitForWindow("Probe Hold");
+  ASSERT_TRUE(hold);
+  EXPECT_EQ(console->width, 640);
+  EXPECT_EQ(console->height, 400);
+  EXPECT_EQ(console->x, 100);
+  EXPECT_EQ(console->y, 50);
+  desktop().Screenshot(ScreenshotPath("console-grid"));
+
+  auto lit = [&](int row, int column, int columns) {
+    return desktop().LitPixels(console->x + column * kCellWidth, console->y + row * kCellHeight,
+                               columns * kCellWidth, kCellHeight);
+  };
+  EXPECT_GT(lit(0, 0, 1), 0);   // A
+  EXPECT_GT(lit(0, 1, 1), 0);   // B
+  EXPECT_EQ(lit(0, 2, 78), 0);  // the rest of the first line
+  EXPECT_GT(lit(1, 0, 1), 0);
+  EXPECT_GT(lit(1, 79, 1), 0);  // the last column of the second
+  EXPECT_GT(lit(2, 1, 1), 0);   // the wrapped two
+  EXPECT_EQ(lit(2, 2, 20), 0);
+
+  desktop().Type(*hold, "Return");
+  const ChildResult result = probe.Finish();
+  EXPECT_EQ(result.out, "1024x768\n1\n");
+}
+
+struct DesktopCase {
+  const char* name;
+  int width;
+  int height;
+  int x;  // where the window opens
+  int y;
+};
+
+class ProgramWindowTest : public GraphicalTest, public ::testing::WithParamInterface<DesktopCase> {
+ protected:
+  ProgramWindowTest() {
+    width_ = GetParam().width;
+    height_ = GetParam().height;
+  }
+  test_support::ScratchDir dir_;
+};
+
+TEST_P(ProgramWindowTest, OpensTheConsoleWindowCentredUnderTheProgramsName) {
+  // Without its table the program stops in the error box, its window up.
+  const std::string drive = dir_.File("drive");
+  ChildRequest request;
+  request.argv = {AGING_RESET_PATH};
+  request.directory = dir_.path();
+  request.environment = {{"CORVANE_CONSOLE", "graphical"}, {"DISPLAY", display()}, {"CORVANE_DRIVE_C", drive}};
+  StartedChild program(request);
+  ASSERT_TRUE(desktop().WaitForWindow("Corvane Error Message")) << "no error box";
+  const auto window = desktop().WaitForWindow("aging-reset");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->width, 640);
+  EXPECT_EQ(window->height, 400);
+  EXPECT_EQ(window->x, GetParam().x);
+  EXPECT_EQ(window->y, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ProgramWindowTest,
+                         ::testing::Values(DesktopCase{"Xga", 1024, 768, 192, 184},
+                                           DesktopCase{"OddWidthDropsTheHalfPixel", 1365, 768, 362, 184},
+                                           DesktopCase{"SmallerThanTheWindowPartlyOff", 600, 400, -20, 0}),
+                         test_support::CaseName());
+
+}  // namespace
+}  // namespace graphical_test

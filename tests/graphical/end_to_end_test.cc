@@ -1,0 +1,191 @@
+// The program in graphical mode, end to end: a missing VIDF06 brings up the
+// Retry/Cancel box, and each way through it ends as it should. Standard
+// input is not a terminal here, as for a program started from a desktop:
+// graphical mode still shows its boxes and waits for them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "child_process.h"
+#include "file_contents.h"
+#include "graphical_fixture.h"
+#include "program_runs.h"
+#include "scratch_dir.h"
+
+namespace graphical_test {
+namespace {
+
+using errors_test::MakeDrive;
+using errors_test::PlaceSampleTable;
+using errors_test::TableIsReset;
+using test_support::ChildRequest;
+using test_support::ChildResult;
+using test_support::Exists;
+using test_support::StartedChild;
+
+const char kErrorTitle[] = "Corvane Error Message";
+const char kProgram[] = "aging-reset";
+
+class GraphicalRunTest : public GraphicalTest {
+ protected:
+  void SetUp() override {
+    GraphicalTest::SetUp();
+    drive_ = MakeDrive(dir_);
+    std::filesystem::create_directory(work_);
+  }
+  ChildRequest Program(const std::string& display_name) const {
+    ChildRequest request;
+    request.argv = {AGING_RESET_PATH};
+    request.directory = work_;
+    request.environment = {{"CORVANE_CONSOLE", "graphical"}, {"DISPLAY", display_name}, {"CORVANE_DRIVE_C", drive_}};
+    return request;
+  }
+  // The error box of the missing table: Retry and Cancel.
+  XWindow ErrorBox() const {
+    const auto box = desktop().WaitForBox(kErrorTitle);
+    if (!box) ADD_FAILURE() << "no error box came up";
+    return box.value_or(XWindow{});
+  }
+  bool LogWritten() const { return Exists(work_ + "/KVTERROR.LOG"); }
+
+  test_support::ScratchDir dir_;
+  std::string drive_;
+  const std::string work_ = dir_.File("work");
+};
+
+TEST_F(GraphicalRunTest, CancelThenYesWritesTheLogAndEndsWithCode1) {
+  StartedChild program(Program(display()));
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(desktop().Screenshot(ScreenshotPath("error-box")));
+  ClickButton(box, 2, 1);  // Cancel
+  const auto question = desktop().WaitForBox(kErrorTitle, box.id);
+  ASSERT_TRUE(question) << "no Exit with LOG file question";
+  ClickButton(*question, 2, 0);  // Yes
+  // The console window and the notice share the program's name; the
+  // console is the one of 640 by 400 pixels.
+  std::string console_id;
+  for (const XWindow& window : desktop().Windows()) {
+    if (window.name == kProgram && window.width == 640 && window.height == 400) console_id = window.id;
+  }
+  ASSERT_FALSE(console_id.empty()) << "no console window";
+  const auto notice = desktop().WaitForBox(kProgram, console_id);
+  ASSERT_TRUE(notice) << "no notice of the log";
+  EXPECT_TRUE(desktop().Screenshot(ScreenshotPath("log-notice")));
+  desktop().Type(*notice, "Return");
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(LogWritten());
+}
+
+TEST_F(GraphicalRunTest, CancelThenNoBreaksWithoutALog) {
+  StartedChild program(Program(display()));
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  desktop().Type(box, "Escape");  // Cancel
+  const auto question = desktop().WaitForBox(kErrorTitle, box.id);
+  ASSERT_TRUE(question);
+  desktop().Type(*question, "Tab Return");  // No
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "aging-reset: the run was cancelled by an error\n");
+  EXPECT_FALSE(LogWritten());
+}
+
+TEST_F(GraphicalRunTest, RetryOnceTheTableIsThereCarriesTheJobOn) {
+  StartedChild program(Program(display()));
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  ClickButton(box, 2, 0);  // Retry
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(LogWritten());
+  EXPECT_TRUE(TableIsReset(drive_));
+}
+
+TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
+  StartedChild program(Program(display()));
+  ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  server().Kill();
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(LogWritten());
+  EXPECT_TRUE(run.err.starts_with("aging-reset: the connection to the display was lost\n")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\nError log was written to the file KVTERROR.LOG\n")) << run.err;
+}
+
+// Without a display, or without the plug-in, the run is the one without
+// graphical mode: no terminal here, so no dialog, the log and code 1.
+class WithoutGraphicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = MakeDrive(dir_);
+    std::filesystem::create_directory(work_);
+  }
+  ChildResult Run(ChildRequest request) const {
+    request.argv = {AGING_RESET_PATH};
+    request.directory = work_;
+    request.environment.emplace("CORVANE_CONSOLE", "graphical");
+    request.environment.emplace("CORVANE_DRIVE_C", drive_);
+    return test_support::RunChild(request);
+  }
+  test_support::ScratchDir dir_;
+  std::string drive_;
+  const std::string work_ = dir_.File("work");
+};
+
+const char kNotice[] = "\n\rError log was written to the file KVTERROR.LOG";
+
+TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
+  ChildRequest request;
+  request.unset = {"DISPLAY"};
+  const ChildResult run = Run(request);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: DISPLAY is not set\n") + kNotice);
+  EXPECT_TRUE(Exists(work_ + "/KVTERROR.LOG"));
+}
+
+TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
+  ChildRequest request;
+  request.environment = {{"DISPLAY", dir_.File("no-such-server") + ":0"}};
+  const ChildResult run = Run(request);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: the X display cannot be opened\n") + kNotice);
+}
+
+TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
+  // The same runtime library, loaded from a directory of its own; the
+  // plug-in beside the build's runtime, and one in the working directory,
+  // are not its plug-in.
+  const std::string lonely = dir_.File("runtime");
+  std::filesystem::create_directory(lonely);
+  std::filesystem::copy_file(std::string(RUNTIME_DIR) + "/libcorvane.so.1", lonely + "/libcorvane.so.1");
+  std::filesystem::copy_file(PLUGIN_PATH, work_ + "/libcorvane-graphical.so");
+  ChildRequest request;
+  request.environment = {{"LD_LIBRARY_PATH", lonely + ":" + RUNTIME_DIR}, {"DISPLAY", ":0"}};
+  const ChildResult run = Run(request);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            std::string("aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
+                        "runtime library\n") +
+                kNotice);
+}
+
+}  // namespace
+}  // namespace graphical_test

@@ -1,0 +1,32 @@
+// A test on a desktop of its own.
+#include "graphical_fixture.h"
+
+#include <filesystem>
+
+#include "box_layout.h"
+
+namespace graphical_test {
+
+namespace layout = corvane::graphical::box_layout;
+
+void GraphicalTest::SetUp() {
+  std::string why_not;
+  server_ = XvfbServer::Start(width_, height_, &why_not);
+  if (!server_) {
+    if (GraphicalTestsRequired()) FAIL() << why_not;
+    GTEST_SKIP() << why_not;
+  }
+  desktop_.emplace(server_->display());
+}
+
+void GraphicalTest::ClickButton(const XWindow& box, int count, int index) const {
+  desktop().Click(box, layout::ButtonLeft(box.width, count, index) + layout::kButtonWidth / 2,
+                  layout::ButtonTop(box.height) + layout::kButtonHeight / 2);
+}
+
+std::string GraphicalTest::ScreenshotPath(const std::string& name) {
+  std::filesystem::create_directories(SCREENSHOT_DIR);
+  return std::string(SCREENSHOT_DIR) + "/" + name + ".png";
+}
+
+}  // namespace graphical_test

@@ -1,0 +1,41 @@
+// A test on a desktop of its own: a private Xvfb started for each test,
+// skipped where there is no Xvfb unless the graphical tests are required.
+#ifndef CORVANE_TESTS_GRAPHICAL_GRAPHICAL_FIXTURE_H_
+#define CORVANE_TESTS_GRAPHICAL_GRAPHICAL_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "x_desktop.h"
+#include "xvfb_server.h"
+
+namespace graphical_test {
+
+class GraphicalTest : public ::testing::Test {
+ protected:
+  // The desktop's size; a test that wants another sets it before SetUp.
+  void SetUp() override;
+
+  const std::string& display() const { return server_->display(); }
+  const XDesktop& desktop() const { return *desktop_; }
+  XvfbServer& server() { return *server_; }
+
+  // Clicks the index-th button (from 0) of a message box of count buttons.
+  void ClickButton(const XWindow& box, int count, int index) const;
+  // Where screenshots go: the test's output in the build tree, for a person to look at.
+  static std::string ScreenshotPath(const std::string& name);
+
+  int width_ = 1024;
+  int height_ = 768;
+
+ private:
+  std::unique_ptr<XvfbServer> server_;
+  std::optional<XDesktop> desktop_;
+};
+
+}  // namespace graphical_test
+
+#endif  // CORVANE_TESTS_GRAPHICAL_GRAPHICAL_FIXTURE_H_

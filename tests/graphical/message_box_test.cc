@@ -1,0 +1,142 @@
+// The message box on a real display: each button set's buttons, and the
+// answer that a click, a key or closing the box gives.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "box_layout.h"
+#include "case_name.h"
+#include "child_process.h"
+#include "graphical_fixture.h"
+
+namespace graphical_test {
+namespace {
+
+using test_support::ChildRequest;
+using test_support::ChildResult;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::StartedChild;
+
+namespace layout = corvane::graphical::box_layout;
+
+const char kBoxTitle[] = "Probe Box";
+
+// What the user does, one step at a time: "click N" on the N-th button from
+// 0, "key K..." with xdotool key names, "close" as a window manager would,
+// "stays" to see that the box is still up after what came before.
+struct BoxCase {
+  const char* name;
+  int buttons;
+  std::vector<std::string> steps;
+  int answer;
+};
+
+class MessageBoxTest : public GraphicalTest, public ::testing::WithParamInterface<BoxCase> {
+ protected:
+  StartedChild StartBox(int buttons, int style, const std::string& text) const {
+    ChildRequest request;
+    request.argv = {PROBE_PATH, PLUGIN_PATH, "box", std::to_string(buttons), std::to_string(style), text};
+    request.environment = {{"DISPLAY", display()}};
+    return StartedChild(request);
+  }
+};
+
+int ButtonCount(int buttons) {
+  switch (buttons) {
+    case 2:
+      return 3;
+    case 1:
+    case 4:
+    case 5:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+TEST_P(MessageBoxTest, AnswersWithTheCodeOfWhatTheUserDid) {
+  StartedChild probe = StartBox(GetParam().buttons, 48, "Line one\nLine two");
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+
+  for (const std::string& step : GetParam().steps) {
+    std::istringstream words(step);
+    std::string verb;
+    words >> verb;
+    if (verb == "click") {
+      int index = 0;
+      words >> index;
+      ClickButton(*box, ButtonCount(GetParam().buttons), index);
+    } else if (verb == "key") {
+      std::string keys;
+      std::getline(words, keys);
+      desktop().Type(*box, keys);
+    } else if (verb == "close") {
+      desktop().RequestClose(*box);
+    } else if (verb == "stays") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      EXPECT_TRUE(desktop().WaitForWindow(kBoxTitle, "", std::chrono::milliseconds(0))) << "the box went away";
+    }
+  }
+  const ChildResult result = probe.Finish();
+  ASSERT_FALSE(result.timed_out) << "the box did not answer";
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, std::to_string(GetParam().answer) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ButtonSets, MessageBoxTest,
+    ::testing::Values(
+        BoxCase{"OkClickOk", 0, {"click 0"}, 1}, BoxCase{"OkEnter", 0, {"key Return"}, 1},
+        BoxCase{"OkEscape", 0, {"key Escape"}, 1}, BoxCase{"OkClosed", 0, {"close"}, 1},
+        BoxCase{"OkCancelClickOk", 1, {"click 0"}, 1}, BoxCase{"OkCancelClickCancel", 1, {"click 1"}, 2},
+        BoxCase{"OkCancelEnter", 1, {"key Return"}, 1}, BoxCase{"OkCancelTabEnter", 1, {"key Tab Return"}, 2},
+        BoxCase{"OkCancelEscape", 1, {"key Escape"}, 2}, BoxCase{"OkCancelClosed", 1, {"close"}, 2},
+        BoxCase{"AbortRetryIgnoreClickAbort", 2, {"click 0"}, 3},
+        BoxCase{"AbortRetryIgnoreClickRetry", 2, {"click 1"}, 4},
+        BoxCase{"AbortRetryIgnoreClickIgnore", 2, {"click 2"}, 5},
+        BoxCase{"AbortRetryIgnoreEnter", 2, {"key Return"}, 3},
+        BoxCase{"AbortRetryIgnoreTabSpace", 2, {"key Tab space"}, 4},
+        BoxCase{"AbortRetryIgnoreEscapeDoesNothing", 2, {"key Escape", "stays", "click 1"}, 4},
+        BoxCase{"AbortRetryIgnoreCloseDoesNothing", 2, {"close", "stays", "click 2"}, 5},
+        BoxCase{"YesNoClickYes", 4, {"click 0"}, 6}, BoxCase{"YesNoClickNo", 4, {"click 1"}, 7},
+        BoxCase{"YesNoEnter", 4, {"key Return"}, 6}, BoxCase{"YesNoRightArrowEnter", 4, {"key Right Return"}, 7},
+        BoxCase{"YesNoEscapeDoesNothing", 4, {"key Escape", "stays", "click 1"}, 7},
+        BoxCase{"YesNoCloseDoesNothing", 4, {"close", "stays", "key Return"}, 6},
+        BoxCase{"RetryCancelClickRetry", 5, {"click 0"}, 4}, BoxCase{"RetryCancelClickCancel", 5, {"click 1"}, 2},
+        BoxCase{"RetryCancelEnter", 5, {"key Return"}, 4}, BoxCase{"RetryCancelEscape", 5, {"key Escape"}, 2},
+        BoxCase{"RetryCancelClosed", 5, {"close"}, 2}),
+    test_support::CaseName());
+
+struct IconCase {
+  const char* name;
+  int style;
+  int x;  // a point of the icon off its mark
+  int y;
+  const char* colour;
+};
+
+class MessageBoxIconTest : public MessageBoxTest {};
+
+TEST_F(MessageBoxIconTest, ShowsTheIconOfTheStyle) {
+  const IconCase cases[] = {{"Stop", 16 + 131072, 16, 4, "#FF0000"},
+                            {"Exclamation", 48 + 131072, 6, 29, "#FFFF00"},
+                            {"Information", 64, 16, 4, "#0000FF"},
+                            {"AnyOtherIsInformation", 32, 16, 4, "#0000FF"}};
+  for (const IconCase& icon : cases) {
+    SCOPED_TRACE(icon.name);
+    StartedChild probe = StartBox(0, icon.style, "An icon");
+    const auto box = desktop().WaitForBox(kBoxTitle);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(desktop().PixelColour(box->x + layout::kMargin + icon.x, box->y + layout::kMargin + icon.y),
+              icon.colour);
+    desktop().Type(*box, "Return");
+    EXPECT_EQ(probe.Finish().out, "1\n");
+  }
+}
+
+}  // namespace
+}  // namespace graphical_test

@@ -1,0 +1,64 @@
+// Drives the graphical plug-in directly, for the tests that act on its
+// windows from outside:
+//   window-system-probe PLUGIN box BUTTONS STYLE TEXT
+//     shows one message box titled "Probe Box" and prints its answer;
+//   window-system-probe PLUGIN console X Y TEXT
+//     prints the desktop size, opens an 80x25 console window titled "Probe
+//     Console" at X,Y, writes TEXT to it, and holds it until the message box
+//     "Probe Hold" is answered.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "corvane/window_system.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT | console X Y TEXT\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  void* plugin = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  if (plugin == nullptr) {
+    std::fprintf(stderr, "%s\n", ::dlerror());
+    return 3;
+  }
+  auto open = reinterpret_cast<corvane::OpenWindowSystem>(::dlsym(plugin, corvane::kOpenWindowSystem));
+  if (open == nullptr) return 3;
+  std::string why_not;
+  const std::unique_ptr<corvane::WindowSystem> windows(open(&why_not));
+  if (!windows) {
+    std::fprintf(stderr, "%s\n", why_not.c_str());
+    return 4;
+  }
+  const std::string mode = argv[2];
+  if (mode == "box" && argc == 6) {
+    std::printf("%d\n", windows->MessageBox(argv[5], "Probe Box", std::stoi(argv[3]), std::stoi(argv[4])));
+    return 0;
+  }
+  if (mode == "console" && argc == 6) {
+    int width = 0;
+    int height = 0;
+    windows->CurrentSize(&width, &height);
+    std::printf("%dx%d\n", width, height);
+    std::fflush(stdout);
+    corvane::ConsoleWindowSpec spec;
+    spec.x = std::stod(argv[3]);
+    spec.y = std::stod(argv[4]);
+    spec.title = "Probe Console";
+    spec.font_name = "Fenmar Crt";
+    const std::unique_ptr<corvane::ConsoleWindow> console = windows->OpenConsoleWindow(spec);
+    if (!console) return 5;
+    console->Write(argv[5]);
+    std::printf("%d\n", windows->MessageBox("The console is up.", "Probe Hold", 0, 64));
+    return 0;
+  }
+  return Usage();
+}

@@ -1,0 +1,141 @@
+// The test's hands and eyes on an X display.
+#include "x_desktop.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "child_process.h"
+
+namespace graphical_test {
+namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(100);
+
+}  // namespace
+
+std::string XDesktop::Run(std::vector<std::string> argv) const {
+  test_support::ChildRequest request;
+  request.argv = std::move(argv);
+  request.environment = {{"DISPLAY", display_}};
+  request.deadline = std::chrono::seconds(10);
+  return test_support::RunChild(request).out;
+}
+
+bool XDesktop::Viewable(const XWindow& window) const {
+  return Run({"/usr/bin/xwininfo", "-id", window.id}).find("Map State: IsViewable") != std::string::npos;
+}
+
+std::vector<XWindow> XDesktop::Windows() const {
+  // 0x200007 "aging-reset": ("FLTK" "FLTK")  640x400+-20+0  +-20+0
+  static const std::regex line(R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re");
+  std::vector<XWindow> windows;
+  std::istringstream listing(Run({"/usr/bin/xwininfo", "-root", "-tree"}));
+  for (std::string text; std::getline(listing, text);) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line)) continue;
+    windows.push_back({m[1], m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
+  }
+  return windows;
+}
+
+std::optional<XWindow> XDesktop::WaitForWindow(const std::string& name, const std::string& other,
+                                               std::chrono::milliseconds patience) const {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  do {
+    for (const XWindow& window : Windows()) {
+      if (window.name == name && window.id != other && Viewable(window)) return window;
+    }
+    std::this_thread::sleep_for(kPoll);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+std::optional<XWindow> XDesktop::WaitForBox(const std::string& name, const std::string& other,
+                                            std::chrono::milliseconds patience) const {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  const std::optional<XWindow> box = WaitForWindow(name, other, patience);
+  if (!box) return std::nullopt;
+  // Mapped is not yet drawn: a box is painted once it shows its background,
+  // its text, its icon and its buttons, far more than two colours.
+  do {
+    const std::string colours = Run({"/usr/bin/import", "-window", box->id, "-format", "%k", "info:"});
+    if (std::atoi(colours.c_str()) > 2) return box;
+    std::this_thread::sleep_for(kPoll);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+bool XDesktop::WaitUntilGone(const std::string& id, std::chrono::milliseconds patience) const {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  do {
+    bool there = false;
+    for (const XWindow& window : Windows()) there = there || window.id == id;
+    if (!there) return true;
+    std::this_thread::sleep_for(kPoll);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+void XDesktop::Type(const XWindow& window, const std::string& keys) const {
+  std::vector<std::string> argv = {"/usr/bin/xdotool", "windowfocus", window.id, "key", "--delay", "50"};
+  std::istringstream names(keys);
+  for (std::string key; names >> key;) argv.push_back(key);
+  Run(argv);
+}
+
+void XDesktop::Click(const XWindow& window, int x, int y) const {
+  Run({"/usr/bin/xdotool", "mousemove", std::to_string(window.x + x), std::to_string(window.y + y), "click", "1"});
+}
+
+void XDesktop::RequestClose(const XWindow& window) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(window.id, nullptr, 16);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+}
+
+bool XDesktop::Screenshot(const std::string& path) const {
+  test_support::ChildRequest request;
+  request.argv = {"/usr/bin/import", "-window", "root", path};
+  request.environment = {{"DISPLAY", display_}};
+  return test_support::RunChild(request).exit_code == 0;
+}
+
+std::string XDesktop::PixelColour(int x, int y) const {
+  // 0,0: (65535,0,0)  #FFFF00000000  red
+  static const std::regex pixel(R"(#([0-9A-F]{2})[0-9A-F]{2}([0-9A-F]{2})[0-9A-F]{2}([0-9A-F]{2})[0-9A-F]{2}\b)");
+  static const std::regex short_pixel(R"(#([0-9A-F]{6})\b)");
+  const std::string text = Run({"/usr/bin/import", "-window", "root", "-crop",
+                                "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
+  std::smatch m;
+  if (std::regex_search(text, m, pixel)) return "#" + m[1].str() + m[2].str() + m[3].str();
+  if (std::regex_search(text, m, short_pixel)) return "#" + m[1].str();
+  return text;
+}
+
+int XDesktop::LitPixels(int x, int y, int width, int height) const {
+  const std::string text =
+      Run({"/usr/bin/import", "-window", "root", "-crop",
+           std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y),
+           "txt:-"});
+  int lit = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.find("(0,0,0)") == std::string::npos) ++lit;
+  }
+  return lit;
+}
+
+}  // namespace graphical_test
