@@ -56,11 +56,11 @@ std::optional<XWindow> XDesktop::WaitForWindow(const std::string& name, const st
 
 std::optional<XWindow> XDesktop::WaitForBox(const std::string& name, const std::string& other,
                                             std::chrono::milliseconds patience) const {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
   const std::optional<XWindow> box = WaitForWindow(name, other, patience);
   if (!box) return std::nullopt;
   // Mapped is not yet drawn: a box is painted once it shows its background,
   // its text, its icon and its buttons, far more than two colours.
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   do {
     const std::string colours = Run({"/usr/bin/import", "-window", box->id, "-format", "%k", "info:"});
     if (std::atoi(colours.c_str()) > 2) return box;

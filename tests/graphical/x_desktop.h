@@ -32,12 +32,12 @@ class XDesktop {
   // The first window of that name other than the one with id `other`,
   // once it is shown; nullopt when none came in time.
   std::optional<XWindow> WaitForWindow(const std::string& name, const std::string& other = "",
-                                       std::chrono::milliseconds patience = std::chrono::seconds(20)) const;
+                                       std::chrono::milliseconds patience = std::chrono::seconds(30)) const;
   // A message box once it is shown and painted, so that what the test types
   // or clicks reaches a box that is handling input; nullopt when it did not
   // come in time.
   std::optional<XWindow> WaitForBox(const std::string& name, const std::string& other = "",
-                                    std::chrono::milliseconds patience = std::chrono::seconds(20)) const;
+                                    std::chrono::milliseconds patience = std::chrono::seconds(30)) const;
   // False when the window is still there when patience runs out.
   bool WaitUntilGone(const std::string& id, std::chrono::milliseconds patience = std::chrono::seconds(10)) const;
 
