@@ -16,6 +16,7 @@
 #include "engines.h"
 #include "registry.h"
 #include "settings_state.h"
+#include "table_errors.h"
 #include "work_area.h"
 
 namespace corvane {
@@ -50,8 +51,21 @@ void ResetRuntime() {
   ResetSettings();
   ResetErrorBlock();
   SetErrorLevel(0);
+  ForgetWriteFailures();
   CloseProcessConsole();
   DecideApplicationType();
+}
+
+// The error level, unless a table write failed in a run that would have
+// ended as a success: then 1, and a line that says why.
+int ExitCode() {
+  const int level = static_cast<int>(ErrorLevel().number());
+  if (level != 0 || FirstWriteFailure().empty()) return level;
+  std::string why;
+  for (const char c : FirstWriteFailure()) why += c >= ' ' && c != '\x7f' ? c : '?';
+  std::fprintf(stderr, "%s: a table was not written safely (%s); the run ends with exit code 1\n",
+               ProgramShortName().c_str(), why.c_str());
+  return 1;
 }
 
 // What outlives the exit procedures is let go: open tables lose their
@@ -174,7 +188,7 @@ int RunProgram(const StartRecord& record) {
     return 1;
   }
   std::fflush(stdout);
-  return static_cast<int>(ErrorLevel().number());
+  return ExitCode();
 }
 
 }  // namespace corvane

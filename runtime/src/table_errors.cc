@@ -14,6 +14,12 @@ using Code = dbf::Status::Code;
 // Platform code for an open that failed for a reason of the data itself.
 constexpr int kInvalidData = 13;
 
+std::string first_write_failure;
+
+bool IsWriteFailure(Code code) {
+  return code == Code::kWriteFailed || code == Code::kCommitFailed || code == Code::kCloseFailed;
+}
+
 struct Kind {
   int gen_code;
   int sub_code;
@@ -63,6 +69,10 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   error->canRetry = kind.can_retry;
   error->canDefault = kind.can_default;
   error->cargo = status.message;
+  if (IsWriteFailure(status.code)) {
+    error->canRetry = status.retryable;
+    if (first_write_failure.empty()) first_write_failure = std::string(file_name) + ": " + status.message;
+  }
   int platform_code = PlatformCode(status.sys_errno, kind.step);
   if (status.code == Code::kLocked) {
     platform_code = kSharingViolation;
@@ -75,6 +85,9 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   }
   return error;
 }
+
+const std::string& FirstWriteFailure() { return first_write_failure; }
+void ForgetWriteFailures() { first_write_failure.clear(); }
 
 std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
                                                std::string_view file_name, std::string_view cargo) {

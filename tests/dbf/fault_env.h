@@ -1,12 +1,14 @@
 // An Env for tests that fails, tears or refuses chosen calls.
 //
-// Every call that changes a file or a directory (a write, a sync, creating or
-// removing a file, syncing a directory) is counted from 1. The plan makes
+// Every call that changes a file or a directory (a write, a resize, a sync,
+// a change of owner or mode, creating or removing a file, syncing a
+// directory) is counted from 1. The plan makes
 // call number `fail_at` return `error`; with `persistent`, that call and all
 // later ones fail and nothing more reaches the disk, which is what a killed
 // process leaves behind. `short_writes` makes every write move at most half
 // its bytes; `locked` makes every lock request report a conflict;
-// `failing_reads` makes every read fail with `error`.
+// `failing_reads` makes every read fail with `error`; `failing_close` makes
+// every close release the file and then report `error`.
 #ifndef CORVANE_TESTS_DBF_FAULT_ENV_H_
 #define CORVANE_TESTS_DBF_FAULT_ENV_H_
 
@@ -27,6 +29,7 @@ class FaultEnv final : public Env {
     bool short_writes = false;
     bool locked = false;
     bool failing_reads = false;  // every read fails with `error`
+    bool failing_close = false;
   };
 
   explicit FaultEnv(Plan plan) : plan_(plan) {}

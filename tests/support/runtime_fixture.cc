@@ -16,6 +16,7 @@
 #include "process_state.h"
 #include "session.h"
 #include "settings_state.h"
+#include "table_errors.h"
 #include "work_area.h"
 
 namespace test_support {
@@ -27,6 +28,7 @@ void ResetRuntimeState() {
   corvane::ResetSettings();
   corvane::ResetErrorBlock();
   corvane::SetErrorLevel(0);
+  corvane::ForgetWriteFailures();
   corvane::CloseProcessConsole();
   corvane::SetApplicationType(corvane::kNoConsole);
   corvane::SetSessionError(0, "");
