@@ -51,6 +51,11 @@ class RecordWindow {
   void Accept();
   // The changed bytes go back to their loaded values.
   void Revert();
+  // Holds no records any more, so that the next move reads them anew.
+  void Clear() {
+    size_ = 0;
+    ClearChanged();
+  }
 
  private:
   uint64_t OffsetOf(size_t slot_byte) const {

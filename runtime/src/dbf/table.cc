@@ -222,7 +222,10 @@ class TableImpl final : public Table {
     pending_ = CommitStep::kNone;
     failure_ = Status::Ok();
     stamped_ = false;
-    return ReloadWindow();
+    // The rollback is done; a window that cannot be read again now is read,
+    // and its failure reported, by the next move.
+    if (!ReloadWindow().ok()) window_.Clear();
+    return Status::Ok();
   }
 
   Status Close() override {
