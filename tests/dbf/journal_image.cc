@@ -30,7 +30,8 @@ void PadToPage(std::string* bytes) { bytes->resize((bytes->size() + kPage - 1) /
 }  // namespace
 
 std::string JournalImage(const std::string& table, const std::vector<JournalBatch>& batches) {
-  const uint32_t header_length = static_cast<unsigned char>(table[8]) | static_cast<unsigned char>(table[9]) << 8;
+  const uint32_t header_length =
+      uint32_t{static_cast<unsigned char>(table[8])} | uint32_t{static_cast<unsigned char>(table[9])} << 8;
   const std::string recorded = table.substr(0, header_length);
   std::string fixed = "CVDBFJRN" + U32(2) + U32(kNonce) + U64(table.size()) + U32(kPage) + U32(header_length);
   std::string journal = fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
