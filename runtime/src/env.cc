@@ -24,11 +24,14 @@ class PosixFile final : public File {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Stat(uint64_t* size, bool* regular) override {
+  int Stat(FileStatus* status) override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return errno;
-    *size = static_cast<uint64_t>(st.st_size);
-    *regular = S_ISREG(st.st_mode);
+    status->size = static_cast<uint64_t>(st.st_size);
+    status->regular = S_ISREG(st.st_mode);
+    status->mode = st.st_mode & 07777;
+    status->uid = st.st_uid;
+    status->gid = st.st_gid;
     return 0;
   }
 
@@ -63,6 +66,18 @@ class PosixFile final : public File {
     }
   }
 
+  int SetSize(uint64_t size) override {
+    return RetryOnEintr([&] { return ::ftruncate(fd_, static_cast<off_t>(size)); });
+  }
+
+  int ChangeOwner(int64_t uid, int64_t gid) override {
+    return ::fchown(fd_, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0 ? 0 : errno;
+  }
+
+  int ChangeMode(uint32_t mode) override {
+    return ::fchmod(fd_, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+  }
+
   int Sync() override {
     // No retry loop: after a failed write-back the kernel may already have
     // marked the pages clean, so a second success would prove nothing.
@@ -91,13 +106,17 @@ class PosixEnv final : public Env {
       case OpenMode::kReadWrite:
         flags |= O_RDWR;
         break;
+      case OpenMode::kReadOnlyNoLink:
+        flags |= O_RDONLY | O_NOFOLLOW;
+        break;
       case OpenMode::kCreateNew:
-        flags |= O_RDWR | O_CREAT | O_EXCL;
+        flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
         break;
     }
     int fd;
     do {
-      fd = ::open(path.c_str(), flags, 0644);
+      // Owner-only: whoever creates a file here widens its access afterwards.
+      fd = ::open(path.c_str(), flags, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     *out = std::make_unique<PosixFile>(fd);

@@ -13,8 +13,10 @@
 #include "corvane/error_block.h"
 #include "corvane/value.h"
 #include "process_state.h"
+#include "printable_text.h"
 #include "registry.h"
 #include "runtime_reset.h"
+#include "table_errors.h"
 #include "work_area.h"
 
 namespace corvane {
@@ -38,6 +40,16 @@ void AddExitProcedure(Procedure procedure) {
     if (known == procedure) return;  // the same procedure runs once
   }
   ExitProcedures().push_back(procedure);
+}
+
+// The error level, unless a table write failed in a run that would have
+// ended as a success: then 1, and a line that says why.
+int ExitCode() {
+  const int level = static_cast<int>(ErrorLevel().number());
+  if (level != 0 || FirstWriteFailure().empty()) return level;
+  std::fprintf(stderr, "%s: a table was not written safely (%s); the run ends with exit code 1\n",
+               ProgramShortName().c_str(), PrintableText(FirstWriteFailure()).c_str());
+  return 1;
 }
 
 // What outlives the exit procedures is let go: open tables lose their
@@ -163,7 +175,7 @@ int RunProgram(const StartRecord& record) {
     return 1;
   }
   std::fflush(stdout);
-  return static_cast<int>(ErrorLevel().number());
+  return ExitCode();
 }
 
 }  // namespace corvane

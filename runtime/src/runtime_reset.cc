@@ -11,6 +11,7 @@
 #include "run.h"
 #include "session.h"
 #include "settings.h"
+#include "table_errors.h"
 #include "work_area.h"
 
 namespace corvane {
@@ -23,6 +24,7 @@ void ResetRuntime() {
   ResetSettings();
   ResetErrorBlock();
   SetErrorLevel(0);
+  ForgetWriteFailures();
   SetSessionError(0, "");
   SetEnvironmentTexts({});
   CloseProcessConsole();

@@ -7,10 +7,10 @@ namespace corvane {
 
 // Forgets the program's procedures and exit procedures, drops open work
 // areas without committing, unloads the table engines, puts back the
-// settings, the error block, the error level, the session's last error and
-// the texts of the environment and the file seam, and gives the terminal
-// back. The
-// application type is left alone: a run decides it afresh, a test sets it.
+// settings, the error block, the error level, the record of failed table
+// writes, the session's last error, the texts of the environment and the
+// file seam, and gives the terminal back. The application type is left
+// alone: a run decides it afresh, a test sets it.
 void ResetRuntime();
 
 }  // namespace corvane

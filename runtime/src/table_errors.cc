@@ -14,6 +14,12 @@ using Code = dbf::Status::Code;
 // Platform code for an open that failed for a reason of the data itself.
 constexpr int kInvalidData = 13;
 
+std::string first_write_failure;
+
+bool IsWriteFailure(Code code) {
+  return code == Code::kWriteFailed || code == Code::kCommitFailed || code == Code::kCloseFailed;
+}
+
 struct Kind {
   int gen_code;
   int sub_code;
@@ -69,6 +75,10 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   error->cargo = status.code == Code::kLocked
                      ? "The table is in use by another program and cannot be opened for exclusive use"
                      : status.message;
+  if (IsWriteFailure(status.code)) {
+    error->canRetry = status.retryable;
+    if (first_write_failure.empty()) first_write_failure = std::string(file_name) + ": " + status.message;
+  }
   error->osCode = platform_code;
   if (kind.gen_code == gen::kOpen) {
     SetSessionError(platform_code != 0 ? platform_code : kInvalidData,
@@ -76,6 +86,9 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   }
   return error;
 }
+
+const std::string& FirstWriteFailure() { return first_write_failure; }
+void ForgetWriteFailures() { first_write_failure.clear(); }
 
 std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
                                                std::string_view file_name, std::string_view cargo) {

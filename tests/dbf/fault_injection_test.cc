@@ -1,6 +1,7 @@
 // Every write, sync, create and remove of a transaction, failed in turn:
 // the error comes back with its errno, and afterwards the table holds either
-// all of the old bytes or all of the new ones.
+// all of the old bytes or all of the new ones. A failure offered for a retry
+// is mended by the retry; any other leaves nothing for a retry to do.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -90,6 +91,118 @@ INSTANTIATE_TEST_SUITE_P(Modes, FaultSweepTest,
                                            FaultMode{"IoErrorOnce", EIO, false},
                                            FaultMode{"DeadFromThere", EIO, true}),
                          CaseName());
+
+// One commit of changes held in memory, with call `at` failing once.
+class CommitRetryTest : public ::testing::Test {
+ protected:
+  Status Commit(FaultEnv* env) {
+    Table::Options options;
+    options.env = env;
+    Status status = Table::Open(path_, Table::Access::kExclusive, options, &table_);
+    if (!status.ok()) return status;
+    for (uint32_t n = 1; n <= kRecords; ++n) {
+      EXPECT_TRUE(table_->GoTo(n).ok());
+      if (!table_->IsDeleted()) {
+        EXPECT_TRUE(table_->PutNumber(2, 0).ok());
+      }
+    }
+    return table_->Commit();
+  }
+
+  ScratchDir dir_;
+  std::string path_ = dir_.File("VIDF06.DBF");
+  std::unique_ptr<Table> table_;
+};
+
+TEST_F(CommitRetryTest, ARetryRedoesTheFailedStepOrIsNotOffered) {
+  const std::string old_table = testing::CleanTableWith(kRecords);
+  WriteFile(path_, old_table);
+  FaultEnv clean_env({});
+  ASSERT_TRUE(Commit(&clean_env).ok());
+  table_.reset();
+  const std::string new_table = ReadFile(path_);
+
+  int retryable = 0;
+  for (int at = 1; at <= clean_env.calls(); ++at) {
+    SCOPED_TRACE("failing mutating call " + std::to_string(at));
+    WriteFile(path_, old_table);
+    FaultEnv env({.fail_at = at, .error = EIO});
+    Status status = Commit(&env);
+    ASSERT_FALSE(status.ok());
+    const int calls = env.calls();
+    Status again = table_->Commit();
+    if (status.retryable) {
+      ++retryable;
+      EXPECT_TRUE(again.ok()) << again.message;
+      EXPECT_GT(env.calls(), calls) << "a retry that touches nothing proves nothing";
+      ASSERT_TRUE(table_->Close().ok());
+      EXPECT_EQ(ReadFile(path_), new_table);
+    } else {
+      EXPECT_EQ(again.message, status.message);
+      EXPECT_FALSE(again.retryable);
+      EXPECT_EQ(env.calls(), calls) << "nothing may be tried again after " << status.message;
+      EXPECT_TRUE(table_->Rollback().ok());
+      ASSERT_TRUE(table_->Close().ok());
+      EXPECT_EQ(ReadFile(path_), old_table);
+    }
+    table_.reset();
+    EXPECT_FALSE(Exists(path_ + "-journal"));
+  }
+  EXPECT_GT(retryable, 0);
+}
+
+TEST_F(CommitRetryTest, AFailedTableSyncIsNeverRetriedAndAFailedDirectorySyncIs) {
+  WriteFile(path_, testing::CleanTableWith(kRecords));
+  FaultEnv clean_env({});
+  ASSERT_TRUE(Commit(&clean_env).ok());
+  table_.reset();
+  const int calls = clean_env.calls();  // ... sync the table, remove the journal, sync the directory
+
+  WriteFile(path_, testing::CleanTableWith(kRecords));
+  FaultEnv table_sync({.fail_at = calls - 2, .error = EIO});
+  Status status = Commit(&table_sync);
+  EXPECT_EQ(status.code, Code::kCommitFailed);
+  EXPECT_EQ(status.message, "cannot make the changes to " + path_ + " durable; roll back: Input/output error");
+  EXPECT_FALSE(status.retryable);
+  table_.reset();
+
+  WriteFile(path_, testing::CleanTableWith(kRecords));
+  FaultEnv directory_sync({.fail_at = calls, .error = EIO});
+  status = Commit(&directory_sync);
+  EXPECT_EQ(status.code, Code::kCommitFailed);
+  EXPECT_EQ(status.message, "cannot make the removal of the journal " + path_ +
+                                "-journal durable: Input/output error");
+  EXPECT_TRUE(status.retryable);
+  EXPECT_TRUE(table_->Commit().ok());
+  EXPECT_EQ(directory_sync.calls(), calls + 1) << "the retry syncs the directory once more";
+}
+
+TEST(FaultEnvTest, AFailedCloseLeavesATableThatNothingCanTouch) {
+  ScratchDir dir;
+  std::string path = dir.File("T.DBF");
+  WriteFile(path, testing::CleanTable());
+  FaultEnv env({.error = EIO, .failing_close = true});
+  Table::Options options;
+  options.env = &env;
+  std::unique_ptr<Table> table;
+  ASSERT_TRUE(Table::Open(path, Table::Access::kExclusive, options, &table).ok());
+  ASSERT_TRUE(table->PutNumber(2, 0).ok());
+
+  Status status = table->Close();
+  EXPECT_EQ(status.code, Code::kCloseFailed);
+  EXPECT_EQ(status.message, "cannot close " + path + ": Input/output error");
+  EXPECT_FALSE(status.retryable) << "the descriptor is gone whatever close() said";
+  const std::string committed = ReadFile(path);
+  EXPECT_NE(committed, testing::CleanTable());
+  const int calls = env.calls();
+  EXPECT_TRUE(table->Commit().ok());
+  EXPECT_TRUE(table->Rollback().ok());
+  EXPECT_EQ(table->GoTo(1).code, Code::kReadFailed);
+  EXPECT_TRUE(table->Close().ok());
+  EXPECT_EQ(env.calls(), calls);
+  table.reset();
+  EXPECT_EQ(ReadFile(path), committed);
+}
 
 TEST(FaultEnvTest, ShortWritesAreContinuedToTheSameResult) {
   ScratchDir dir;

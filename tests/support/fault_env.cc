@@ -6,12 +6,13 @@ namespace {
 
 using corvane::Env;
 using corvane::File;
+using corvane::FileStatus;
 
 class FaultFile final : public File {
  public:
   FaultFile(FaultEnv* env, std::unique_ptr<File> file) : env_(env), file_(std::move(file)) {}
 
-  int Stat(uint64_t* size, bool* regular) override { return file_->Stat(size, regular); }
+  int Stat(FileStatus* status) override { return file_->Stat(status); }
   int Lock(LockKind kind) override { return env_->plan().locked ? EAGAIN : file_->Lock(kind); }
   int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
     if (env_->plan().failing_reads) return env_->plan().error;
@@ -23,12 +24,27 @@ class FaultFile final : public File {
     if (env_->plan().short_writes && size > 1) size /= 2;
     return file_->WriteAt(offset, bytes, size, done);
   }
+  int SetSize(uint64_t size) override {
+    if (int err = env_->NextMutation()) return err;
+    return file_->SetSize(size);
+  }
   int Sync() override {
     if (env_->plan().failing_syncs) return env_->plan().error;
     if (int err = env_->NextMutation()) return err;
     return file_->Sync();
   }
-  int Close() override { return file_->Close(); }
+  int ChangeOwner(int64_t uid, int64_t gid) override {
+    if (int err = env_->NextMutation()) return err;
+    return file_->ChangeOwner(uid, gid);
+  }
+  int ChangeMode(uint32_t mode) override {
+    if (int err = env_->NextMutation()) return err;
+    return file_->ChangeMode(mode);
+  }
+  int Close() override {
+    int err = file_->Close();
+    return env_->plan().failing_close ? env_->plan().error : err;
+  }
 
  private:
   FaultEnv* env_;

@@ -1,13 +1,15 @@
 // An Env for tests that fails, tears or refuses chosen calls.
 //
-// Every call that changes a file or a directory (a write, a sync, creating or
-// removing a file, syncing a directory) is counted from 1. The plan makes
+// Every call that changes a file or a directory (a write, a resize, a sync,
+// a change of owner or mode, creating or removing a file, syncing a
+// directory) is counted from 1. The plan makes
 // call number `fail_at` return `error`; with `persistent`, that call and all
 // later ones fail and nothing more reaches the disk, which is what a killed
 // process leaves behind. `short_writes` makes every write move at most half
 // its bytes; `locked` makes every lock request report a conflict;
 // `failing_reads`, `failing_writes` and `failing_syncs` make every read,
-// write or sync fail with `error`. The plan can be changed between calls,
+// write or sync fail with `error`; `failing_close` makes every close release
+// the file and then report `error`. The plan can be changed between calls,
 // so a table can be opened sound and fail later.
 #ifndef CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
 #define CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
@@ -31,6 +33,7 @@ class FaultEnv final : public corvane::Env {
     bool failing_reads = false;  // every read fails with `error`
     bool failing_writes = false;
     bool failing_syncs = false;
+    bool failing_close = false;
   };
 
   explicit FaultEnv(Plan plan) : plan_(plan) {}

@@ -19,22 +19,36 @@
 
 namespace corvane {
 
+// What fstat tells about an open file.
+struct FileStatus {
+  uint64_t size = 0;
+  bool regular = false;
+  uint32_t mode = 0;  // permission bits (07777)
+  uint32_t uid = 0;
+  uint32_t gid = 0;
+};
+
 class CORVANE_EXPORT File {
  public:
   enum class LockKind { kShared, kExclusive };
 
   virtual ~File() = default;  // closes the file if Close() was not called, ignoring errors
 
-  // Size in bytes, and whether this is a regular file.
-  virtual int Stat(uint64_t* size, bool* regular) = 0;
+  virtual int Stat(FileStatus* status) = 0;
   // A whole-file lock owned by this open file description; fails at once on conflict.
   virtual int Lock(LockKind kind) = 0;
   // One read or write at `offset`; may move fewer bytes than asked (0 read = end of file).
   virtual int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) = 0;
   virtual int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) = 0;
+  // Sets the file's length (ftruncate). Only the journal is ever resized.
+  virtual int SetSize(uint64_t size) = 0;
   // Makes written data durable (fdatasync).
   virtual int Sync() = 0;
-  // Closes once; the lock goes with it. Never retried after a failure.
+  // fchown and fchmod; a uid or gid of -1 is left as it is.
+  virtual int ChangeOwner(int64_t uid, int64_t gid) = 0;
+  virtual int ChangeMode(uint32_t mode) = 0;
+  // Closes once; the lock goes with it. Never retried after a failure: the
+  // descriptor is released either way.
   virtual int Close() = 0;
 };
 
@@ -43,7 +57,9 @@ class CORVANE_EXPORT Env {
   enum class OpenMode {
     kReadOnly,
     kReadWrite,
-    kCreateNew,  // read-write; fails with EEXIST if the file is there
+    kReadOnlyNoLink,  // read-only; fails with ELOOP when the name is a symbolic link
+    kCreateNew,       // read-write, owner-only; fails with EEXIST if the name exists,
+                      // a symbolic link included
   };
 
   virtual ~Env() = default;

@@ -13,6 +13,7 @@ namespace corvane::dbf {
 
 using corvane::Env;
 using corvane::File;
+using corvane::FileStatus;
 
 // Reads until `size` bytes or the end of the file; *done tells how many arrived.
 int ReadFully(File& file, uint64_t offset, char* buffer, size_t size, size_t* done);

@@ -1,5 +1,6 @@
 #include "dbf/header.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -109,65 +110,92 @@ Status ReadField(const std::string& path, const uint8_t* descriptor, size_t inde
   return Status::Ok();
 }
 
-Status CheckSize(File& file, const std::string& path, const Layout& layout) {
+std::string SizePromise(const Layout& layout) {
   uint64_t expected = layout.RecordOffset(layout.record_count);
-  std::string promise = "the header promises " + std::to_string(layout.record_count) +
-                        " records of " + std::to_string(layout.record_length) + " bytes after " +
-                        std::to_string(layout.header_length) + " header bytes (" +
-                        std::to_string(expected) + " bytes), but the file has " +
-                        std::to_string(layout.file_size);
-  if (layout.file_size < expected) return Corrupt(path, "it is truncated: " + promise);
+  return "the header promises " + std::to_string(layout.record_count) + " records of " +
+         std::to_string(layout.record_length) + " bytes after " +
+         std::to_string(layout.header_length) + " header bytes (" + std::to_string(expected) +
+         " bytes), but the file has " + std::to_string(layout.file_size);
+}
+
+// Room for a whole record after the counted ones: a record there (not the
+// 0x1A) means the count is stale, and writing would build on a wrong count.
+Status CheckTail(File& file, const std::string& path, const Layout& layout) {
+  uint64_t expected = layout.RecordOffset(layout.record_count);
   if (layout.file_size - expected < layout.record_length) return Status::Ok();
-  // Room for a whole record after the counted ones: a record there (not the
-  // 0x1A) means the count is stale, and writing would build on a wrong count.
   uint8_t flag = 0;
   Status status = ReadExactly(file, path, expected, &flag, 1);
   if (!status.ok()) return status;
   if (flag == format::kLiveFlag || flag == format::kDeletedFlag) {
-    return Corrupt(path, "its record count is stale: " + promise +
+    return Corrupt(path, "its record count is stale: " + SizePromise(layout) +
                              ", with more records after the counted ones");
+  }
+  return Status::Ok();
+}
+
+// The checks of the first 32 bytes; they decide how long the header is.
+Status ReadFixedHeader(const std::string& path, const uint8_t* header, uint64_t size,
+                       Layout* out) {
+  out->version = header[format::kVersionOffset];
+  std::memcpy(out->date, &header[format::kDateOffset], format::kDateSize);
+  out->record_count = format::LoadU32(&header[format::kRecordCountOffset]);
+  out->header_length = format::LoadU16(&header[format::kHeaderLengthOffset]);
+  out->record_length = format::LoadU16(&header[format::kRecordLengthOffset]);
+  out->file_size = size;
+  if (out->record_count == UINT32_MAX) {
+    return Corrupt(path, "its record count leaves no number for the position past the last record");
+  }
+  if (!format::IsSupportedVersion(out->version)) {
+    return Corrupt(path, "version byte " + Hex(out->version) + " is not a supported table format");
+  }
+  if (header[format::kEncryptedFlagOffset] != 0) return Corrupt(path, "it is marked encrypted");
+  if (out->header_length < format::kHeaderSize) {
+    return Corrupt(path, "its header length " + std::to_string(out->header_length) +
+                             " is shorter than the 32-byte header");
+  }
+  if (size < out->header_length) {
+    return Corrupt(
+        path, "it is truncated inside its " + std::to_string(out->header_length) + "-byte header");
   }
   return Status::Ok();
 }
 
 }  // namespace
 
-Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout) {
-  if (size < format::kHeaderSize) {
+std::string Layout::PageConflict(uint64_t offset, const char* bytes, uint64_t size) const {
+  uint64_t end = offset + size;
+  for (uint64_t i = offset; i < std::min<uint64_t>(end, header_length); ++i) {
+    if (!IsMutableHeaderByte(i) && static_cast<uint8_t>(bytes[i - offset]) != header[i]) {
+      return "header byte " + std::to_string(i) + " differs from the layout (record count, lengths or fields)";
+    }
+  }
+  uint64_t first = offset <= header_length
+                       ? 0
+                       : (offset - header_length + record_length - 1) / record_length;
+  for (uint64_t at = RecordOffset(0) + first * record_length;
+       at < std::min(end, RecordOffset(record_count)); at += record_length) {
+    char flag = bytes[at - offset];
+    if (flag != format::kLiveFlag && flag != format::kDeletedFlag) {
+      return "the deletion flag of record " +
+             std::to_string((at - header_length) / record_length + 1) + " is " +
+             Quoted(std::string_view(&flag, 1));
+    }
+  }
+  return "";
+}
+
+Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& header,
+                        uint64_t size, Layout* layout) {
+  if (size < format::kHeaderSize || header.size() < format::kHeaderSize) {
     return Corrupt(path, "the file is " + std::to_string(size) +
                              " bytes long, shorter than the 32-byte table header");
   }
-  std::vector<uint8_t> header(format::kHeaderSize);
-  Status status = ReadExactly(file, path, 0, header.data(), header.size());
-  if (!status.ok()) return status;
-
   Layout out;
-  out.version = header[format::kVersionOffset];
-  std::memcpy(out.date, &header[format::kDateOffset], format::kDateSize);
-  out.record_count = format::LoadU32(&header[format::kRecordCountOffset]);
-  out.header_length = format::LoadU16(&header[format::kHeaderLengthOffset]);
-  out.record_length = format::LoadU16(&header[format::kRecordLengthOffset]);
-  out.file_size = size;
-
-  if (out.record_count == UINT32_MAX) {
-    return Corrupt(path, "its record count leaves no number for the position past the last record");
-  }
-  if (!format::IsSupportedVersion(out.version)) {
-    return Corrupt(path, "version byte " + Hex(out.version) + " is not a supported table format");
-  }
-  if (header[format::kEncryptedFlagOffset] != 0) return Corrupt(path, "it is marked encrypted");
-  if (out.header_length < format::kHeaderSize) {
-    return Corrupt(path, "its header length " + std::to_string(out.header_length) +
-                             " is shorter than the 32-byte header");
-  }
-  if (size < out.header_length) {
-    return Corrupt(
-        path, "it is truncated inside its " + std::to_string(out.header_length) + "-byte header");
-  }
-  header.resize(out.header_length);
-  status = ReadExactly(file, path, format::kHeaderSize, &header[format::kHeaderSize],
-                       out.header_length - format::kHeaderSize);
+  Status status = ReadFixedHeader(path, header.data(), size, &out);
   if (!status.ok()) return status;
+  if (header.size() != out.header_length) {
+    return Corrupt(path, "the file ends inside the header");
+  }
 
   size_t pos = format::kHeaderSize;
   std::vector<uint8_t> long_c_high;
@@ -206,7 +234,33 @@ Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* la
   }
   status = PlaceFields(path, long_c_high, out.record_length, &out.fields);
   if (!status.ok()) return status;
-  status = CheckSize(file, path, out);
+  if (out.file_size < out.RecordOffset(out.record_count)) {
+    return Corrupt(path, "it is truncated: " + SizePromise(out));
+  }
+  out.header = header;
+  *layout = std::move(out);
+  return Status::Ok();
+}
+
+Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout) {
+  if (size < format::kHeaderSize) {
+    return Corrupt(path, "the file is " + std::to_string(size) +
+                             " bytes long, shorter than the 32-byte table header");
+  }
+  std::vector<uint8_t> header(format::kHeaderSize);
+  Status status = ReadExactly(file, path, 0, header.data(), header.size());
+  if (!status.ok()) return status;
+  Layout fixed;
+  status = ReadFixedHeader(path, header.data(), size, &fixed);
+  if (!status.ok()) return status;
+  header.resize(fixed.header_length);
+  status = ReadExactly(file, path, format::kHeaderSize, &header[format::kHeaderSize],
+                       fixed.header_length - format::kHeaderSize);
+  if (!status.ok()) return status;
+  Layout out;
+  status = LayoutFromHeader(path, header, size, &out);
+  if (!status.ok()) return status;
+  status = CheckTail(file, path, out);
   if (!status.ok()) return status;
   *layout = std::move(out);
   return Status::Ok();

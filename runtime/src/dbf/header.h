@@ -11,11 +11,13 @@
 #ifndef CORVANE_RUNTIME_DBF_HEADER_H_
 #define CORVANE_RUNTIME_DBF_HEADER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dbf/file.h"
+#include "dbf/format.h"
 #include "dbf/table.h"
 
 namespace corvane::dbf {
@@ -28,6 +30,17 @@ struct Layout {
   uint32_t record_length = 0;
   uint64_t file_size = 0;
   std::vector<FieldInfo> fields;
+  std::vector<uint8_t> header;  // the header_length bytes as read
+
+  // What keeps `size` bytes at file `offset` from being a copy of this
+  // table's content: a header byte other than the date that differs from
+  // `header`, or a deletion flag other than blank or '*'. "" when nothing does.
+  std::string PageConflict(uint64_t offset, const char* bytes, uint64_t size) const;
+
+  // Header bytes the engine rewrites: the last-update date.
+  static bool IsMutableHeaderByte(size_t offset) {
+    return offset >= format::kDateOffset && offset < format::kDateOffset + format::kDateSize;
+  }
 
   uint64_t RecordOffset(uint32_t index) const {
     return header_length + uint64_t{index} * record_length;
@@ -36,6 +49,11 @@ struct Layout {
 
 // Checks the table in `file` (`size` bytes long) and describes it in *layout.
 Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout);
+// The same checks on a header already in memory (all header_length bytes of
+// it) for a file of `size` bytes, but for the bytes after the last record,
+// which only the file can show.
+Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& header,
+                        uint64_t size, Layout* layout);
 
 }  // namespace corvane::dbf
 

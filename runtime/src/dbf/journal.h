@@ -1,13 +1,22 @@
-// The rollback journal: the old bytes of a transaction, kept next to the table.
+// The rollback journal: the old pages of a transaction, kept next to the table.
 //
-// Before any byte of the table is overwritten, its old value is appended to
+// Before any byte of the table is overwritten, the old content of every
+// 4 KiB page of the file that the write covers is appended to
 // "<table>-journal" as part of a sealed batch and synced; only then may the
-// table be written. Removing the journal is the commit point. A journal that
-// still holds sealed batches when the table is next opened ("hot") is played
-// back, newest batch first, which restores the table as it was before the
-// unfinished transaction. A batch torn by a crash fails its checksum and is
-// ignored: the table bytes it covers were never written. doc/table_format.md
-// describes the file.
+// table be written. Whole pages, because a page being written when the power
+// fails may come back as garbage, unchanged bytes and all. Removing the
+// journal is the commit point. A journal that still holds sealed batches
+// when the table is next opened ("hot") is played back, newest batch first,
+// which restores the table as it was before the unfinished transaction. A
+// batch torn by a crash fails its checksum and is ignored: the table bytes it
+// covers were never written.
+//
+// A journal is trusted only as far as it can be checked: it records the
+// table layout it was made for, and one whose owner could not have written
+// the table, whose sizes exceed the file, or whose pages would change the
+// header's layout, a deletion flag or anything past the end of the table is
+// refused before a byte is written, and kept. doc/table_format.md describes
+// the file.
 #ifndef CORVANE_RUNTIME_DBF_JOURNAL_H_
 #define CORVANE_RUNTIME_DBF_JOURNAL_H_
 
@@ -18,53 +27,68 @@
 #include <vector>
 
 #include "dbf/file.h"
+#include "dbf/header.h"
 #include "dbf/table.h"
 
 namespace corvane::dbf {
 
-// Table bytes about to be overwritten: where they are and what they hold now.
-struct ByteRun {
-  uint64_t offset = 0;
+// Old table bytes about to be overwritten: whole pages, the last one cut at
+// the end of the file.
+struct PageRun {
+  uint64_t offset = 0;  // a multiple of Journal::kPageSize
   const char* old_bytes = nullptr;
   size_t size = 0;
 };
 
 class Journal {
  public:
+  static constexpr size_t kPageSize = 4096;
+
   static std::string PathFor(const std::string& table_path) { return table_path + "-journal"; }
 
-  // Creates an empty journal for a table of `table_size` bytes.
-  static Status Create(Env* env, const std::string& table_path, uint64_t table_size,
-                       std::unique_ptr<Journal>* out);
+  // Creates an empty journal for the table that `layout` describes, with the
+  // table's permission bits, group and (when allowed) owner from `table`.
+  // On failure no journal is left behind unless the status says otherwise.
+  static Status Create(Env* env, const std::string& table_path, const Layout& layout,
+                       const FileStatus& table, std::unique_ptr<Journal>* out);
 
   // For an exclusive open: plays back a hot journal into `table` and removes
-  // it; removes a journal without sealed batches. *recovered tells whether
-  // the table was written. Nothing is written when the journal does not
-  // belong to a table of `table_size` bytes.
-  static Status Recover(Env* env, const std::string& table_path, File& table, uint64_t table_size,
-                        bool* recovered);
-  // For a read-only open: fails when a hot journal is waiting for recovery.
-  static Status CheckNoneHot(Env* env, const std::string& table_path, uint64_t table_size);
+  // it; removes a journal without sealed batches. A journal that fails its
+  // checks is refused with kCorrupt; nothing is then written or removed.
+  static Status Recover(Env* env, const std::string& table_path, File& table,
+                        const FileStatus& table_status);
+  // For a read-only open: fails when a journal is waiting for recovery.
+  static Status CheckNoneHot(Env* env, const std::string& table_path,
+                             const FileStatus& table_status);
+  // Makes the removal of the journal durable (the directory's fsync, on a
+  // descriptor of its own each time).
+  static Status SyncRemoval(Env* env, const std::string& table_path);
 
-  // Saves the old bytes of `runs` as one sealed, synced batch.
-  Status Append(const std::vector<ByteRun>& runs);
-  // Writes every saved byte back into `table` and syncs it.
-  Status PlayBack(File& table);
-  // Deletes the journal and syncs the directory. *removed tells whether the
-  // unlink, the commit point, happened: a failed directory sync after it
-  // leaves the transaction committed but not yet proven durable.
-  Status Remove(bool* removed);
+  // Whether a batch has been sealed: only then can the table have been written.
+  bool sealed() const { return sealed_batches_ > 0; }
+
+  // Saves `pages` as one sealed, synced batch. A failure with `retryable`
+  // left nothing that a second call would not simply overwrite.
+  Status Append(const std::vector<PageRun>& pages);
+  // Writes every saved page back into `table`, as far as it lies within its
+  // `table_size` bytes, and syncs the table.
+  Status PlayBack(File& table, uint64_t table_size);
+  // Deletes the journal: the commit point. The descriptor goes with it.
+  Status Unlink();
+  // Deletes a journal that holds no sealed batch; nothing depends on it.
+  // When that fails the journal stays usable, for a playback.
+  int Discard();
 
  private:
   Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_t nonce,
-          uint64_t table_size);
+          uint64_t first_batch);
 
   Env* env_;
   std::string path_;
   std::unique_ptr<File> file_;
   uint32_t nonce_;
-  uint64_t table_size_;
-  uint64_t end_;             // where the next batch goes
+  uint64_t end_;  // where the next batch goes, a page boundary
+  int sealed_batches_ = 0;
   bool dir_synced_ = false;  // the new entry reached the directory
   std::vector<char> batch_;  // reused between appends
 };

@@ -2,10 +2,10 @@
 //
 // The window holds up to `capacity` records read with one large read, next
 // to a copy of the bytes as they were read. Callers change records in place
-// and mark them; CollectChanges() then finds the byte runs that really
-// differ (for the journal) and the one contiguous extent that covers them
-// (for a single write whose unchanged bytes equal what is on disk). Memory is
-// allocated once, at construction.
+// and mark them; ChangedExtent() then finds the one contiguous extent from
+// the first to the last byte that really differs, for a single write whose
+// unchanged bytes equal what is on disk. Memory is allocated once, at
+// construction.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dbf/file.h"
-#include "dbf/journal.h"
 
 namespace corvane::dbf {
 
@@ -45,12 +44,18 @@ class RecordWindow {
   }
   bool changed() const { return changed_begin_ < changed_end_; }
 
-  // Appends to *runs the bytes that differ from the loaded ones.
-  void CollectChanges(std::vector<ByteRun>* runs, Extent* extent) const;
+  // The bytes from the first to the last that differ from the loaded ones;
+  // size 0 when none does.
+  Extent ChangedExtent() const;
   // The changed bytes are now on disk.
   void Accept();
   // The changed bytes go back to their loaded values.
   void Revert();
+  // Holds no records any more, so that the next move reads them anew.
+  void Clear() {
+    size_ = 0;
+    ClearChanged();
+  }
 
  private:
   uint64_t OffsetOf(size_t slot_byte) const {

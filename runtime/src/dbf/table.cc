@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -24,6 +25,26 @@ namespace {
 using Code = Status::Code;
 
 constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
+constexpr uint64_t kPage = Journal::kPageSize;
+
+size_t DefaultWindowBytes() {
+  const char* knob = std::getenv("CORVANE_TABLE_WINDOW_BYTES");
+  if (knob == nullptr) return kDefaultWindowBytes;
+  char* end = nullptr;
+  unsigned long long bytes = std::strtoull(knob, &end, 10);
+  return end != knob && *end == '\0' && bytes > 0 ? static_cast<size_t>(bytes)
+                                                  : kDefaultWindowBytes;
+}
+
+// The whole pages of a file of `file_size` bytes that [offset, offset + size) touches.
+struct PageSpan {
+  uint64_t begin;
+  uint64_t end;
+};
+
+PageSpan PagesOf(uint64_t offset, uint64_t size, uint64_t file_size) {
+  return {offset / kPage * kPage, std::min((offset + size + kPage - 1) / kPage * kPage, file_size)};
+}
 
 void Today(uint8_t date[format::kDateSize]) {
   std::time_t now = std::time(nullptr);
@@ -87,7 +108,7 @@ class TableImpl final : public Table {
   uint32_t recno() const override { return recno_; }
 
   Status GoTo(uint32_t n) override {
-    assert(file_ != nullptr);
+    if (file_ == nullptr) return MakeError(Code::kReadFailed, 0, path_ + " is closed");
     assert(n >= 1 && n <= layout_.record_count + 1);
     uint32_t index = n - 1;
     if (!window_.Contains(index)) {
@@ -159,12 +180,14 @@ class TableImpl final : public Table {
   }
 
   Status Commit() override {
-    assert(file_ != nullptr);
+    if (file_ == nullptr) return Status::Ok();
     if (!failure_.ok()) return failure_;
+    Status status = FinishCommit();
+    if (!status.ok()) return status;
     if (!window_.changed() && journal_ == nullptr) return Status::Ok();
     uint8_t today[format::kDateSize];
     Today(today);
-    Status status = Flush(today);
+    status = Flush(today);
     if (!status.ok()) return status;
     window_.Accept();
     if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
@@ -172,30 +195,37 @@ class TableImpl final : public Table {
       return Fail(MakeError(Code::kCommitFailed, err,
                             "cannot make the changes to " + path_ + " durable; roll back"));
     }
-    bool removed = false;
-    status = journal_->Remove(&removed);
-    if (!removed) return Fail(status);
-    journal_.reset();
-    std::memcpy(date_, today, sizeof date_);
-    return status;  // a failed directory sync: committed, durability not proven
+    pending_ = CommitStep::kRemoveJournal;
+    return FinishCommit();
   }
 
   Status Rollback() override {
-    assert(file_ != nullptr);
+    if (file_ == nullptr) return Status::Ok();
+    // A removal whose durability was not proven: committed, nothing to undo.
+    if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
     if (journal_ == nullptr) {
       window_.Revert();
       failure_ = Status::Ok();
+      stamped_ = false;
       return Status::Ok();
     }
-    Status status = journal_->PlayBack(*file_);
+    FileStatus now;
+    if (int err = file_->Stat(&now)) {
+      return Fail(MakeError(Code::kWriteFailed, err, "cannot examine " + path_));
+    }
+    Status status = journal_->PlayBack(*file_, now.size);
     if (!status.ok()) return Fail(status);
-    bool removed = false;
-    Status removal = journal_->Remove(&removed);
-    if (!removed) return Fail(removal);
+    // A journal left behind after this would only restore the same bytes again.
+    status = journal_->Unlink();
+    if (!status.ok()) return status;
     journal_.reset();
+    pending_ = CommitStep::kNone;
     failure_ = Status::Ok();
-    status = ReloadWindow();
-    return status.ok() ? removal : status;
+    stamped_ = false;
+    // The rollback is done; a window that cannot be read again now is read,
+    // and its failure reported, by the next move.
+    if (!ReloadWindow().ok()) window_.Clear();
+    return Status::Ok();
   }
 
   Status Close() override {
@@ -207,10 +237,8 @@ class TableImpl final : public Table {
     int err = file_->Close();
     file_.reset();
     PositionPastEnd();
-    if (status.ok() && err != 0) {
-      status = MakeError(Code::kCloseFailed, err, "cannot close " + path_);
-    }
-    return status;
+    if (err != 0) return MakeError(Code::kCloseFailed, err, "cannot close " + path_);
+    return Status::Ok();
   }
 
  private:
@@ -225,14 +253,53 @@ class TableImpl final : public Table {
         path_ + ": field " + info.name + " has type " + std::string(1, info.type) + ", not N or F");
   }
 
+  // Keeps `status` as the answer to every later write and commit, which no
+  // retry of theirs can mend.
   Status Fail(Status status) {
     failure_ = status;
+    failure_.retryable = false;
     return status;
   }
 
   void PositionPastEnd() {
     record_ = blank_record_.data();
     recno_ = layout_.record_count + 1;
+  }
+
+  // The size the table had when it was opened is the only one it may have:
+  // the engine never changes it, and another program that did would make
+  // every record offset suspect.
+  Status CheckSize(Code code, FileStatus* now) {
+    if (int err = file_->Stat(now)) {
+      return MakeError(code, err, "cannot examine " + path_);
+    }
+    if (now->size != layout_.file_size) {
+      return MakeError(code, 0,
+                       "The table file changed size while it was open: " + path_ + " had " +
+                           std::to_string(layout_.file_size) + " bytes and now has " +
+                           std::to_string(now->size));
+    }
+    return Status::Ok();
+  }
+
+  // The steps of a commit after the table's sync, which a failure leaves
+  // to be done again: removing the journal (the commit point), then
+  // proving the removal durable.
+  Status FinishCommit() {
+    if (pending_ == CommitStep::kRemoveJournal) {
+      Status status = journal_->Unlink();
+      if (!status.ok()) return status;
+      journal_.reset();
+      if (stamped_) std::memcpy(date_, stamped_date_, sizeof date_);
+      stamped_ = false;
+      pending_ = CommitStep::kSyncDirectory;
+    }
+    if (pending_ == CommitStep::kSyncDirectory) {
+      Status status = Journal::SyncRemoval(env_, path_);
+      if (!status.ok()) return status;
+      pending_ = CommitStep::kNone;
+    }
+    return Status::Ok();
   }
 
   // Sequential walks forward start the window at the wanted record; walks
@@ -251,11 +318,18 @@ class TableImpl final : public Table {
   }
 
   Status LoadWindow(uint32_t first) {
+    FileStatus now;
+    Status status = CheckSize(Code::kReadFailed, &now);
+    if (!status.ok()) return status;
     uint32_t count = std::min(window_.capacity(), layout_.record_count - first);
     bool complete = false;
     int err = window_.Load(*file_, first, count, &complete);
+    if (err == 0 && !complete) {
+      status = CheckSize(Code::kReadFailed, &now);  // it shrank while being read
+      if (!status.ok()) return status;
+    }
     if (err != 0 || !complete) {
-      return MakeError(Code::kReadFailed, err != 0 ? err : EIO,
+      return MakeError(Code::kReadFailed, err,
                        "cannot read records " + std::to_string(first + 1) + " to " +
                            std::to_string(first + count) + " of " + path_);
     }
@@ -269,27 +343,26 @@ class TableImpl final : public Table {
     return status;
   }
 
-  // Journals the old bytes of every change in the window (and of the header
-  // date when `new_date` is given), then writes the new bytes in place. The
-  // window still holds them as changes: a commit accepts them, a move loads
-  // other records over them without copying them once more.
+  // Journals the old content of every page that the window's changes (and
+  // the header date, when `new_date` is given) will touch, then writes the
+  // new bytes in place. The window still holds them as changes: a commit
+  // accepts them, a move loads other records over them without copying
+  // them once more.
   Status Flush(const uint8_t* new_date) {
     if (!failure_.ok()) return failure_;
-    runs_.clear();
-    RecordWindow::Extent extent;
-    window_.CollectChanges(&runs_, &extent);
-    if (runs_.empty() && journal_ == nullptr) return Status::Ok();  // nothing was ever written
+    Status status = FinishCommit();
+    if (!status.ok()) return status;
+    RecordWindow::Extent extent = window_.ChangedExtent();
+    if (extent.size == 0 && journal_ == nullptr) return Status::Ok();  // nothing was ever written
     bool stamp = new_date != nullptr && std::memcmp(new_date, date_, sizeof date_) != 0;
-    if (stamp) {
-      runs_.push_back({format::kDateOffset, reinterpret_cast<const char*>(date_), sizeof date_});
-    }
-    if (runs_.empty()) return Status::Ok();
-    if (journal_ == nullptr) {
-      Status status = Journal::Create(env_, path_, layout_.file_size, &journal_);
-      if (!status.ok()) return Fail(status);
-    }
-    Status status = journal_->Append(runs_);
+    if (extent.size == 0 && !stamp) return Status::Ok();
+
+    FileStatus now;
+    status = CheckSize(Code::kWriteFailed, &now);
     if (!status.ok()) return Fail(status);
+    status = SaveOldPages(extent, stamp, now);
+    if (!status.ok()) return status;
+
     if (extent.size > 0) {
       if (int err = WriteFully(*file_, extent.offset, extent.bytes, extent.size)) {
         return Fail(MakeError(Code::kWriteFailed, err, "cannot write records of " + path_));
@@ -300,8 +373,68 @@ class TableImpl final : public Table {
                                format::kDateSize)) {
         return Fail(MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_));
       }
+      std::memcpy(stamped_date_, new_date, sizeof stamped_date_);
+      stamped_ = true;
     }
     return Status::Ok();
+  }
+
+  // Reads the pages the coming writes touch and appends them to the journal
+  // as one synced batch. A failure that leaves the table as it was before
+  // the transaction wrote to it is retryable: the journal is then dropped
+  // and a second attempt starts afresh.
+  Status SaveOldPages(const RecordWindow::Extent& extent, bool stamp, const FileStatus& now) {
+    PageSpan spans[2];
+    size_t count = 0;
+    if (stamp) spans[count++] = PagesOf(format::kDateOffset, format::kDateSize, now.size);
+    if (extent.size > 0) {
+      PageSpan pages = PagesOf(extent.offset, extent.size, now.size);
+      if (count > 0 && pages.begin <= spans[0].end) {
+        spans[0].end = std::max(spans[0].end, pages.end);
+      } else {
+        spans[count++] = pages;
+      }
+    }
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += static_cast<size_t>(spans[i].end - spans[i].begin);
+    if (old_pages_.size() < total) old_pages_.resize(total);
+    page_runs_.clear();
+    char* at = old_pages_.data();
+    for (size_t i = 0; i < count; ++i) {
+      size_t size = static_cast<size_t>(spans[i].end - spans[i].begin);
+      size_t got = 0;
+      if (int err = ReadFully(*file_, spans[i].begin, at, size, &got)) {
+        return MakeError(Code::kReadFailed, err, "cannot read " + path_ + " before writing it");
+      }
+      if (got != size) {
+        FileStatus shrunk;
+        Status status = CheckSize(Code::kWriteFailed, &shrunk);
+        return Fail(status.ok() ? MakeError(Code::kWriteFailed, 0, path_ + " ended early") : status);
+      }
+      // The engine never writes a journal that recovery would refuse.
+      std::string conflict = layout_.PageConflict(spans[i].begin, at, size);
+      if (!conflict.empty()) {
+        return Fail(MakeError(Code::kWriteFailed, 0, path_ + " is not written: " + conflict));
+      }
+      page_runs_.push_back({spans[i].begin, at, size});
+      at += size;
+    }
+
+    if (journal_ == nullptr) {
+      Status status = Journal::Create(env_, path_, layout_, now, &journal_);
+      if (!status.ok()) return status.retryable ? status : Fail(status);
+    }
+    Status status = journal_->Append(page_runs_);
+    if (status.ok()) return status;
+    if (!journal_->sealed()) {
+      // The table has not been written in this transaction: without the
+      // journal it is exactly as before, and a retry makes a new one.
+      if (journal_->Discard() != 0) return Fail(status);
+      journal_.reset();
+      status.retryable = true;
+      return status;
+    }
+    return status.retryable ? status : Fail(status);
   }
 
   Env* env_;
@@ -315,22 +448,26 @@ class TableImpl final : public Table {
   uint32_t recno_;
   uint8_t date_[format::kDateSize];
   std::unique_ptr<Journal> journal_;  // exists once this transaction wrote to the table
-  Status failure_;                    // a failed write; only Rollback() clears it
-  std::vector<ByteRun> runs_;         // reused by every Flush()
+  Status failure_;                    // a failure no retry can mend; only Rollback() clears it
+  enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };
+  CommitStep pending_ = CommitStep::kNone;  // of a commit whose table sync succeeded
+  uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed
+  bool stamped_ = false;
+  std::vector<char> old_pages_;       // reused by every Flush()
+  std::vector<PageRun> page_runs_;
 };
 
 Status OpenFile(Env* env, const std::string& path, Table::Access access,
-                std::unique_ptr<File>* file, uint64_t* size) {
+                std::unique_ptr<File>* file, FileStatus* status) {
   bool exclusive = access == Table::Access::kExclusive;
   int err = env->Open(path, exclusive ? Env::OpenMode::kReadWrite : Env::OpenMode::kReadOnly, file);
   if (err == EISDIR)
     return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
   if (err != 0) return MakeError(Code::kOpenFailed, err, "cannot open " + path);
-  bool regular = false;
-  if (int stat_err = (*file)->Stat(size, &regular)) {
+  if (int stat_err = (*file)->Stat(status)) {
     return MakeError(Code::kOpenFailed, stat_err, "cannot examine " + path);
   }
-  if (!regular) return MakeError(Code::kOpenFailed, 0, path + " is not a regular file");
+  if (!status->regular) return MakeError(Code::kOpenFailed, 0, path + " is not a regular file");
   err = (*file)->Lock(exclusive ? File::LockKind::kExclusive : File::LockKind::kShared);
   if (err == EAGAIN || err == EACCES) {
     return MakeError(Code::kLocked, err, path + " is in use by another process");
@@ -349,24 +486,23 @@ Status Table::Open(const std::string& path, Access access, const Options& option
                    std::unique_ptr<Table>* out) {
   Env* env = options.env != nullptr ? options.env : Env::Default();
   std::unique_ptr<File> file;
-  uint64_t size = 0;
-  Status status = OpenFile(env, path, access, &file, &size);
+  FileStatus file_status;
+  Status status = OpenFile(env, path, access, &file, &file_status);
   if (!status.ok()) return status;
-  Layout layout;
-  status = ReadLayout(*file, path, size, &layout);
-  if (!status.ok()) return status;
+  // The journal goes first: after a power cut the table's own header may
+  // be garbage until the journal has put its old pages back. The journal
+  // is checked against the layout it records, never against those bytes.
   if (access == Access::kExclusive) {
-    // Checked before recovery too: a table that fails the checks is never written.
-    bool recovered = false;
-    status = Journal::Recover(env, path, *file, size, &recovered);
-    if (!status.ok()) return status;
-    if (recovered) status = ReadLayout(*file, path, size, &layout);
+    status = Journal::Recover(env, path, *file, file_status);
   } else {
-    status = Journal::CheckNoneHot(env, path, size);
+    status = Journal::CheckNoneHot(env, path, file_status);
   }
   if (!status.ok()) return status;
+  Layout layout;
+  status = ReadLayout(*file, path, file_status.size, &layout);
+  if (!status.ok()) return status;
 
-  size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : kDefaultWindowBytes;
+  size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : DefaultWindowBytes();
   uint32_t capacity = static_cast<uint32_t>(std::clamp<uint64_t>(
       window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
   auto table =

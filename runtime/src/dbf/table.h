@@ -14,6 +14,8 @@
 //    fields, deletion flags, the header apart from its last-update date,
 //    anything after the last record.
 //  - Commit() returns only once every pending change is durable (fsync).
+//  - The file is never extended or truncated; a change of its size by
+//    someone else is noticed at each window load and before each write.
 //  - Memory use does not grow with the size of the table.
 #ifndef CORVANE_RUNTIME_DBF_TABLE_H_
 #define CORVANE_RUNTIME_DBF_TABLE_H_
@@ -52,6 +54,11 @@ struct Status {
   Code code = Code::kOk;
   int sys_errno = 0;    // errno behind the failure, 0 when there is none
   std::string message;  // one sentence naming the file, and field and record where known
+  // For a failed write, commit, sync or close: calling the same operation
+  // again redoes the failed step from a state the engine trusts. A failed
+  // sync of the table is never retryable: after it, the kernel may have
+  // dropped the data while reporting a later sync as a success.
+  bool retryable = false;
 
   bool ok() const { return code == Code::kOk; }
   static Status Ok() { return {}; }
@@ -75,8 +82,10 @@ class Table {
   // Where the engine meets the OS and how much of the table it keeps in
   // memory; tests replace both, everyone else uses the defaults.
   struct Options {
-    Env* env = nullptr;       // nullptr: the POSIX implementation (corvane/env.h)
-    size_t window_bytes = 0;  // bytes of records read at once; 0: 1 MiB
+    Env* env = nullptr;  // nullptr: the POSIX implementation (corvane/env.h)
+    // Bytes of records read at once. 0: CORVANE_TABLE_WINDOW_BYTES when it
+    // is set (so that tests of whole programs get small windows), else 1 MiB.
+    size_t window_bytes = 0;
   };
 
   // The header's last-update date; years below 80 read as 20YY.
@@ -126,7 +135,9 @@ class Table {
   virtual Status Rollback() = 0;
   // Commits pending changes, releases the lock and closes the file. When the
   // commit fails the table stays open with its changes: try again, or roll
-  // back and close.
+  // back and close. Once the file is closed, even by a close that failed,
+  // Commit(), Rollback() and Close() succeed without touching anything and
+  // GoTo() fails.
   virtual Status Close() = 0;
 };
 

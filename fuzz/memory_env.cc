@@ -1,0 +1,89 @@
+// The in-memory files of the fuzz targets.
+#include "memory_env.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace corvane::fuzz {
+namespace {
+
+class MemoryFile final : public dbf::File {
+ public:
+  MemoryFile(MemoryEnv* env, std::string path, std::shared_ptr<std::string> bytes, bool writable)
+      : env_(env), path_(std::move(path)), bytes_(std::move(bytes)), writable_(writable) {}
+
+  int Stat(dbf::FileStatus* status) override {
+    status->size = bytes_->size();
+    status->regular = true;
+    status->mode = 0644;
+    status->uid = 1000;
+    status->gid = 1000;
+    return 0;
+  }
+  int Lock(LockKind) override { return 0; }
+  int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
+    *done = 0;
+    if (offset >= bytes_->size()) return 0;
+    *done = std::min<uint64_t>(size, bytes_->size() - offset);
+    std::memcpy(buffer, bytes_->data() + offset, *done);
+    return 0;
+  }
+  int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) override {
+    if (!writable_) return EBADF;
+    if (int err = env_->Mutate()) return err;
+    if (offset + size > bytes_->size()) {
+      if (env_->Pinned(path_)) std::abort();  // the engine grew a table
+      bytes_->resize(offset + size, '\0');
+    }
+    std::memcpy(bytes_->data() + offset, bytes, size);
+    *done = size;
+    return 0;
+  }
+  int SetSize(uint64_t size) override {
+    if (env_->Pinned(path_)) std::abort();  // the engine resized a table
+    if (int err = env_->Mutate()) return err;
+    bytes_->resize(size, '\0');
+    return 0;
+  }
+  int Sync() override { return env_->Mutate(); }
+  int ChangeOwner(int64_t, int64_t) override { return env_->Mutate(); }
+  int ChangeMode(uint32_t) override { return env_->Mutate(); }
+  int Close() override { return 0; }
+
+ private:
+  MemoryEnv* env_;
+  std::string path_;
+  std::shared_ptr<std::string> bytes_;
+  bool writable_;
+};
+
+}  // namespace
+
+int MemoryEnv::Mutate() {
+  ++mutations_;
+  return die_at_ != 0 && mutations_ >= die_at_ ? EIO : 0;
+}
+
+int MemoryEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf::File>* out) {
+  auto found = files_.find(path);
+  if (mode == OpenMode::kCreateNew) {
+    if (found != files_.end()) return EEXIST;
+    if (int err = Mutate()) return err;
+    found = files_.emplace(path, std::make_shared<std::string>()).first;
+  } else if (found == files_.end()) {
+    return ENOENT;
+  }
+  bool writable = mode == OpenMode::kReadWrite || mode == OpenMode::kCreateNew;
+  *out = std::make_unique<MemoryFile>(this, path, found->second, writable);
+  return 0;
+}
+
+int MemoryEnv::Remove(const std::string& path) {
+  if (int err = Mutate()) return err;
+  return files_.erase(path) != 0 ? 0 : ENOENT;
+}
+
+int MemoryEnv::SyncDir(const std::string&) { return Mutate(); }
+
+}  // namespace corvane::fuzz

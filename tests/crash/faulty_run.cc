@@ -1,0 +1,39 @@
+#include "faulty_run.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "aging_reset_run.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
+#include "scratch_drive.h"
+
+namespace crash_test {
+
+std::map<std::string, std::string> FaultEnvironment(std::map<std::string, std::string> faults) {
+  faults["LD_PRELOAD"] = FAULT_SHIM;
+  // The library comes first, before the sanitizer's runtime: tell it so.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  faults["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+  return faults;
+}
+
+test_support::ChildResult RunWithFaults(const std::string& drive_root, std::map<std::string, std::string> faults) {
+  return program_test::RunAgingReset(drive_root, FaultEnvironment(std::move(faults)));
+}
+
+std::string SampleTable(uint32_t records) {
+  test_support::ScratchDir dir;
+  const test_support::ChildResult made =
+      test_support::RunChild({.argv = {MAKE_SAMPLE_TABLE, dir.path(), std::to_string(records)}});
+  if (made.exit_code != 0) throw std::runtime_error("make-sample-table: " + made.err);
+  return test_support::ReadFile(dir.File(program_test::kTablePath));
+}
+
+std::string WithoutDate(std::string table) {
+  table.replace(1, 3, 3, '\0');
+  return table;
+}
+
+}  // namespace crash_test

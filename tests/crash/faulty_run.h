@@ -1,0 +1,30 @@
+// Runs of the program with the fault library loaded, and the sample
+// tables they work on.
+#ifndef CORVANE_TESTS_CRASH_FAULTY_RUN_H_
+#define CORVANE_TESTS_CRASH_FAULTY_RUN_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "child_process.h"
+
+namespace crash_test {
+
+// The environment that loads the fault library with `faults` (its
+// CORVANE_FAULT_* variables), also into a sanitized build of the program.
+std::map<std::string, std::string> FaultEnvironment(std::map<std::string, std::string> faults);
+
+// The program on a drive C: rooted at `drive_root`, without a terminal.
+test_support::ChildResult RunWithFaults(const std::string& drive_root, std::map<std::string, std::string> faults);
+
+// The bytes of make-sample-table's VIDF06 with `records` records.
+std::string SampleTable(uint32_t records);
+
+// `table` with its last-update date blanked, for comparing runs that may
+// fall on either side of midnight.
+std::string WithoutDate(std::string table);
+
+}  // namespace crash_test
+
+#endif  // CORVANE_TESTS_CRASH_FAULTY_RUN_H_

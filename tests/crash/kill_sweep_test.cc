@@ -1,0 +1,153 @@
+// The program killed at every mutating file call of its run over a table of
+// several windows, and, at every write, killed while that write was torn at
+// a page boundary, with or without garbage in the page after the cut. After
+// each crash the table is all old or all new once recovered, and a normal
+// run makes it byte for byte what a run without a crash made.
+//
+// CORVANE_SWEEP_RECORDS and CORVANE_SWEEP_WINDOW_BYTES make the sweep larger
+// (doc/crash_testing.md): by default 300 records in windows of 5,000 bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "dbf/table.h"
+#include "faulty_run.h"
+#include "file_contents.h"
+#include "scratch_drive.h"
+
+namespace crash_test {
+namespace {
+
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+using program_test::kTablePath;
+using program_test::ScratchDrive;
+
+uint32_t Knob(const char* name, uint32_t fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::atol(value) > 0 ? static_cast<uint32_t>(std::atol(value)) : fallback;
+}
+
+struct Call {
+  long number;
+  std::string name;
+  std::string path;
+  long long offset;
+  long long size;
+};
+
+std::vector<Call> ReadTrace(const std::string& file) {
+  std::vector<Call> calls;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    Call call;
+    fields >> call.number >> call.name >> call.path >> call.offset >> call.size;
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+bool IsWrite(const Call& call) { return call.name == "pwrite" || call.name == "write"; }
+
+bool CrossesAPage(const Call& call) {
+  return IsWrite(call) && call.offset / 4096 != (call.offset + call.size - 1) / 4096;
+}
+
+// The calls a kind of crash is tried at.
+enum class Points { kEveryCall, kEveryWrite, kWritesAcrossPages };
+
+struct Crash {
+  const char* name;
+  std::map<std::string, std::string> faults;  // beside the kill point
+  Points points;
+};
+
+class KillSweep : public ::testing::TestWithParam<Crash> {
+ protected:
+  void SetUp() override {
+    window_ = std::to_string(Knob("CORVANE_SWEEP_WINDOW_BYTES", 5000));
+    original_ = SampleTable(Knob("CORVANE_SWEEP_RECORDS", 300));
+    ScratchDrive clean;
+    clean.Put(kTablePath, original_);
+    const ChildResult run = RunWithFaults(clean.root(), {{"CORVANE_TABLE_WINDOW_BYTES", window_},
+                                                         {"CORVANE_FAULT_TRACE", clean.root() + "/trace"}});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    expected_ = ReadFile(clean.root() + "/" + kTablePath);
+    calls_ = ReadTrace(clean.root() + "/trace");
+  }
+
+  std::string window_;
+  std::string original_;
+  std::string expected_;
+  std::vector<Call> calls_;
+};
+
+TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
+  size_t journal_writes = 0;
+  size_t table_writes = 0;
+  for (const Call& call : calls_) {
+    if (CrossesAPage(call)) ++(call.path.ends_with("-journal") ? journal_writes : table_writes);
+  }
+  ASSERT_GT(table_writes, 3u) << "the table must be written in several windows, across pages";
+  ASSERT_GT(journal_writes, 3u);
+
+  int crashes = 0;
+  for (const Call& call : calls_) {
+    if (GetParam().points == Points::kEveryWrite && !IsWrite(call)) continue;
+    if (GetParam().points == Points::kWritesAcrossPages && !CrossesAPage(call)) continue;
+    SCOPED_TRACE(std::to_string(call.number) + " " + call.name + " " + call.path + " " + std::to_string(call.offset) +
+                 "+" + std::to_string(call.size));
+    ScratchDrive drive;
+    const std::string table = drive.Put(kTablePath, original_);
+    std::map<std::string, std::string> faults = GetParam().faults;
+    faults["CORVANE_TABLE_WINDOW_BYTES"] = window_;
+    faults["CORVANE_FAULT_KILL_AT"] = std::to_string(call.number);
+    const ChildResult killed = RunWithFaults(drive.root(), faults);
+    ASSERT_EQ(killed.exit_code, 128 + 9) << killed.err;
+    ++crashes;
+
+    // Recovery alone, on a copy: the transaction is undone or was complete.
+    ScratchDrive copy;
+    const std::string recovered = copy.Put(kTablePath, ReadFile(table));
+    if (Exists(table + "-journal")) copy.Put(std::string(kTablePath) + "-journal", ReadFile(table + "-journal"));
+    {
+      std::unique_ptr<corvane::dbf::Table> opened;
+      const corvane::dbf::Status status =
+          corvane::dbf::Table::Open(recovered, corvane::dbf::Table::Access::kExclusive, &opened);
+      ASSERT_TRUE(status.ok()) << status.message;
+    }
+    const std::string after = ReadFile(recovered);
+    EXPECT_TRUE(after == original_ || WithoutDate(after) == WithoutDate(expected_)) << "a mix of old and new bytes";
+
+    const ChildResult rerun = RunWithFaults(drive.root(), {{"CORVANE_TABLE_WINDOW_BYTES", window_}});
+    ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+    EXPECT_EQ(WithoutDate(ReadFile(table)), WithoutDate(expected_));
+    EXPECT_FALSE(Exists(table + "-journal"));
+  }
+  EXPECT_GT(crashes, 0);
+  std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(), original_.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, KillSweep,
+    ::testing::Values(Crash{"BeforeTheCall", {}, Points::kEveryCall},
+                      Crash{"TornAtTheFirstPage", {{"CORVANE_FAULT_TEAR", "first"}}, Points::kWritesAcrossPages},
+                      Crash{"TornAtTheLastPage", {{"CORVANE_FAULT_TEAR", "last"}}, Points::kWritesAcrossPages},
+                      Crash{"GarbageAfterTheFirstCut", {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "1"}},
+                            Points::kEveryWrite},
+                      Crash{"GarbageAfterTheLastCut", {{"CORVANE_FAULT_TEAR", "last"}, {"CORVANE_FAULT_GARBAGE", "1"}},
+                            Points::kWritesAcrossPages}),
+    CaseName());
+
+}  // namespace
+}  // namespace crash_test
