@@ -44,17 +44,17 @@ int Pixel(double coordinate) {
 
 class GridWindow final : public Fl_Double_Window {
  public:
-  explicit GridWindow(const ConsoleWindowSpec& spec)
-      : Fl_Double_Window(Pixel(spec.x), Pixel(spec.y), spec.columns * spec.cell_width, spec.rows * spec.cell_height),
-        left_(Pixel(spec.x)),
-        top_(Pixel(spec.y)),
-        rows_(spec.rows),
-        columns_(spec.columns),
-        cell_width_(spec.cell_width),
-        cell_height_(spec.cell_height),
-        font_(ChooseCellFont(spec.font_name, spec.cell_width, spec.cell_height)),
+  explicit GridWindow(const ConsoleWindowRequest& request)
+      : Fl_Double_Window(Pixel(request.x), Pixel(request.y), request.columns * request.cell_width, request.rows * request.cell_height),
+        left_(Pixel(request.x)),
+        top_(Pixel(request.y)),
+        rows_(request.rows),
+        columns_(request.columns),
+        cell_width_(request.cell_width),
+        cell_height_(request.cell_height),
+        font_(ChooseCellFont(request.font_name, request.cell_width, request.cell_height)),
         cells_(static_cast<std::size_t>(rows_ * columns_), " ") {
-    copy_label(spec.title.c_str());
+    copy_label(request.title.c_str());
     end();
     // The console belongs to the program: neither Esc nor the window
     // manager's close button ends it.
@@ -157,7 +157,7 @@ class GridWindow final : public Fl_Double_Window {
   bool drawn_ = false;
 };
 
-ConsoleGrid::ConsoleGrid(const ConsoleWindowSpec& spec) : window_(std::make_unique<GridWindow>(spec)) {
+ConsoleGrid::ConsoleGrid(const ConsoleWindowRequest& request) : window_(std::make_unique<GridWindow>(request)) {
   window_->ShowDrawn();
 }
 

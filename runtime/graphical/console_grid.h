@@ -20,8 +20,8 @@ class GridWindow;
 
 class ConsoleGrid final : public ConsoleWindow {
  public:
-  // Shows the window at the spec's position, rounded down to whole pixels.
-  explicit ConsoleGrid(const ConsoleWindowSpec& spec);
+  // Shows the window at the request's position, rounded down to whole pixels.
+  explicit ConsoleGrid(const ConsoleWindowRequest& request);
   ~ConsoleGrid() override;
   void Write(std::string_view text) override;
 

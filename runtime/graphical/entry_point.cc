@@ -16,19 +16,19 @@ namespace {
 constexpr int kMaxCells = 1000;
 constexpr int kMaxCellPixels = 256;
 
-bool Plausible(const ConsoleWindowSpec& spec) {
-  return spec.rows > 0 && spec.rows <= kMaxCells && spec.columns > 0 && spec.columns <= kMaxCells &&
-         spec.cell_width > 0 && spec.cell_width <= kMaxCellPixels && spec.cell_height > 0 &&
-         spec.cell_height <= kMaxCellPixels;
+bool Plausible(const ConsoleWindowRequest& request) {
+  return request.rows > 0 && request.rows <= kMaxCells && request.columns > 0 && request.columns <= kMaxCells &&
+         request.cell_width > 0 && request.cell_width <= kMaxCellPixels && request.cell_height > 0 &&
+         request.cell_height <= kMaxCellPixels;
 }
 
 class DesktopWindowSystem final : public WindowSystem {
  public:
   void CurrentSize(int* width, int* height) override { DesktopSize(width, height); }
 
-  std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowSpec& spec) override {
-    if (DisplayLost() || !Plausible(spec)) return nullptr;
-    return std::make_unique<ConsoleGrid>(spec);
+  std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowRequest& request) override {
+    if (DisplayLost() || !Plausible(request)) return nullptr;
+    return std::make_unique<ConsoleGrid>(request);
   }
 
   int MessageBox(const std::string& text, const std::string& title, int buttons, int style) override {

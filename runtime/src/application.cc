@@ -121,16 +121,16 @@ class GraphicalConsole final : public Object {
       error->canDefault = true;
       return RaiseForValue(error);
     }
-    ConsoleWindowSpec spec;
-    spec.x = Coordinate(position_, 0);
-    spec.y = Coordinate(position_, 1);
-    spec.rows = WholeNumber(rows_, 0);
-    spec.columns = WholeNumber(columns_, 0);
-    spec.cell_width = WholeNumber(font_width_, 0);
-    spec.cell_height = WholeNumber(font_height_, 0);
-    spec.title = title_.is_string() ? title_.string() : "";
-    spec.font_name = font_name_.is_string() ? font_name_.string() : "";
-    std::unique_ptr<ConsoleWindow> window = window_system->OpenConsoleWindow(spec);
+    ConsoleWindowRequest request;
+    request.x = Coordinate(position_, 0);
+    request.y = Coordinate(position_, 1);
+    request.rows = WholeNumber(rows_, 0);
+    request.columns = WholeNumber(columns_, 0);
+    request.cell_width = WholeNumber(font_width_, 0);
+    request.cell_height = WholeNumber(font_height_, 0);
+    request.title = title_.is_string() ? title_.string() : "";
+    request.font_name = font_name_.is_string() ? font_name_.string() : "";
+    std::unique_ptr<ConsoleWindow> window = window_system->OpenConsoleWindow(request);
     if (!window) {
       auto error = NewError(gen::kCreate, 3, "CRT", "Create", "The graphical console window cannot be made");
       error->canDefault = true;

@@ -49,12 +49,12 @@ int main(int argc, char** argv) {
     windows->CurrentSize(&width, &height);
     std::printf("%dx%d\n", width, height);
     std::fflush(stdout);
-    corvane::ConsoleWindowSpec spec;
-    spec.x = std::stod(argv[3]);
-    spec.y = std::stod(argv[4]);
-    spec.title = "Probe Console";
-    spec.font_name = "Fenmar Crt";
-    const std::unique_ptr<corvane::ConsoleWindow> console = windows->OpenConsoleWindow(spec);
+    corvane::ConsoleWindowRequest request;
+    request.x = std::stod(argv[3]);
+    request.y = std::stod(argv[4]);
+    request.title = "Probe Console";
+    request.font_name = "Fenmar Crt";
+    const std::unique_ptr<corvane::ConsoleWindow> console = windows->OpenConsoleWindow(request);
     if (!console) return 5;
     console->Write(argv[5]);
     std::printf("%d\n", windows->MessageBox("The console is up.", "Probe Hold", 0, 64));

@@ -42,7 +42,7 @@ TEST_P(AppsysPositionTest, OpensTheWindowCentredOnTheDesktop) {
   aging_reset::APPSYS({});
 
   ASSERT_EQ(desktop_.windows.size(), 1u);
-  const corvane::ConsoleWindowSpec& window = desktop_.windows[0];
+  const corvane::ConsoleWindowRequest& window = desktop_.windows[0];
   EXPECT_EQ(window.x, GetParam().x);
   EXPECT_EQ(window.y, GetParam().y);
   EXPECT_EQ(window.rows, 25);

@@ -24,8 +24,8 @@ class FakeWindowSystem final : public corvane::WindowSystem {
     *width = desktop_->width;
     *height = desktop_->height;
   }
-  std::unique_ptr<corvane::ConsoleWindow> OpenConsoleWindow(const corvane::ConsoleWindowSpec& spec) override {
-    desktop_->windows.push_back(spec);
+  std::unique_ptr<corvane::ConsoleWindow> OpenConsoleWindow(const corvane::ConsoleWindowRequest& request) override {
+    desktop_->windows.push_back(request);
     return std::make_unique<FakeWindow>(desktop_);
   }
   int MessageBox(const std::string& text, const std::string& title, int buttons, int style) override {

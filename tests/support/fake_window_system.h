@@ -24,7 +24,7 @@ struct ShownBox {
 struct FakeDesktop {
   int width = 1024;
   int height = 768;
-  std::vector<corvane::ConsoleWindowSpec> windows;
+  std::vector<corvane::ConsoleWindowRequest> windows;
   std::string written;  // to every console window
   std::deque<int> answers;
   std::vector<ShownBox> boxes;

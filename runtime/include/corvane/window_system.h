@@ -21,7 +21,7 @@
 namespace corvane {
 
 // The graphical console window as the program asks for it.
-struct ConsoleWindowSpec {
+struct ConsoleWindowRequest {
   double x = 0;  // top-left corner on the desktop, as computed: it may hold a
   double y = 0;  // half, or lie partly off the desktop
   int rows = 25;
@@ -45,7 +45,7 @@ class CORVANE_EXPORT WindowSystem {
   // The desktop's size in pixels.
   virtual void CurrentSize(int* width, int* height) = 0;
   // nullptr when the window cannot be made.
-  virtual std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowSpec& spec) = 0;
+  virtual std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowRequest& request) = 0;
   // A modal message box: button set and style as CONFIRMBOX takes them; "\n"
   // separates the text's lines. Returns the answer code, or 0 when the
   // display was lost before an answer came.
