@@ -70,14 +70,15 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   auto error = NewError(kind.gen_code, kind.sub_code, engine, operation,
                         DescriptionWithCause(kind.description, platform_code, status.sys_errno));
   error->fileName = file_name;
-  error->canRetry = kind.can_retry;
+  // A failed write, commit or close can be retried only where the engine
+  // can redo the failed step.
+  error->canRetry = IsWriteFailure(status.code) ? status.retryable : kind.can_retry;
   error->canDefault = kind.can_default;
   error->cargo = status.code == Code::kLocked
                      ? "The table is in use by another program and cannot be opened for exclusive use"
                      : status.message;
-  if (IsWriteFailure(status.code)) {
-    error->canRetry = status.retryable;
-    if (first_write_failure.empty()) first_write_failure = std::string(file_name) + ": " + status.message;
+  if (IsWriteFailure(status.code) && first_write_failure.empty()) {
+    first_write_failure = std::string(file_name) + ": " + status.message;
   }
   error->osCode = platform_code;
   if (kind.gen_code == gen::kOpen) {

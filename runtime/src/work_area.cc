@@ -1,8 +1,6 @@
 // Work areas: opening, moving, committing and closing tables.
 #include "work_area.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "corvane/error_block.h"
@@ -161,12 +159,9 @@ void DiscardAllAreas() {
 mode_t NarrowestTableMode() {
   mode_t mode = 0777;
   for (const auto& area : Areas()) {
-    if (!area) continue;
-    struct stat st {};
-    // A table whose file cannot be looked at any more counts as private.
-    mode &= ::stat(area->table->path().c_str(), &st) == 0 ? st.st_mode : 0600;
+    if (area) mode &= area->table->permission_bits();
   }
-  return mode & 0777;
+  return mode;
 }
 
 Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, const Value& alias,

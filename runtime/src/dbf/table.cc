@@ -83,6 +83,11 @@ class TableImpl final : public Table {
   }
 
   const std::string& path() const override { return path_; }
+  uint32_t permission_bits() const override {
+    FileStatus now;
+    if (file_ == nullptr || file_->Stat(&now) != 0) return 0600;
+    return now.mode;
+  }
   uint8_t version() const override { return layout_.version; }
   Date last_update() const override {
     int yy = date_[0];

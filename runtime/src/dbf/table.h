@@ -104,6 +104,9 @@ class Table {
   virtual ~Table() = default;  // releases the lock; pending changes are dropped
 
   virtual const std::string& path() const = 0;
+  // The open file's permission bits (07777) as they are now; 0600 when they
+  // cannot be read, so that a caller sizing access by them errs on the safe side.
+  virtual uint32_t permission_bits() const = 0;
   virtual uint8_t version() const = 0;  // header byte 0
   virtual Date last_update() const = 0;
   virtual const std::vector<FieldInfo>& fields() const = 0;
