@@ -7,25 +7,21 @@
 // with no journal beside it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "clean_table.h"
 #include "dbf/table.h"
+#include "fuzz_target.h"
 #include "memory_env.h"
 
 namespace {
 
 using corvane::dbf::Status;
 using corvane::dbf::Table;
-
-constexpr const char* kTable = "T.DBF";
-constexpr const char* kJournal = "T.DBF-journal";
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using corvane::fuzz::Check;
+using corvane::fuzz::kJournal;
+using corvane::fuzz::kTable;
 
 }  // namespace
 

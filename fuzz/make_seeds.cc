@@ -15,6 +15,7 @@
 
 #include "clean_table.h"
 #include "dbf/table.h"
+#include "fuzz_target.h"
 #include "memory_env.h"
 
 namespace {
@@ -51,16 +52,16 @@ std::vector<std::string> Journals() {
   std::vector<std::string> journals;
   for (int die_at = 1;; ++die_at) {
     corvane::fuzz::MemoryEnv env;
-    env.Put("T.DBF", CleanTableWith(40));
+    env.Put(corvane::fuzz::kTable, CleanTableWith(40));
     env.DieAt(die_at);
     Table::Options options;
     options.env = &env;
     options.window_bytes = 4 * 33;
     std::unique_ptr<Table> table;
-    if (!Table::Open("T.DBF", Table::Access::kExclusive, options, &table).ok()) break;
+    if (!Table::Open(corvane::fuzz::kTable, Table::Access::kExclusive, options, &table).ok()) break;
     bool finished = corvane::dbf::testing::RunAgingJob(*table).ok();
     table.reset();
-    if (env.Has("T.DBF-journal")) journals.push_back(env.Get("T.DBF-journal"));
+    if (env.Has(corvane::fuzz::kJournal)) journals.push_back(env.Get(corvane::fuzz::kJournal));
     if (finished) break;
   }
   return journals;

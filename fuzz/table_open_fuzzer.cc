@@ -8,25 +8,21 @@
 // journal is left, and the result opens again.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dbf/table.h"
+#include "fuzz_target.h"
 #include "memory_env.h"
 
 namespace {
 
 using corvane::dbf::Status;
 using corvane::dbf::Table;
-
-constexpr const char* kTable = "T.DBF";
-constexpr const char* kJournal = "T.DBF-journal";
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using corvane::fuzz::Check;
+using corvane::fuzz::kJournal;
+using corvane::fuzz::kTable;
 
 // Zeroes every numeric field of live records; false when the walk stopped.
 bool RunJob(Table& table, std::vector<bool>* may_change, uint32_t header_length,

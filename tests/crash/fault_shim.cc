@@ -129,13 +129,23 @@ void Remember(int fd, const char* path) {
   fd_paths[fd] = strdup(realpath(path, resolved) != nullptr ? resolved : path);
 }
 
-int Opened(int fd, const char* path) {
+// open and open64 alike, by the name of the real one: an open that may
+// create is counted, and the file's path kept for the calls on it.
+int OpenCounted(const char* real_name, const char* path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0 && Counts(path)) Count("open", path, -1, 0, 0, nullptr);
+  using OpenFn = int (*)(const char*, int, ...);
+  const int fd = Real<OpenFn>(real_name)(path, flags, mode);
   if (fd >= 0) Remember(fd, path);
   return fd;
 }
 
-void OpenCounted(const char* path, int flags) {
-  if ((flags & O_CREAT) != 0 && Counts(path)) Count("open", path, -1, 0, 0, nullptr);
+// Counts a mutating call on a file that counts and returns the errno it is
+// planned to fail with, or 0.
+int Intercepted(const char* call, const char* path, int fd, long long offset, long long size,
+                const void* bytes) {
+  if (!Counts(path)) return 0;
+  Count(call, path, fd, offset, size, bytes);
+  return PlannedFailure(call, path);
 }
 
 }  // namespace
@@ -147,9 +157,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
   va_end(args);
-  OpenCounted(path, flags);
-  using OpenFn = int (*)(const char*, int, ...);
-  return Opened(Real<OpenFn>("open")(path, flags, mode), path);
+  return OpenCounted("open", path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -157,9 +165,7 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
   va_end(args);
-  OpenCounted(path, flags);
-  using OpenFn = int (*)(const char*, int, ...);
-  return Opened(Real<OpenFn>("open64")(path, flags, mode), path);
+  return OpenCounted("open64", path, flags, mode);
 }
 
 int close(int fd) {
@@ -180,19 +186,18 @@ int close(int fd) {
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   const char* path = PathOf(fd);
+  // Where it writes is asked only of a file that counts.
   if (fd >= 3 && Counts(path)) {
-    Count("write", path, fd, lseek(fd, 0, SEEK_CUR), static_cast<long long>(size), bytes);
-    if (int err = PlannedFailure("write", path)) return errno = err, -1;
+    if (int err = Intercepted("write", path, fd, lseek(fd, 0, SEEK_CUR), static_cast<long long>(size), bytes)) {
+      return errno = err, -1;
+    }
   }
   return Real<WriteFn>("write")(fd, bytes, size);
 }
 
 ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
   const char* path = PathOf(fd);
-  if (Counts(path)) {
-    Count("pwrite", path, fd, offset, static_cast<long long>(size), bytes);
-    if (int err = PlannedFailure("pwrite", path)) return errno = err, -1;
-  }
+  if (int err = Intercepted("pwrite", path, fd, offset, static_cast<long long>(size), bytes)) return errno = err, -1;
   return RealPwrite(fd, bytes, size, offset);
 }
 
@@ -202,10 +207,7 @@ ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset) {
 
 int ftruncate(int fd, off_t size) {
   const char* path = PathOf(fd);
-  if (Counts(path)) {
-    Count("ftruncate", path, fd, size, 0, nullptr);
-    if (int err = PlannedFailure("ftruncate", path)) return errno = err, -1;
-  }
+  if (int err = Intercepted("ftruncate", path, fd, size, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(int, off_t);
   return Real<Fn>("ftruncate64")(fd, size);
 }
@@ -214,20 +216,14 @@ int ftruncate64(int fd, off_t size) { return ftruncate(fd, size); }
 
 int fsync(int fd) {
   const char* path = PathOf(fd);
-  if (Counts(path)) {
-    Count("fsync", path, fd, 0, 0, nullptr);
-    if (int err = PlannedFailure("fsync", path)) return errno = err, -1;
-  }
+  if (int err = Intercepted("fsync", path, fd, 0, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(int);
   return Real<Fn>("fsync")(fd);
 }
 
 int fdatasync(int fd) {
   const char* path = PathOf(fd);
-  if (Counts(path)) {
-    Count("fdatasync", path, fd, 0, 0, nullptr);
-    if (int err = PlannedFailure("fdatasync", path)) return errno = err, -1;
-  }
+  if (int err = Intercepted("fdatasync", path, fd, 0, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(int);
   return Real<Fn>("fdatasync")(fd);
 }
@@ -247,10 +243,7 @@ int fchown(int fd, uid_t uid, gid_t gid) {
 }
 
 int unlink(const char* path) {
-  if (Counts(path)) {
-    Count("unlink", path, -1, 0, 0, nullptr);
-    if (int err = PlannedFailure("unlink", path)) return errno = err, -1;
-  }
+  if (int err = Intercepted("unlink", path, -1, 0, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(const char*);
   return Real<Fn>("unlink")(path);
 }

@@ -37,12 +37,9 @@ class FaultInTerminal : public ::testing::Test {
     for (const auto& [name, value] : FaultEnvironment({{"CORVANE_FAULT_FAIL", fail}})) {
       environment += name + "=" + ShellQuoted(value) + " ";
     }
-    tmux_.Run("cd " + ShellQuoted(dir_.path()) + "; until [ -e go ]; do sleep 0.02; done; CORVANE_CONSOLE= " +
-              "CORVANE_DRIVE_C=" + ShellQuoted(drive_.root()) + " " + environment + ShellQuoted(AGING_RESET) +
-              "; echo exit=$?; sleep 120; tmux kill-server");
-    WriteFile(dir_.File("pane.out"), "");
-    tmux_.CopyOutputTo(dir_.File("pane.out"));
-    WriteFile(dir_.File("go"), "");
+    tmux_.RunRecorded("cd " + ShellQuoted(dir_.path()) + "; CORVANE_CONSOLE= CORVANE_DRIVE_C=" +
+                          ShellQuoted(drive_.root()) + " " + environment + ShellQuoted(AGING_RESET),
+                      dir_.File("pane.out"));
     ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
   }
 

@@ -28,15 +28,15 @@ using test_support::PrintTo;  // found by argument-dependent lookup on the cases
 const std::string kVictimText = "bytes that belong to someone else\n";
 const std::string kLogStart = "\n" + std::string(78, '-') + "\nERROR LOG of ";
 
-ChildResult RunProgramIn(const std::string& work, const std::string& drive) {
-  ChildRequest request;
-  request.argv = {AGING_RESET_PATH};
-  request.directory = work;
-  request.environment = {{"CORVANE_DRIVE_C", drive}, {"CORVANE_CONSOLE", ""}};
-  // A run that waits on a name is killed here and fails the test.
-  request.deadline = std::chrono::seconds(20);
-  return RunChild(request);
-}
+class LogRunTest : protected ProgramPlaces {
+ protected:
+  ChildResult RunProgram() const {
+    ChildRequest request = ProgramRequest("");
+    // A run that waits on a name is killed here and fails the test.
+    request.deadline = std::chrono::seconds(20);
+    return RunChild(request);
+  }
+};
 
 bool IsKind(const std::string& path, mode_t kind) {
   struct stat st {};
@@ -52,12 +52,8 @@ struct HostileCase {
 
 // KVTERROR.LOG is a name the log must not be written through; the program
 // meets an open error (the table is missing) and logs it.
-class HostileLogNameTest : public ::testing::TestWithParam<HostileCase> {
+class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protected LogRunTest {
  protected:
-  void SetUp() override {
-    drive_ = MakeDrive(dir_);
-    std::filesystem::create_directory(work_);
-  }
   void TearDown() override {
     if (reader_ >= 0) ::close(reader_);
     if (mounted_) ::umount2(log_.c_str(), MNT_DETACH);
@@ -124,9 +120,6 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase> {
     }
   }
 
-  ScratchDir dir_;
-  std::string drive_;
-  const std::string work_ = dir_.File("work");
   const std::string log_ = work_ + "/KVTERROR.LOG";
   const std::string victim_ = dir_.File("victim.txt");
   int reader_ = -1;
@@ -136,7 +129,7 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase> {
 TEST_P(HostileLogNameTest, LogGoesToTheNextNameAndTheVictimIsUnharmed) {
   Plant(GetParam().kind);
   if (IsSkipped() || HasFatalFailure()) return;
-  const ChildResult run = RunProgramIn(work_, drive_);
+  const ChildResult run = RunProgram();
 
   ASSERT_FALSE(run.timed_out) << "the run hung";
   EXPECT_EQ(run.exit_code, 1);
@@ -156,11 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileLogNameTest,
                          CaseName());
 
 // A working directory on a small file system of its own, filled up.
-class FullDiskTest : public ::testing::Test {
+class FullDiskTest : public ::testing::Test, protected LogRunTest {
  protected:
   void SetUp() override {
-    drive_ = MakeDrive(dir_);
-    std::filesystem::create_directory(work_);
     if (::mount("tmpfs", work_.c_str(), "tmpfs", 0, "size=64k") != 0) {
       GTEST_SKIP() << "no tmpfs may be mounted here: " << std::strerror(errno);
     }
@@ -176,9 +167,6 @@ class FullDiskTest : public ::testing::Test {
     if (mounted_) ::umount2(work_.c_str(), MNT_DETACH);
   }
 
-  ScratchDir dir_;
-  std::string drive_;
-  const std::string work_ = dir_.File("work");
   bool mounted_ = false;
 };
 
@@ -188,7 +176,7 @@ TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorReachesStandardError) {
   {
     const HeldTable held(drive_);
     ASSERT_TRUE(held.held());
-    run = RunProgramIn(work_, drive_);
+    run = RunProgram();
   }
 
   ASSERT_FALSE(run.timed_out) << "the run hung";

@@ -16,25 +16,15 @@ using namespace test_support;
 
 const std::string kSeparator(78, '-');
 
-class NoTerminalTest : public ::testing::Test {
+class NoTerminalTest : public ::testing::Test, protected ProgramPlaces {
  protected:
-  void SetUp() override {
-    drive_ = MakeDrive(dir_);
-    std::filesystem::create_directory(work_);
-  }
   // The program with standard input /dev/null and its output in pipes.
   ChildResult RunProgram(std::vector<std::string> argv) const {
-    ChildRequest request;
+    ChildRequest request = ProgramRequest("");
     request.argv = std::move(argv);
-    request.directory = work_;
-    request.environment = {{"CORVANE_DRIVE_C", drive_}, {"CORVANE_CONSOLE", ""}};
     return RunChild(request);
   }
   std::string Log() const { return ReadFile(work_ + "/KVTERROR.LOG"); }
-
-  ScratchDir dir_;
-  std::string drive_;
-  const std::string work_ = dir_.File("work");
 };
 
 TEST_F(NoTerminalTest, MissingTableWritesTheLogAndEndsWithCode1) {

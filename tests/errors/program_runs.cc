@@ -1,3 +1,4 @@
+// The end-to-end tests' drives, runs and table checks.
 #include "program_runs.h"
 
 #include <fcntl.h>
@@ -5,8 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
-#include "child_process.h"
 #include "dbf/table.h"
 
 namespace errors_test {
@@ -17,6 +18,15 @@ std::string MakeDrive(const ScratchDir& dir) {
   const std::string drive = dir.File("drive");
   std::filesystem::create_directories(drive + "/Quor/Data");
   return drive;
+}
+
+ProgramPlaces::ProgramPlaces() { std::filesystem::create_directory(work_); }
+
+ChildRequest ProgramPlaces::ProgramRequest(const std::string& console,
+                                           std::map<std::string, std::string> environment) const {
+  environment["CORVANE_DRIVE_C"] = drive_;
+  environment["CORVANE_CONSOLE"] = console;
+  return {.argv = {AGING_RESET_PATH}, .directory = work_, .environment = std::move(environment)};
 }
 
 std::string TablePath(const std::string& drive) { return drive + "/Quor/Data/VIDF06.DBF"; }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "child_process.h"
 #include "scratch_dir.h"
 
 namespace errors_test {
@@ -15,6 +17,23 @@ namespace errors_test {
 // Drive C of a run: `<scratch>/drive`, with the data directory made but
 // without the table.
 std::string MakeDrive(const test_support::ScratchDir& dir);
+
+// Where a fixture that takes this on as a base runs the program: in a
+// scratch directory, drive C as MakeDrive makes it, and the working
+// directory `<scratch>/work`, apart from the drive, where the log goes.
+class ProgramPlaces {
+ protected:
+  ProgramPlaces();
+
+  // The program run in work_ with drive C at drive_ and CORVANE_CONSOLE
+  // set to `console`, and `environment` added.
+  test_support::ChildRequest ProgramRequest(const std::string& console,
+                                            std::map<std::string, std::string> environment = {}) const;
+
+  test_support::ScratchDir dir_;
+  const std::string drive_ = MakeDrive(dir_);
+  const std::string work_ = dir_.File("work");
+};
 // The table's file on that drive.
 std::string TablePath(const std::string& drive);
 // Writes the sample table VIDF06 to the drive.

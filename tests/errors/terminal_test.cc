@@ -29,19 +29,11 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(tmux_.started()) << "tmux must be installed";
   }
   // Runs the program in the pane with drive C at `drive_word` (a word of
-  // the shell) and waits for its alert. The program waits for the go file,
-  // so that the copy of its output is in place before it writes anything.
-  // The shell then shows its exit code and keeps the pane alive, since tmux
-  // hides the cursor of a dead pane; should the test die first, the server
-  // still ends in two minutes.
+  // the shell), its output copied to pane.out, and waits for its alert.
   void Launch(const std::string& drive_word) {
-    tmux_.Run("cd " + ShellQuoted(dir_.path()) + "; until [ -e go ]; do sleep 0.02; done; echo earlier output; " +
-              "CORVANE_CONSOLE= CORVANE_DRIVE_C=" + drive_word + " " + ShellQuoted(AGING_RESET_PATH) +
-              "; echo exit=$?; sleep 120; tmux kill-server");
-    // Made here, since the copy starts in the background.
-    WriteFile(dir_.File("pane.out"), "");
-    tmux_.CopyOutputTo(dir_.File("pane.out"));
-    WriteFile(dir_.File("go"), "");
+    tmux_.RunRecorded("cd " + ShellQuoted(dir_.path()) + "; echo earlier output; CORVANE_CONSOLE= CORVANE_DRIVE_C=" +
+                          drive_word + " " + ShellQuoted(AGING_RESET_PATH),
+                      dir_.File("pane.out"));
     ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
   }
   ScratchDir dir_;

@@ -25,10 +25,7 @@ class ConsoleGridTest : public GraphicalTest {};
 TEST_F(ConsoleGridTest, TextShowsInTheCellsTheCursorPutsItIn) {
   // Two characters, a new line, and a line two characters longer than the
   // grid is wide, which goes on in the next row.
-  ChildRequest request;
-  request.argv = {PROBE_PATH, PLUGIN_PATH, "console", "100", "50", "AB\n" + std::string(82, 'x')};
-  request.environment = {{"DISPLAY", display()}};
-  StartedChild probe(request);
+  StartedChild probe = StartProbe({"console", "100", "50", "AB\n" + std::string(82, 'x')});
   const auto console = desktop().WaitForWindow("Probe Console");
   ASSERT_TRUE(console);
   const auto hold = desktop().WaitForWindow("Probe Hold");

@@ -16,30 +16,22 @@
 namespace graphical_test {
 namespace {
 
-using errors_test::MakeDrive;
 using errors_test::PlaceSampleTable;
+using errors_test::ProgramPlaces;
 using errors_test::TableIsReset;
 using test_support::ChildRequest;
 using test_support::ChildResult;
 using test_support::Exists;
+using test_support::RunChild;
 using test_support::StartedChild;
 
 const char kErrorTitle[] = "Corvane Error Message";
 const char kProgram[] = "aging-reset";
 
-class GraphicalRunTest : public GraphicalTest {
+class GraphicalRunTest : public GraphicalTest, protected ProgramPlaces {
  protected:
-  void SetUp() override {
-    GraphicalTest::SetUp();
-    drive_ = MakeDrive(dir_);
-    std::filesystem::create_directory(work_);
-  }
   ChildRequest Program(const std::string& display_name) const {
-    ChildRequest request;
-    request.argv = {AGING_RESET_PATH};
-    request.directory = work_;
-    request.environment = {{"CORVANE_CONSOLE", "graphical"}, {"DISPLAY", display_name}, {"CORVANE_DRIVE_C", drive_}};
-    return request;
+    return ProgramRequest("graphical", {{"DISPLAY", display_name}});
   }
   // The error box of the missing table: Retry and Cancel.
   XWindow ErrorBox() const {
@@ -48,10 +40,6 @@ class GraphicalRunTest : public GraphicalTest {
     return box.value_or(XWindow{});
   }
   bool LogWritten() const { return Exists(work_ + "/KVTERROR.LOG"); }
-
-  test_support::ScratchDir dir_;
-  std::string drive_;
-  const std::string work_ = dir_.File("work");
 };
 
 TEST_F(GraphicalRunTest, CancelThenYesWritesTheLogAndEndsWithCode1) {
@@ -129,30 +117,14 @@ TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
 
 // Without a display, or without the plug-in, the run is the one without
 // graphical mode: no terminal here, so no dialog, the log and code 1.
-class WithoutGraphicsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    drive_ = MakeDrive(dir_);
-    std::filesystem::create_directory(work_);
-  }
-  ChildResult Run(ChildRequest request) const {
-    request.argv = {AGING_RESET_PATH};
-    request.directory = work_;
-    request.environment.emplace("CORVANE_CONSOLE", "graphical");
-    request.environment.emplace("CORVANE_DRIVE_C", drive_);
-    return test_support::RunChild(request);
-  }
-  test_support::ScratchDir dir_;
-  std::string drive_;
-  const std::string work_ = dir_.File("work");
-};
+class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {};
 
 const char kNotice[] = "\n\rError log was written to the file KVTERROR.LOG";
 
 TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
-  ChildRequest request;
+  ChildRequest request = ProgramRequest("graphical");
   request.unset = {"DISPLAY"};
-  const ChildResult run = Run(request);
+  const ChildResult run = RunChild(request);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: DISPLAY is not set\n") + kNotice);
@@ -160,9 +132,7 @@ TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
 }
 
 TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
-  ChildRequest request;
-  request.environment = {{"DISPLAY", dir_.File("no-such-server") + ":0"}};
-  const ChildResult run = Run(request);
+  const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", dir_.File("no-such-server") + ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: the X display cannot be opened\n") + kNotice);
@@ -176,9 +146,8 @@ TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
   std::filesystem::create_directory(lonely);
   std::filesystem::copy_file(std::string(RUNTIME_DIR) + "/libcorvane.so.1", lonely + "/libcorvane.so.1");
   std::filesystem::copy_file(PLUGIN_PATH, work_ + "/libcorvane-graphical.so");
-  ChildRequest request;
-  request.environment = {{"LD_LIBRARY_PATH", lonely + ":" + RUNTIME_DIR}, {"DISPLAY", ":0"}};
-  const ChildResult run = Run(request);
+  const ChildResult run =
+      RunChild(ProgramRequest("graphical", {{"LD_LIBRARY_PATH", lonely + ":" + RUNTIME_DIR}, {"DISPLAY", ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err,

@@ -2,6 +2,7 @@
 #include "graphical_fixture.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "box_layout.h"
 
@@ -17,6 +18,11 @@ void GraphicalTest::SetUp() {
     GTEST_SKIP() << why_not;
   }
   desktop_.emplace(server_->display());
+}
+
+test_support::StartedChild GraphicalTest::StartProbe(std::vector<std::string> arguments) const {
+  arguments.insert(arguments.begin(), {PROBE_PATH, PLUGIN_PATH});
+  return test_support::StartedChild({.argv = std::move(arguments), .environment = {{"DISPLAY", display()}}});
 }
 
 void GraphicalTest::ClickButton(const XWindow& box, int count, int index) const {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "child_process.h"
 #include "x_desktop.h"
 #include "xvfb_server.h"
 
@@ -23,6 +25,9 @@ class GraphicalTest : public ::testing::Test {
   const XDesktop& desktop() const { return *desktop_; }
   XvfbServer& server() { return *server_; }
 
+  // window-system-probe on this desktop with the plug-in and `arguments`
+  // (a "box" or a "console" and what it takes).
+  test_support::StartedChild StartProbe(std::vector<std::string> arguments) const;
   // Clicks the index-th button (from 0) of a message box of count buttons.
   void ClickButton(const XWindow& box, int count, int index) const;
   // Where screenshots go: the test's output in the build tree, for a person to look at.

@@ -15,7 +15,6 @@
 namespace graphical_test {
 namespace {
 
-using test_support::ChildRequest;
 using test_support::ChildResult;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::StartedChild;
@@ -37,10 +36,7 @@ struct BoxCase {
 class MessageBoxTest : public GraphicalTest, public ::testing::WithParamInterface<BoxCase> {
  protected:
   StartedChild StartBox(int buttons, int style, const std::string& text) const {
-    ChildRequest request;
-    request.argv = {PROBE_PATH, PLUGIN_PATH, "box", std::to_string(buttons), std::to_string(style), text};
-    request.environment = {{"DISPLAY", display()}};
-    return StartedChild(request);
+    return StartProbe({"box", std::to_string(buttons), std::to_string(style), text});
   }
 };
 

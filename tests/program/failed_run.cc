@@ -1,3 +1,4 @@
+// Whether a failed run ended as it must, read from its output and its log.
 #include "failed_run.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "file_contents.h"
 #include "shell_quoted.h"
 
 namespace test_support {
@@ -57,8 +58,14 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
 
 void TmuxSession::Run(const std::string& command) { Tmux({"respawn-pane", "-k", "-t", "t", command}); }
 
-void TmuxSession::CopyOutputTo(const std::string& file) {
+void TmuxSession::RunRecorded(const std::string& command, const std::string& file) {
+  const std::string gate = file + ".go";
+  Run("until [ -e " + ShellQuoted(gate) + " ]; do sleep 0.02; done; " + command +
+      "; echo exit=$?; sleep 120; tmux kill-server");
+  // Made here, since the copy starts in the background.
+  WriteFile(file, "");
   Tmux({"pipe-pane", "-o", "-t", "t", "cat >> " + ShellQuoted(file)});
+  WriteFile(gate, "");
 }
 
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) {

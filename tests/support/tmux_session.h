@@ -36,8 +36,13 @@ class TmuxSession {
   bool started() const { return started_; }
   // Runs a /bin/sh command line in the pane, in place of what ran there.
   void Run(const std::string& command);
-  // Copies everything the pane's program writes to the terminal to a file.
-  void CopyOutputTo(const std::string& file);
+  // Runs `command` as Run() does, with everything it writes to the
+  // terminal copied to `file` (made at once, empty), from its first byte:
+  // the command waits for the file `file`.go, made once the copy is set up.
+  // Then the shell prints "exit=N" and keeps the pane alive, since tmux
+  // hides the cursor of a dead pane; should the test die first, the server
+  // still ends in two minutes.
+  void RunRecorded(const std::string& command, const std::string& file);
   // tmux key names, as send-keys takes them: "Escape", "Right", "Enter", "e".
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int cols, int rows);

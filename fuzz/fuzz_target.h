@@ -1,0 +1,23 @@
+// What the fuzz targets and their seeds share: the table's name in the
+// memory env, its journal's name as the engine makes it, and a check whose
+// failure the fuzzer reports with the input.
+#ifndef CORVANE_FUZZ_FUZZ_TARGET_H_
+#define CORVANE_FUZZ_FUZZ_TARGET_H_
+
+#include <cstdlib>
+#include <string>
+
+#include "dbf/journal.h"
+
+namespace corvane::fuzz {
+
+inline constexpr const char* kTable = "T.DBF";
+inline const std::string kJournal = dbf::Journal::PathFor(kTable);
+
+inline void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace corvane::fuzz
+
+#endif  // CORVANE_FUZZ_FUZZ_TARGET_H_
