@@ -134,16 +134,17 @@ struct AlertStop {
   const char* name;
   int signal_number;
   bool typed;  // Ctrl-C at the alert, else a kill from outside
+  // Run in the pane's shell first. Ctrl-C interrupts the pane's whole
+  // process group: the shell that reports the exit status must outlive it,
+  // and a trap, unlike an ignored signal, is not inherited by the program.
+  const char* shell_setup = "trap true INT; ";
 };
 
 class StopAtTheAlert : public FaultInTerminal, public ::testing::WithParamInterface<AlertStop> {};
 
 TEST_P(StopAtTheAlert, RollsBackShowsTheErrorGivesTheTerminalBackAndEndsByTheSignal) {
   const AlertStop& c = GetParam();
-  // Ctrl-C interrupts the pane's whole process group: the shell that reports
-  // the exit status must outlive it. A trap, unlike an ignored signal, is
-  // not inherited by the program.
-  Start("fdatasync:VIDF06.DBF:1:5", "trap true INT; ");
+  Start("fdatasync:VIDF06.DBF:1:5", c.shell_setup);
   if (c.typed) {
     tmux_.SendKeys({"C-c"});
   } else {
@@ -168,6 +169,8 @@ TEST_P(StopAtTheAlert, RollsBackShowsTheErrorGivesTheTerminalBackAndEndsByTheSig
 
 INSTANTIATE_TEST_SUITE_P(Stops, StopAtTheAlert,
                          ::testing::Values(AlertStop{"CtrlCTyped", SIGINT, true},
+                                           // The terminal's signal keys off: Ctrl-C arrives as a key.
+                                           AlertStop{"CtrlCReadAsAKey", SIGINT, true, "stty -isig; "},
                                            AlertStop{"TermFromOutside", SIGTERM, false}),
                          CaseName());
 
