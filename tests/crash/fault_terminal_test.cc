@@ -155,7 +155,7 @@ TEST_P(StopAtTheAlert, RollsBackShowsTheErrorGivesTheTerminalBackAndEndsByTheSig
   ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
 
   EXPECT_EQ(tmux_.ExitStatus(), std::to_string(128 + c.signal_number));
-  EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux_.Format("#{alternate_on} #{cursor_flag}"), "0 1") << "main screen, cursor shown";
   const std::string after = tmux_.Screen({.history = true});
   const std::string line = std::string("aging-reset: stopped by SIG") + sigabbrev_np(c.signal_number) +
                            "; VIDF06.DBF was rolled back to its last commit; the error on screen was: ";
