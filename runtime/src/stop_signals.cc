@@ -130,8 +130,9 @@ void StopIfSignalled(std::string_view on_screen) {
   CloseProcessConsole();
   std::fflush(stdout);
   std::string line = ProgramShortName() + ": stopped by " + SignalName(signal_number) + "; " + fate;
-  if (!on_screen.empty()) line += "; the error on screen was: " + PrintableText(on_screen);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  if (!on_screen.empty()) line += "; the error on screen was: " + std::string(on_screen);
+  // File names, system messages and the error's text come from outside.
+  std::fprintf(stderr, "%s\n", PrintableText(line).c_str());
   std::fflush(stderr);
   EndBySignal(signal_number);
 }
