@@ -14,6 +14,7 @@
 #include "box_icon.h"
 #include "box_layout.h"
 #include "button_sets.h"
+#include "corvane/stop_signals.h"
 #include "display.h"
 #include "message_text.h"
 
@@ -89,12 +90,18 @@ int RunMessageBox(const std::string& text, const std::string& title, int buttons
   if (DisplayLost()) return 0;
   const auto box = std::make_unique<BoxWindow>(text, title, ButtonSetOf(buttons), IconOf(style));
   box->Open();
+  bool stopped = false;
+  const int stop_fd = StopSignalDescriptor();
+  if (stop_fd >= 0) {
+    Fl::add_fd(stop_fd, FL_READ, [](int, void* flag) { *static_cast<bool*>(flag) = true; }, &stopped);
+  }
   // The wait is woken by every event; the bound only rechecks the display.
-  while (!box->answer() && !DisplayLost()) Fl::wait(0.5);
+  while (!box->answer() && !DisplayLost() && !stopped) Fl::wait(0.5);
+  if (stop_fd >= 0) Fl::remove_fd(stop_fd);
   if (DisplayLost()) return 0;
   box->hide();
   Fl::check();
-  return *box->answer();
+  return stopped ? 0 : *box->answer();
 }
 
 }  // namespace corvane::graphical

@@ -12,7 +12,7 @@
 namespace corvane::graphical {
 
 // Shows the box centred on the desktop and waits for the answer; 0 when the
-// display was lost first. "\n" separates the text's lines.
+// display was lost or a stop signal came first. "\n" separates the text's lines.
 int RunMessageBox(const std::string& text, const std::string& title, int buttons, int style);
 
 }  // namespace corvane::graphical

@@ -10,6 +10,7 @@
 #include "printable_text.h"
 #include "process_state.h"
 #include "raise.h"
+#include "stop_signals.h"
 #include "text_form.h"
 
 namespace corvane {
@@ -64,6 +65,7 @@ int ShowMessageBox(const DialogRequest& request) {
     const std::string title = request.title.empty() ? ProgramShortName() : request.title;
     const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
     if (answer != kNoAnswer) return answer;
+    StopIfSignalled(request.text);
     std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramShortName().c_str());
     ForgetWindowSystem();
   }
@@ -89,6 +91,7 @@ Value ALERT(const Value& text, const Value& labels) {
   if (console::TextConsole* console = ProcessConsole()) {
     if (console->terminal_lost()) return TerminalLost();
     const int choice = console->Alert(request.text, request.labels);
+    StopIfSignalled(request.text);
     if (console->terminal_lost()) return TerminalLost();
     return choice;
   }

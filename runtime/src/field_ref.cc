@@ -6,6 +6,7 @@
 #include "corvane/field_ref.h"
 #include "corvane/work_area.h"
 #include "raise.h"
+#include "stop_signals.h"
 #include "table_errors.h"
 #include "work_area.h"
 
@@ -115,6 +116,7 @@ void FieldRef::Put(const Value& value) const {
         {dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field_},
         *area, field_, value);
   }
+  StopIfSignalled();
   const dbf::Status status = table.PutNumber(index, value.number());
   if (!status.ok()) RaisePutFailure(status, *area, field_, value);
 }

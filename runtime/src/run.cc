@@ -16,6 +16,7 @@
 #include "printable_text.h"
 #include "registry.h"
 #include "runtime_reset.h"
+#include "stop_signals.h"
 #include "table_errors.h"
 #include "work_area.h"
 
@@ -53,8 +54,11 @@ int ExitCode() {
 }
 
 // What outlives the exit procedures is let go: open tables lose their
-// uncommitted changes, the copy file is closed, the terminal given back.
+// uncommitted changes, the copy file is closed, the terminal given back. A
+// stop signal that came since the last table call ends the run here.
 void EndRun() {
+  StopIfSignalled();
+  ReleaseStopSignals();
   DiscardAllAreas();
   DiscardCopyFile();
   CloseProcessConsole();
@@ -142,6 +146,7 @@ void ClearExitProcedures() { ExitProcedures().clear(); }
 
 int RunProgram(const StartRecord& record) {
   ResetRuntime();
+  CatchStopSignals();
   DecideApplicationType();
   running_table = record.program_table;
   const ProgramTable& table = *record.program_table;

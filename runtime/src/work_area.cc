@@ -15,6 +15,7 @@
 #include "raise.h"
 #include "session.h"
 #include "settings.h"
+#include "stop_signals.h"
 #include "table_errors.h"
 
 namespace corvane {
@@ -42,6 +43,7 @@ void RaiseNoTable(std::string_view operation) {
 template <class Call>
 bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
+    StopIfSignalled();
     const dbf::Status status = call();
     if (status.ok()) return nullptr;  // the common case builds no error record
     return TableError(status, area.engine, operation, area.file_name);
@@ -156,6 +158,15 @@ void DiscardAllAreas() {
   ++generation;
 }
 
+std::vector<AreaRollback> RollBackAllAreas() {
+  std::vector<AreaRollback> outcomes;
+  for (const auto& area : Areas()) {
+    if (area) outcomes.push_back({area->file_name, area->table->Rollback()});
+  }
+  DiscardAllAreas();
+  return outcomes;
+}
+
 mode_t NarrowestTableMode() {
   mode_t mode = 0777;
   for (const auto& area : Areas()) {
@@ -186,6 +197,7 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
   if (!new_area.is_true() && Selected()) DBCLOSEAREA();
 
   const std::optional<ErrorOutcome> outcome = RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
+    StopIfSignalled();
     const ResolvedPath resolved = ResolvePath(name);
     std::unique_ptr<dbf::Table> table;
     std::shared_ptr<ErrorRecord> attempt;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dbf/table.h"
 
@@ -36,6 +37,14 @@ void SelectArea(int number);
 WorkArea* RaiseUnknownAlias(std::string_view alias);
 // Closes every open area without committing: pending changes are dropped.
 void DiscardAllAreas();
+// What the rollback of one area gave.
+struct AreaRollback {
+  std::string file_name;
+  dbf::Status status;
+};
+// Rolls every open area back to its last commit and closes it; a table
+// whose rollback failed keeps its journal for the next open.
+std::vector<AreaRollback> RollBackAllAreas();
 // The permission bits that every open table file has (the narrowest of
 // their modes), for files that may hold what the tables hold; 0777 when no
 // table is open.

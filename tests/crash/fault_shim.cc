@@ -17,6 +17,11 @@
 //                               the nth call named `call` on a file whose
 //                               path ends in `suffix` fails with errno (a
 //                               failing close closes the file first)
+//   CORVANE_FAULT_SIGNAL=signal:n:before|after[,...]
+//                               the process sends itself `signal` (a number)
+//                               just before or just after counted call n,
+//                               as a stop from outside would come; several
+//                               plans, comma-separated, each act once
 // It is built without sanitizers: it runs before the program's own.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -89,6 +94,35 @@ int PlannedFailure(const char* call, const char* path) {
   return ++fail_seen == nth ? err : 0;
 }
 
+// Sends each signal that CORVANE_FAULT_SIGNAL plans for call n at `when`.
+void SendPlannedSignals(long n, const char* when) {
+  const char* plans = std::getenv("CORVANE_FAULT_SIGNAL");
+  for (const char* plan = plans; plan != nullptr && *plan != '\0';) {
+    int signal_number = 0;
+    long at = 0;
+    char moment[8] = {};
+    if (std::sscanf(plan, "%d:%ld:%7[a-z]", &signal_number, &at, moment) == 3 && at == n &&
+        std::strcmp(moment, when) == 0) {
+      kill(getpid(), signal_number);
+    }
+    plan = std::strchr(plan, ',');
+    if (plan != nullptr) ++plan;
+  }
+}
+
+// The result of a counted call, once it happened: a signal planned after
+// it is sent first, the call's errno kept.
+template <class T>
+T Done(T result) {
+  static long done_for = 0;
+  if (done_for == counted) return result;  // an uncounted call since
+  done_for = counted;
+  const int saved_errno = errno;
+  SendPlannedSignals(counted, "after");
+  errno = saved_errno;
+  return result;
+}
+
 void Die() {
   kill(getpid(), SIGKILL);
   for (;;) pause();
@@ -100,6 +134,7 @@ void Count(const char* call, const char* path, int fd, long long offset, long lo
            const void* bytes) {
   ++counted;
   Trace(counted, call, path, offset, size);
+  SendPlannedSignals(counted, "before");
   const char* kill_at = std::getenv("CORVANE_FAULT_KILL_AT");
   if (kill_at == nullptr || std::atol(kill_at) != counted) return;
   const char* tear = std::getenv("CORVANE_FAULT_TEAR");
@@ -136,7 +171,7 @@ int OpenCounted(const char* real_name, const char* path, int flags, mode_t mode)
   using OpenFn = int (*)(const char*, int, ...);
   const int fd = Real<OpenFn>(real_name)(path, flags, mode);
   if (fd >= 0) Remember(fd, path);
-  return fd;
+  return Done(fd);
 }
 
 // Counts a mutating call on a file that counts and returns the errno it is
@@ -192,13 +227,13 @@ ssize_t write(int fd, const void* bytes, size_t size) {
       return errno = err, -1;
     }
   }
-  return Real<WriteFn>("write")(fd, bytes, size);
+  return Done(Real<WriteFn>("write")(fd, bytes, size));
 }
 
 ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
   const char* path = PathOf(fd);
   if (int err = Intercepted("pwrite", path, fd, offset, static_cast<long long>(size), bytes)) return errno = err, -1;
-  return RealPwrite(fd, bytes, size, offset);
+  return Done(RealPwrite(fd, bytes, size, offset));
 }
 
 ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset) {
@@ -209,7 +244,7 @@ int ftruncate(int fd, off_t size) {
   const char* path = PathOf(fd);
   if (int err = Intercepted("ftruncate", path, fd, size, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(int, off_t);
-  return Real<Fn>("ftruncate64")(fd, size);
+  return Done(Real<Fn>("ftruncate64")(fd, size));
 }
 
 int ftruncate64(int fd, off_t size) { return ftruncate(fd, size); }
@@ -218,40 +253,40 @@ int fsync(int fd) {
   const char* path = PathOf(fd);
   if (int err = Intercepted("fsync", path, fd, 0, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(int);
-  return Real<Fn>("fsync")(fd);
+  return Done(Real<Fn>("fsync")(fd));
 }
 
 int fdatasync(int fd) {
   const char* path = PathOf(fd);
   if (int err = Intercepted("fdatasync", path, fd, 0, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(int);
-  return Real<Fn>("fdatasync")(fd);
+  return Done(Real<Fn>("fdatasync")(fd));
 }
 
 int fchmod(int fd, mode_t mode) {
   const char* path = PathOf(fd);
   if (Counts(path)) Count("fchmod", path, fd, 0, 0, nullptr);
   using Fn = int (*)(int, mode_t);
-  return Real<Fn>("fchmod")(fd, mode);
+  return Done(Real<Fn>("fchmod")(fd, mode));
 }
 
 int fchown(int fd, uid_t uid, gid_t gid) {
   const char* path = PathOf(fd);
   if (Counts(path)) Count("fchown", path, fd, 0, 0, nullptr);
   using Fn = int (*)(int, uid_t, gid_t);
-  return Real<Fn>("fchown")(fd, uid, gid);
+  return Done(Real<Fn>("fchown")(fd, uid, gid));
 }
 
 int unlink(const char* path) {
   if (int err = Intercepted("unlink", path, -1, 0, 0, nullptr)) return errno = err, -1;
   using Fn = int (*)(const char*);
-  return Real<Fn>("unlink")(path);
+  return Done(Real<Fn>("unlink")(path));
 }
 
 int rename(const char* from, const char* to) {
   if (Counts(from)) Count("rename", from, -1, 0, 0, nullptr);
   using Fn = int (*)(const char*, const char*);
-  return Real<Fn>("rename")(from, to);
+  return Done(Real<Fn>("rename")(from, to));
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 #include "faulty_run.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -21,6 +23,18 @@ std::map<std::string, std::string> FaultEnvironment(std::map<std::string, std::s
 
 test_support::ChildResult RunWithFaults(const std::string& drive_root, std::map<std::string, std::string> faults) {
   return program_test::RunAgingReset(drive_root, FaultEnvironment(std::move(faults)));
+}
+
+std::vector<Call> ReadTrace(const std::string& file) {
+  std::vector<Call> calls;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    Call call;
+    fields >> call.number >> call.name >> call.path >> call.offset >> call.size;
+    calls.push_back(call);
+  }
+  return calls;
 }
 
 std::string SampleTable(uint32_t records) {

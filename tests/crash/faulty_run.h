@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 
@@ -17,6 +18,16 @@ std::map<std::string, std::string> FaultEnvironment(std::map<std::string, std::s
 
 // The program on a drive C: rooted at `drive_root`, without a terminal.
 test_support::ChildResult RunWithFaults(const std::string& drive_root, std::map<std::string, std::string> faults);
+
+// One counted call as CORVANE_FAULT_TRACE writes it.
+struct Call {
+  long number;
+  std::string name;
+  std::string path;
+  long long offset;
+  long long size;
+};
+std::vector<Call> ReadTrace(const std::string& file);
 
 // The bytes of make-sample-table's VIDF06 with `records` records.
 std::string SampleTable(uint32_t records);

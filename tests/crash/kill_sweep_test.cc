@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,26 +33,6 @@ using program_test::ScratchDrive;
 uint32_t Knob(const char* name, uint32_t fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && std::atol(value) > 0 ? static_cast<uint32_t>(std::atol(value)) : fallback;
-}
-
-struct Call {
-  long number;
-  std::string name;
-  std::string path;
-  long long offset;
-  long long size;
-};
-
-std::vector<Call> ReadTrace(const std::string& file) {
-  std::vector<Call> calls;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    Call call;
-    fields >> call.number >> call.name >> call.path >> call.offset >> call.size;
-    calls.push_back(call);
-  }
-  return calls;
 }
 
 bool IsWrite(const Call& call) { return call.name == "pwrite" || call.name == "write"; }

@@ -3,6 +3,7 @@
 // input is not a terminal here, as for a program started from a desktop:
 // graphical mode still shows its boxes and waits for them.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -113,6 +114,20 @@ TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
   EXPECT_TRUE(LogWritten());
   EXPECT_TRUE(run.err.starts_with("aging-reset: the connection to the display was lost\n")) << run.err;
   EXPECT_TRUE(run.err.ends_with("\nError log was written to the file KVTERROR.LOG\n")) << run.err;
+}
+
+TEST_F(GraphicalRunTest, AStopSignalInTheBoxEndsTheRunByTheSignalWithoutALog) {
+  StartedChild program(Program(display()));
+  ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  program.Signal(SIGTERM);
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 128 + SIGTERM);
+  EXPECT_TRUE(run.err.starts_with("aging-reset: stopped by SIGTERM; no table was open; the error on screen was: ")) << run.err;
+  EXPECT_TRUE(run.err.find("VIDF06.DBF") != std::string::npos && run.err.find('\n') == run.err.size() - 1) << run.err;
+  EXPECT_FALSE(LogWritten());
 }
 
 // Without a display, or without the plug-in, the run is the one without

@@ -130,6 +130,10 @@ ChildResult StartedChild::Kill() {
   return Finish();
 }
 
+void StartedChild::Signal(int signal_number) const {
+  if (pid_ >= 0) ::kill(pid_, signal_number);
+}
+
 ChildResult StartedChild::Finish() {
   ChildResult result;
   if (pid_ < 0) return result;

@@ -48,6 +48,8 @@ class StartedChild {
   ChildResult Finish();
   // Kills the child and collects what it wrote until then.
   ChildResult Kill();
+  // Sends the child a signal, as someone outside would.
+  void Signal(int signal_number) const;
 
  private:
   int pid_ = -1;

@@ -45,7 +45,7 @@ TmuxSession::TmuxSession(const std::string& term, const std::string& start_direc
   Tmux({"set-option", "-t", "t", "default-terminal", term});
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() { KillServer(); }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) {
   ChildRequest request;
@@ -73,6 +73,8 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   Tmux(arguments);
 }
+
+void TmuxSession::KillServer() { Tmux({"kill-server"}); }
 
 void TmuxSession::Resize(int cols, int rows) {
   Tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});

@@ -48,7 +48,8 @@ class CORVANE_EXPORT WindowSystem {
   virtual std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowRequest& request) = 0;
   // A modal message box: button set and style as CONFIRMBOX takes them; "\n"
   // separates the text's lines. Returns the answer code, or 0 when the
-  // display was lost before an answer came.
+  // display was lost or a stop signal came (corvane/stop_signals.h) before
+  // an answer came.
   virtual int MessageBox(const std::string& text, const std::string& title, int buttons, int style) = 0;
 };
 

@@ -68,7 +68,7 @@ int ChooseWithKeys(Terminal& terminal, const std::vector<std::string>& labels,
   draw(selected, false);
   for (;;) {
     const Terminal::Input input = terminal.ReadKey();
-    if (input.event == Terminal::Event::kLost) return 0;
+    if (input.event == Terminal::Event::kLost || input.event == Terminal::Event::kStopped) return 0;
     if (input.event == Terminal::Event::kResized) {
       draw(selected, true);
       continue;

@@ -13,7 +13,8 @@
 // the alternate screen a new window size repaints and centres the box again.
 // Afterwards the cursor is where it was (as the buffer tracks it), visible
 // only if it was before, and the terminal's settings are the original ones.
-// When the terminal is lost while waiting, the alert ends at once with 0.
+// When the terminal is lost while waiting, or a stop came, the alert ends at
+// once with 0.
 #ifndef CORVANE_RUNTIME_CONSOLE_ALERT_H_
 #define CORVANE_RUNTIME_CONSOLE_ALERT_H_
 
@@ -31,8 +32,8 @@ enum class AlertStyle { kAlternateScreen, kBelowCursor, kLinePrompt };
 
 AlertStyle ChooseAlertStyle(const Capabilities& caps);
 
-// The 1-based label chosen; 0 for Esc, or when the terminal is lost
-// (terminal.lost() then tells).
+// The 1-based label chosen; 0 for Esc, when the terminal is lost
+// (terminal.lost() then tells) or when a stop came.
 int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
              std::string_view text, const std::vector<std::string>& labels);
 

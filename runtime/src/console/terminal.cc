@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -19,6 +20,14 @@ constexpr int kEscapeWaitMs = 50;
 // A terminal that answers cursor queries does so at once; one that does not
 // must not hold the program up for long.
 constexpr auto kCursorReplyWait = std::chrono::milliseconds(300);
+constexpr char kInterruptKey = '\x03';  // Ctrl-C
+// A hangup signal reaches a program under a shell once the shell has ended.
+constexpr int kHangupSignalWaitMs = 2000;
+
+bool Readable(int fd, int timeout_ms) {
+  pollfd pfd{fd, POLLIN, 0};
+  return fd >= 0 && poll(&pfd, 1, timeout_ms) > 0;
+}
 
 }  // namespace
 
@@ -91,24 +100,35 @@ void Terminal::DropTypedAhead() {
 
 Terminal::Fill Terminal::ReadMore(int timeout_ms) {
   if (lost_) return Fill::kLost;
-  pollfd pfd{fd_, POLLIN, 0};
-  const int ready = poll(&pfd, 1, timeout_ms);
-  if (ready < 0) return errno == EINTR ? Fill::kInterrupted : Fill::kLost;
+  pollfd pfds[2] = {{fd_, POLLIN, 0}, {StopDescriptor(), POLLIN, 0}};
+  const int ready = poll(pfds, pfds[1].fd >= 0 ? 2 : 1, timeout_ms);
+  if (ready < 0) return errno == EINTR ? Fill::kInterrupted : LostUnlessStopped(false);
   if (ready == 0) return Fill::kTimeout;
+  if ((pfds[1].revents & POLLIN) != 0) return Fill::kStopped;
   char buffer[256];
   const ssize_t n = read(fd_, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Fill::kInterrupted;
-  if (n <= 0) {
-    lost_ = true;
-    return Fill::kLost;
-  }
+  if (n <= 0) return LostUnlessStopped((pfds[0].revents & POLLHUP) != 0 || (n < 0 && errno == EIO));
   pending_.append(buffer, static_cast<std::size_t>(n));
   return Fill::kData;
+}
+
+Terminal::Fill Terminal::LostUnlessStopped(bool hung_up) {
+  if (Readable(StopDescriptor(), hung_up ? kHangupSignalWaitMs : 0)) return Fill::kStopped;
+  lost_ = true;
+  return Fill::kLost;
 }
 
 Terminal::Input Terminal::ReadKey() {
   for (;;) {
     if (TakeWindowSizeChange()) return {Event::kResized, {}};
+    if (!pending_.empty() && pending_.front() == kInterruptKey) {
+      // Read as a key only where the terminal's own signal keys are off:
+      // it still interrupts, as everywhere else.
+      pending_.erase(0, 1);
+      raise(SIGINT);
+      continue;
+    }
     if (!pending_.empty()) {
       if (auto key = DecodeKey(pending_, true)) {
         pending_.erase(0, key->length);
@@ -118,6 +138,8 @@ Terminal::Input Terminal::ReadKey() {
     switch (ReadMore(pending_.empty() ? -1 : kEscapeWaitMs)) {
       case Fill::kLost:
         return {Event::kLost, {}};
+      case Fill::kStopped:
+        return {Event::kStopped, {}};
       case Fill::kTimeout: {
         const DecodedKey key = *DecodeKey(pending_, false);
         pending_.erase(0, key.length);
@@ -139,7 +161,8 @@ std::optional<std::string> Terminal::ReadLine() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return line;
     }
-    if (ReadMore(-1) == Fill::kLost) return std::nullopt;
+    const Fill fill = ReadMore(-1);
+    if (fill == Fill::kLost || fill == Fill::kStopped) return std::nullopt;
   }
 }
 
@@ -156,9 +179,8 @@ std::optional<CursorPosition> Terminal::QueryCursor() {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
-    if (ReadMore(static_cast<int>(left.count())) == Fill::kLost) {
-      return std::nullopt;
-    }
+    const Fill fill = ReadMore(static_cast<int>(left.count()));
+    if (fill == Fill::kLost || fill == Fill::kStopped) return std::nullopt;
   }
 }
 

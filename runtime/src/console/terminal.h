@@ -9,6 +9,10 @@
 // and show the cursor (terminal_signals.h).
 // Once a read meets end-of-file or an error, or a write fails, the terminal
 // counts as lost: every later read answers "lost" at once, writes are dropped.
+// A read also ends when the stop descriptor (terminal_signals.h) becomes
+// readable; the terminal is then not lost. A hung-up terminal waits a moment
+// for the hangup signal, which a shell may pass on only as it ends: the
+// stop wins over the loss.
 #ifndef CORVANE_RUNTIME_CONSOLE_TERMINAL_H_
 #define CORVANE_RUNTIME_CONSOLE_TERMINAL_H_
 
@@ -56,7 +60,7 @@ class Terminal {
   // Forgets the keys typed so far and not yet read.
   void DropTypedAhead();
 
-  enum class Event { kKey, kResized, kLost };
+  enum class Event { kKey, kResized, kLost, kStopped };
   struct Input {
     Event event = Event::kLost;
     DecodedKey key;
@@ -65,7 +69,7 @@ class Terminal {
   // (WatchWindowSize) ends the wait with kResized.
   Input ReadKey();
   // One line in the terminal's own line editing, without the line end;
-  // nullopt when the terminal is lost.
+  // nullopt when the terminal is lost or a stop came.
   std::optional<std::string> ReadLine();
   // Asks where the cursor is (key mode); nullopt when the terminal cannot
   // tell or does not answer in time.
@@ -73,8 +77,9 @@ class Terminal {
 
  private:
   Terminal(int fd, const termios& original);
-  enum class Fill { kData, kTimeout, kInterrupted, kLost };
+  enum class Fill { kData, kTimeout, kInterrupted, kLost, kStopped };
   Fill ReadMore(int timeout_ms);
+  Fill LostUnlessStopped(bool hung_up);
 
   int fd_;
   termios original_;

@@ -16,6 +16,11 @@ namespace {
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::size_t kFatalCount = std::size(kFatalSignals);
 
+int g_stop_fd = -1;
+
+// The signals a stop descriptor stands for are not ours to restore on.
+bool LeftToStopDescriptor(int signal_number) { return g_stop_fd >= 0 && signal_number != SIGQUIT; }
+
 // Everything a handler reads lives here, written only with the fatal signals
 // blocked, so a handler never sees half an update.
 int g_fd = -1;
@@ -87,7 +92,7 @@ void ArmTerminalRestore(int fd, const termios& settings) {
   for (std::size_t i = 0; i < kFatalCount; ++i) {
     struct sigaction current;
     sigaction(kFatalSignals[i], nullptr, &current);
-    g_installed[i] = current.sa_handler != SIG_IGN;
+    g_installed[i] = current.sa_handler != SIG_IGN && !LeftToStopDescriptor(kFatalSignals[i]);
     if (!g_installed[i]) continue;
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -113,6 +118,9 @@ void DisarmTerminalRestore() {
   g_fd = -1;
   g_leave_size = 0;
 }
+
+void SetStopDescriptor(int fd) { g_stop_fd = fd; }
+int StopDescriptor() { return g_stop_fd; }
 
 void WatchWindowSize(bool watch) {
   if (watch) {

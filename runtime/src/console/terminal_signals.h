@@ -7,6 +7,11 @@
 // the settings, writes the current leave sequence (for instance: leave the
 // alternate screen, show the cursor), then lets the signal act as it would
 // have without us. Only one terminal is armed at a time.
+//
+// Where the runtime catches SIGINT, SIGTERM and SIGHUP itself to stop a run
+// cleanly, it names a descriptor that becomes readable when one came: those
+// three are then left to it (the runtime gives the terminal back itself),
+// and a wait for input ends as soon as the descriptor is readable.
 #ifndef CORVANE_RUNTIME_CONSOLE_TERMINAL_SIGNALS_H_
 #define CORVANE_RUNTIME_CONSOLE_TERMINAL_SIGNALS_H_
 
@@ -22,6 +27,10 @@ void ArmTerminalRestore(int fd, const termios& settings);
 void SetTerminalLeaveSequence(std::string_view bytes);
 // Puts the previous signal handlers back; no restore happens any more.
 void DisarmTerminalRestore();
+
+// -1 for none: the terminal then restores itself on all four signals.
+void SetStopDescriptor(int fd);
+int StopDescriptor();
 
 // While watching, SIGWINCH interrupts blocking reads and is remembered until
 // taken.

@@ -9,11 +9,13 @@
 // away with it), and again at every alert.
 // The destructor, and also SIGINT, SIGTERM, SIGHUP, SIGQUIT and exit(), put
 // the terminal back as it was: its settings, the main screen, the cursor
-// visible. Once the terminal is lost (end of input or an error, as when the
-// terminal has been closed), terminal_lost() says so and Alert() returns 0
-// at once, so that a caller asking again and again can stop. A hangup still
-// ends the process (SIGHUP, unless the process ignores it); end of input at
-// the line prompt (Ctrl-D) also counts as a lost terminal.
+// visible (the first three are the runtime's own where it names a stop
+// descriptor; Alert() then returns 0 as soon as one came). Once the terminal
+// is lost (end of input or an error, as when the terminal has been closed),
+// terminal_lost() says so and Alert() returns 0 at once, so that a caller
+// asking again and again can stop. A hangup still ends the process (SIGHUP,
+// unless the process ignores it); end of input at the line prompt (Ctrl-D)
+// also counts as a lost terminal.
 // Without a terminal there is no console: what the alert would show is then
 // the caller's to write to standard error. One text console at a time.
 #ifndef CORVANE_RUNTIME_CONSOLE_TEXT_CONSOLE_H_

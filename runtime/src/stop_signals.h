@@ -1,0 +1,31 @@
+// Stop signals: SIGTERM, SIGINT and SIGHUP end a run cleanly.
+//
+// The handler only notes the signal (a flag and a byte in a pipe, both
+// async-signal-safe). The runtime acts on it where that is safe: at the entry
+// of every table operation, after a dialog's wait that the signal woke, and
+// at the run's end. It then rolls back every open table (nothing is
+// committed), gives the terminal back, writes one line on standard error and
+// ends the process by the same signal, so that whoever started it sees the
+// signal. Signals that come meanwhile change nothing. A signal the process
+// was started with ignored (as under nohup) stays ignored; SIGQUIT is not
+// caught, so it still leaves a core for debugging.
+#ifndef CORVANE_RUNTIME_STOP_SIGNALS_H_
+#define CORVANE_RUNTIME_STOP_SIGNALS_H_
+
+#include <string_view>
+
+#include "corvane/stop_signals.h"
+
+namespace corvane {
+
+// From the start of a run to its end.
+void CatchStopSignals();
+void ReleaseStopSignals();
+
+// Returns when no stop signal came; otherwise ends the process as above.
+// `on_screen` is the error message the user was being shown, "" for none.
+void StopIfSignalled(std::string_view on_screen = {});
+
+}  // namespace corvane
+
+#endif  // CORVANE_RUNTIME_STOP_SIGNALS_H_
