@@ -2,7 +2,7 @@
 // program it is loaded into, as a crash, a power cut or a broken disk would.
 //
 // Mutating calls on files (write, pwrite, ftruncate, fsync, fdatasync,
-// fchmod, fchown, unlink, rename, and an open that may create) are counted
+// fchmod, fchown, unlink, rename, renameat2, and an open that may create) are counted
 // from 1; calls on standard streams and devices are not. Environment:
 //   CORVANE_FAULT_TRACE=file    one line per counted call: "n call path offset size"
 //   CORVANE_FAULT_KILL_AT=n     SIGKILL at counted call n, before it happens...
@@ -252,6 +252,12 @@ int rename(const char* from, const char* to) {
   if (Counts(from)) Count("rename", from, -1, 0, 0, nullptr);
   using Fn = int (*)(const char*, const char*);
   return Real<Fn>("rename")(from, to);
+}
+
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+  if (Counts(from)) Count("rename", from, -1, 0, 0, nullptr);
+  using Fn = int (*)(int, const char*, int, const char*, unsigned);
+  return Real<Fn>("renameat2")(from_dir, from, to_dir, to, flags);
 }
 
 }  // extern "C"
