@@ -10,9 +10,16 @@
 //                               part before its first (or last) page
 //                               boundary is written, as the kernel stops
 //                               a write at a page when the process dies
+//   CORVANE_FAULT_TEAR=size     ...or, when call n is a write, after the
+//                               file grew to the size the write would give
+//                               it, with zeros: a power cut after the size
+//                               reached the disk and before the bytes did
 //   CORVANE_FAULT_GARBAGE=1     ...and with the page after the cut, as far
 //                               as the file had bytes there, overwritten
 //                               with garbage, as a power cut may leave it
+//   CORVANE_FAULT_GARBAGE=beyond  ...the same, also where the file had no
+//                               bytes yet, as far as the write would have
+//                               grown it
 //   CORVANE_FAULT_FAIL=call:suffix:nth:errno
 //                               the nth call named `call` on a file whose
 //                               path ends in `suffix` fails with errno (a
@@ -112,11 +119,18 @@ void Count(const char* call, const char* path, int fd, long long offset, long lo
   if (first < end) cut = std::strcmp(tear, "last") == 0 ? last : first;
   struct stat st {};
   fstat(fd, &st);
+  if (std::strcmp(tear, "size") == 0) {
+    using Fn = int (*)(int, off_t);
+    if (end > st.st_size) Real<Fn>("ftruncate64")(fd, end);
+    Die();
+  }
   if (cut > begin) RealPwrite(fd, bytes, static_cast<size_t>(cut - begin), begin);
-  if (std::getenv("CORVANE_FAULT_GARBAGE") != nullptr) {
+  if (const char* garbage_mode = std::getenv("CORVANE_FAULT_GARBAGE")) {
     char garbage[kPage];
     for (off_t i = 0; i < kPage; ++i) garbage[i] = static_cast<char>(0xA5 ^ (i * 31));
-    off_t garbage_end = cut + kPage < st.st_size ? cut + kPage : st.st_size;
+    // Beyond the file's end, as far as the write would have grown it.
+    off_t file_end = std::strcmp(garbage_mode, "beyond") == 0 && end > st.st_size ? end : st.st_size;
+    off_t garbage_end = cut + kPage < file_end ? cut + kPage : file_end;
     if (garbage_end > cut) RealPwrite(fd, garbage, static_cast<size_t>(garbage_end - cut), cut);
   }
   Die();
