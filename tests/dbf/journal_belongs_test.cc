@@ -5,6 +5,7 @@
 // differs; neither file is touched. The journal lives beside the real file
 // a symbolic link leads to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -211,12 +212,10 @@ class LinkedTableTest : public JournalBelongsTest {
 };
 
 TEST_F(LinkedTableTest, TheJournalIsMadeBesideTheRealFile) {
-  Table::Options options;
-  options.window_bytes = 4 * testing::kCleanRecordLength;
   std::unique_ptr<Table> table;
-  ASSERT_TRUE(Table::Open(link_, Table::Access::kExclusive, options, &table).ok());
-  ASSERT_TRUE(table->PutNumber(2, 0).ok());
-  ASSERT_TRUE(table->GoTo(40).ok());
+  Status spill;
+  testing::OpenAndSpill(link_, &table, &spill);
+  ASSERT_TRUE(spill.ok()) << spill.message;
   EXPECT_TRUE(Exists(real_ + "-journal"));
   EXPECT_FALSE(Exists(link_ + "-journal"));
 
@@ -225,6 +224,21 @@ TEST_F(LinkedTableTest, TheJournalIsMadeBesideTheRealFile) {
   EXPECT_EQ(reader.code, Code::kLocked) << reader.message;
   ASSERT_TRUE(table->Close().ok());
   EXPECT_FALSE(Exists(real_ + "-journal"));
+}
+
+TEST_F(LinkedTableTest, ARealDirectoryThatCannotBeWrittenFailsTheFirstWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes every directory";
+  std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::unique_ptr<Table> table;
+  Status spill;
+  testing::OpenAndSpill(link_, &table, &spill);
+  ASSERT_NE(table, nullptr) << spill.message;
+  EXPECT_EQ(spill.code, Code::kWriteFailed);
+  EXPECT_EQ(spill.message, "cannot create the journal " + real_ + "-journal-new: Permission denied");
+  table.reset();
+  std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile(real_), original_);
+  EXPECT_FALSE(Exists(link_ + "-journal"));
 }
 
 TEST_F(LinkedTableTest, AJournalBesideEitherNameIsPlayedBack) {

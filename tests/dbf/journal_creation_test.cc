@@ -122,12 +122,10 @@ TEST_P(LeftoverTest, IsRemovedOnlyWhenTheEngineCanHaveLeftIt) {
   const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(creation_));
   const std::string planted = regular ? ReadFile(creation_) : "";
 
-  Table::Options options;
-  options.window_bytes = 4 * testing::kCleanRecordLength;
   std::unique_ptr<Table> table;
-  ASSERT_TRUE(Table::Open(path_, Table::Access::kExclusive, options, &table).ok());
-  ASSERT_TRUE(table->PutNumber(2, 0).ok());
-  Status spill = table->GoTo(40);
+  Status spill;
+  testing::OpenAndSpill(path_, &table, &spill);
+  ASSERT_NE(table, nullptr) << spill.message;
 
   if (GetParam().removed) {
     ASSERT_TRUE(spill.ok()) << spill.message;
