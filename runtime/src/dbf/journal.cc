@@ -322,6 +322,7 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
   scan->hot = !scan->batches.empty();
   return Status::Ok();
 }
+
 // A playback that failed can be done again from the start: it rewrites
 // every page from the journal, which stays, before it syncs once more.
 Status Unrestored(Status status) {
@@ -474,18 +475,18 @@ bool RemoveLeftover(Env* env, const std::string& path, uint64_t header_bytes) {
   FileStatus status;
   if (file->Stat(&status) != 0 || !status.regular) return false;
   if (status.uid != 0 && status.uid != env->UserId()) return false;
-  bool ours = status.size <= PageCeil(header_bytes);
-  std::vector<char> chunk(std::min<uint64_t>(kChunkSize, std::max<uint64_t>(status.size, 1)));
-  bool zero = true;
-  for (uint64_t done = 0; !ours && zero && done < status.size;) {
-    size_t got = 0;
-    if (ReadFully(*file, done, chunk.data(), chunk.size(), &got) != 0 || got == 0) return false;
-    ours = done == 0 && got >= sizeof kMagic && std::memcmp(chunk.data(), kMagic, sizeof kMagic) == 0;
-    zero = AllZero(chunk.data(), got);
-    done += got;
+  if (status.size > PageCeil(header_bytes)) {
+    std::vector<char> chunk(kChunkSize);
+    for (uint64_t done = 0; done < status.size;) {
+      size_t got = 0;
+      if (ReadFully(*file, done, chunk.data(), chunk.size(), &got) != 0 || got == 0) return false;
+      if (done == 0 && got >= sizeof kMagic && std::memcmp(chunk.data(), kMagic, sizeof kMagic) == 0) break;
+      if (!AllZero(chunk.data(), got)) return false;
+      done += got;
+    }
   }
   file.reset();
-  return (ours || zero) && env->Remove(path) == 0;
+  return env->Remove(path) == 0;
 }
 
 std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint32_t nonce) {
