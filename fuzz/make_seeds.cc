@@ -4,7 +4,8 @@
 // table at several sizes, with padding, as Visual FoxPro, with a long C
 // field); <dir>/numeric_field: field shapes with values and texts;
 // <dir>/journal_recovery: the journals the engine itself leaves beside the
-// 40-record clean table when it dies after each mutating call of the job.
+// 40-record clean table when it dies after each mutating call of the job,
+// and one whose last entry is empty.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "clean_table.h"
 #include "dbf/table.h"
 #include "fuzz_target.h"
+#include "journal_image.h"
 #include "memory_env.h"
 
 namespace {
@@ -64,6 +66,10 @@ std::vector<std::string> Journals() {
     if (env.Has(corvane::fuzz::kJournal)) journals.push_back(env.Get(corvane::fuzz::kJournal));
     if (finished) break;
   }
+  // The table is the first file of the fuzz target's memory env: inode 1.
+  const std::string table = CleanTableWith(40);
+  journals.push_back(corvane::dbf::testing::JournalImage(table, corvane::dbf::testing::TableIdentity{1},
+                                                         {{{{0, table}, {0, ""}}}}));
   return journals;
 }
 

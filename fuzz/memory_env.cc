@@ -10,15 +10,16 @@ namespace {
 
 class MemoryFile final : public dbf::File {
  public:
-  MemoryFile(MemoryEnv* env, std::string path, std::shared_ptr<std::string> bytes, bool writable)
-      : env_(env), path_(std::move(path)), bytes_(std::move(bytes)), writable_(writable) {}
+  MemoryFile(MemoryEnv* env, std::string path, std::shared_ptr<MemoryNode> node, bool writable)
+      : env_(env), path_(std::move(path)), node_(std::move(node)), bytes_(&node_->bytes), writable_(writable) {}
 
   int Stat(dbf::FileStatus* status) override {
     status->size = bytes_->size();
     status->regular = true;
     status->mode = 0644;
-    status->uid = 1000;
-    status->gid = 1000;
+    status->uid = MemoryEnv::kUser;
+    status->gid = MemoryEnv::kUser;
+    status->inode = node_->inode;
     return 0;
   }
   int Lock(LockKind) override { return 0; }
@@ -54,11 +55,16 @@ class MemoryFile final : public dbf::File {
  private:
   MemoryEnv* env_;
   std::string path_;
-  std::shared_ptr<std::string> bytes_;
+  std::shared_ptr<MemoryNode> node_;
+  std::string* bytes_;
   bool writable_;
 };
 
 }  // namespace
+
+void MemoryEnv::Put(const std::string& path, std::string bytes) {
+  files_[path] = std::make_shared<MemoryNode>(MemoryNode{std::move(bytes), ++last_inode_});
+}
 
 int MemoryEnv::Mutate() {
   ++mutations_;
@@ -70,7 +76,7 @@ int MemoryEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf:
   if (mode == OpenMode::kCreateNew) {
     if (found != files_.end()) return EEXIST;
     if (int err = Mutate()) return err;
-    found = files_.emplace(path, std::make_shared<std::string>()).first;
+    found = files_.emplace(path, std::make_shared<MemoryNode>(MemoryNode{"", ++last_inode_})).first;
   } else if (found == files_.end()) {
     return ENOENT;
   }
@@ -82,6 +88,22 @@ int MemoryEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf:
 int MemoryEnv::Remove(const std::string& path) {
   if (int err = Mutate()) return err;
   return files_.erase(path) != 0 ? 0 : ENOENT;
+}
+
+int MemoryEnv::RenameNew(const std::string& from, const std::string& to) {
+  if (int err = Mutate()) return err;
+  if (files_.count(to) != 0) return EEXIST;
+  auto found = files_.find(from);
+  if (found == files_.end()) return ENOENT;
+  files_[to] = found->second;
+  files_.erase(found);
+  return 0;
+}
+
+int MemoryEnv::RealPath(const std::string& path, std::string* out) {
+  if (files_.count(path) == 0) return ENOENT;
+  *out = path;
+  return 0;
 }
 
 int MemoryEnv::SyncDir(const std::string&) { return Mutate(); }

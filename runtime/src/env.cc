@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace corvane {
 namespace {
@@ -25,13 +28,18 @@ class PosixFile final : public File {
   }
 
   int Stat(FileStatus* status) override {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return errno;
-    status->size = static_cast<uint64_t>(st.st_size);
-    status->regular = S_ISREG(st.st_mode);
-    status->mode = st.st_mode & 07777;
-    status->uid = st.st_uid;
-    status->gid = st.st_gid;
+    struct statx st {};
+    if (::statx(fd_, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return errno;
+    status->size = st.stx_size;
+    status->regular = S_ISREG(st.stx_mode);
+    status->mode = st.stx_mode & 07777;
+    status->uid = st.stx_uid;
+    status->gid = st.stx_gid;
+    status->device = uint64_t{st.stx_dev_major} << 32 | st.stx_dev_minor;
+    status->inode = st.stx_ino;
+    status->has_birth_time = (st.stx_mask & STATX_BTIME) != 0;
+    status->birth_seconds = status->has_birth_time ? st.stx_btime.tv_sec : 0;
+    status->birth_nanoseconds = status->has_birth_time ? st.stx_btime.tv_nsec : 0;
     return 0;
   }
 
@@ -124,6 +132,26 @@ class PosixEnv final : public Env {
   }
 
   int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+  int RenameNew(const std::string& from, const std::string& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: the caller holds the table's lock, so
+    // only someone ignoring it could slip a file in between.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+
+  int RealPath(const std::string& path, std::string* out) override {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return errno;
+    *out = resolved;
+    return 0;
+  }
+
+  uint32_t UserId() override { return ::geteuid(); }
 
   int SyncDir(const std::string& dir) override {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

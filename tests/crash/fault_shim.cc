@@ -2,7 +2,7 @@
 // program it is loaded into, as a crash, a power cut or a broken disk would.
 //
 // Mutating calls on files (write, pwrite, ftruncate, fsync, fdatasync,
-// fchmod, fchown, unlink, rename, and an open that may create) are counted
+// fchmod, fchown, unlink, rename, renameat2, and an open that may create) are counted
 // from 1; calls on standard streams and devices are not. Environment:
 //   CORVANE_FAULT_TRACE=file    one line per counted call: "n call path offset size"
 //   CORVANE_FAULT_KILL_AT=n     SIGKILL at counted call n, before it happens...
@@ -10,9 +10,16 @@
 //                               part before its first (or last) page
 //                               boundary is written, as the kernel stops
 //                               a write at a page when the process dies
+//   CORVANE_FAULT_TEAR=size     ...or, when call n is a write, after the
+//                               file grew to the size the write would give
+//                               it, with zeros: a power cut after the size
+//                               reached the disk and before the bytes did
 //   CORVANE_FAULT_GARBAGE=1     ...and with the page after the cut, as far
 //                               as the file had bytes there, overwritten
 //                               with garbage, as a power cut may leave it
+//   CORVANE_FAULT_GARBAGE=beyond  ...the same, also where the file had no
+//                               bytes yet, as far as the write would have
+//                               grown it
 //   CORVANE_FAULT_FAIL=call:suffix:nth:errno
 //                               the nth call named `call` on a file whose
 //                               path ends in `suffix` fails with errno (a
@@ -147,11 +154,18 @@ void Count(const char* call, const char* path, int fd, long long offset, long lo
   if (first < end) cut = std::strcmp(tear, "last") == 0 ? last : first;
   struct stat st {};
   fstat(fd, &st);
+  if (std::strcmp(tear, "size") == 0) {
+    using Fn = int (*)(int, off_t);
+    if (end > st.st_size) Real<Fn>("ftruncate64")(fd, end);
+    Die();
+  }
   if (cut > begin) RealPwrite(fd, bytes, static_cast<size_t>(cut - begin), begin);
-  if (std::getenv("CORVANE_FAULT_GARBAGE") != nullptr) {
+  if (const char* garbage_mode = std::getenv("CORVANE_FAULT_GARBAGE")) {
     char garbage[kPage];
     for (off_t i = 0; i < kPage; ++i) garbage[i] = static_cast<char>(0xA5 ^ (i * 31));
-    off_t garbage_end = cut + kPage < st.st_size ? cut + kPage : st.st_size;
+    // Beyond the file's end, as far as the write would have grown it.
+    off_t file_end = std::strcmp(garbage_mode, "beyond") == 0 && end > st.st_size ? end : st.st_size;
+    off_t garbage_end = cut + kPage < file_end ? cut + kPage : file_end;
     if (garbage_end > cut) RealPwrite(fd, garbage, static_cast<size_t>(garbage_end - cut), cut);
   }
   Die();
@@ -287,6 +301,12 @@ int rename(const char* from, const char* to) {
   if (Counts(from)) Count("rename", from, -1, 0, 0, nullptr);
   using Fn = int (*)(const char*, const char*);
   return Done(Real<Fn>("rename")(from, to));
+}
+
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+  if (Counts(from)) Count("rename", from, -1, 0, 0, nullptr);
+  using Fn = int (*)(int, const char*, int, const char*, unsigned);
+  return Real<Fn>("renameat2")(from_dir, from, to_dir, to, flags);
 }
 
 }  // extern "C"

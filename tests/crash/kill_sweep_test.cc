@@ -1,6 +1,8 @@
 // The program killed at every mutating file call of its run over a table of
 // several windows, and, at every write, killed while that write was torn at
-// a page boundary, with or without garbage in the page after the cut. After
+// a page boundary, with or without garbage in the page after the cut (also
+// where the file had no bytes yet), or once the size it gave the file
+// reached the disk without its bytes. After
 // each crash the table is all old or all new once recovered, and a normal
 // run makes it byte for byte what a run without a crash made.
 //
@@ -74,7 +76,7 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
   size_t journal_writes = 0;
   size_t table_writes = 0;
   for (const Call& call : calls_) {
-    if (CrossesAPage(call)) ++(call.path.ends_with("-journal") ? journal_writes : table_writes);
+    if (CrossesAPage(call)) ++(call.path.find("-journal") != std::string::npos ? journal_writes : table_writes);
   }
   ASSERT_GT(table_writes, 3u) << "the table must be written in several windows, across pages";
   ASSERT_GT(journal_writes, 3u);
@@ -94,23 +96,28 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
     ASSERT_EQ(killed.exit_code, 128 + 9) << killed.err;
     ++crashes;
 
-    // Recovery alone, on a copy: the transaction is undone or was complete.
-    ScratchDrive copy;
-    const std::string recovered = copy.Put(kTablePath, ReadFile(table));
-    if (Exists(table + "-journal")) copy.Put(std::string(kTablePath) + "-journal", ReadFile(table + "-journal"));
+    // Recovery alone: the transaction is undone or was complete. It runs on
+    // the same file, since a journal belongs to one; then the crash's files
+    // are put back for the next run.
+    std::map<std::string, std::string> crashed;
+    for (const std::string& file : {table, table + "-journal", table + "-journal-new"}) {
+      if (Exists(file)) crashed[file] = ReadFile(file);
+    }
     {
       std::unique_ptr<corvane::dbf::Table> opened;
       const corvane::dbf::Status status =
-          corvane::dbf::Table::Open(recovered, corvane::dbf::Table::Access::kExclusive, &opened);
+          corvane::dbf::Table::Open(table, corvane::dbf::Table::Access::kExclusive, &opened);
       ASSERT_TRUE(status.ok()) << status.message;
     }
-    const std::string after = ReadFile(recovered);
+    const std::string after = ReadFile(table);
     EXPECT_TRUE(after == original_ || WithoutDate(after) == WithoutDate(expected_)) << "a mix of old and new bytes";
+    for (const auto& [file, bytes] : crashed) WriteFile(file, bytes);
 
     const ChildResult rerun = RunWithFaults(drive.root(), {{"CORVANE_TABLE_WINDOW_BYTES", window_}});
     ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
     EXPECT_EQ(WithoutDate(ReadFile(table)), WithoutDate(expected_));
     EXPECT_FALSE(Exists(table + "-journal"));
+    EXPECT_FALSE(Exists(table + "-journal-new"));
   }
   EXPECT_GT(crashes, 0);
   std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(), original_.size());
@@ -124,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Crash{"GarbageAfterTheFirstCut", {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "1"}},
                             Points::kEveryWrite},
                       Crash{"GarbageAfterTheLastCut", {{"CORVANE_FAULT_TEAR", "last"}, {"CORVANE_FAULT_GARBAGE", "1"}},
-                            Points::kWritesAcrossPages}),
+                            Points::kWritesAcrossPages},
+                      Crash{"GarbageInAPageTheFileDidNotHave",
+                            {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "beyond"}}, Points::kEveryWrite},
+                      Crash{"ASizeWithoutItsBytes", {{"CORVANE_FAULT_TEAR", "size"}}, Points::kEveryWrite}),
     CaseName());
 
 }  // namespace

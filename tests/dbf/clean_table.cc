@@ -64,6 +64,14 @@ std::string CleanTableWith(uint32_t records) {
   return bytes;
 }
 
+void OpenAndSpill(const std::string& path, std::unique_ptr<Table>* table, Status* status) {
+  Table::Options options;
+  options.window_bytes = 4 * kCleanRecordLength;
+  *status = Table::Open(path, Table::Access::kExclusive, options, table);
+  if (status->ok()) *status = (*table)->PutNumber(2, 0);
+  if (status->ok()) *status = (*table)->GoTo(40);
+}
+
 Status RunAgingJob(Table& table) {
   int units = table.FindField("UNITS");
   int current = table.FindField("CURRENT");

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dbf/table.h"
@@ -35,6 +36,12 @@ inline size_t RecordStart(size_t recno) {
 // Little-endian patches of header fields.
 void PutU16(std::string* bytes, size_t offset, uint32_t value);
 void PutU32(std::string* bytes, size_t offset, uint32_t value);
+
+// Opens the table at `path` for exclusive use in windows of four records,
+// changes record 1 and moves past the window, so that the change is
+// journaled and written: a transaction's first write. *status tells how
+// that went; *table is empty when the open failed.
+void OpenAndSpill(const std::string& path, std::unique_ptr<Table>* table, Status* status);
 
 // The program's job in miniature: on every live record, negative UNITS and
 // any CURRENT become 0; then commit.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +26,10 @@ using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using testing::JournalBatch;
 using testing::JournalImage;
+using testing::WriteZeroPagesJournal;
 using testing::PageOf;
 using testing::RecordStart;
+using testing::TableIdentity;
 using Code = Status::Code;
 
 constexpr uint32_t kRecords = 400;  // 13,394 bytes: three whole pages and a piece
@@ -38,6 +41,11 @@ class PlantedJournalTest : public ::testing::Test {
   Status Open(Table::Access access) {
     std::unique_ptr<Table> table;
     return Table::Open(path_, access, &table);
+  }
+
+  // A journal of the current format for the table file as it is now.
+  std::string Planted(const std::vector<JournalBatch>& batches) {
+    return JournalImage(original_, testing::IdentityOf(path_), batches);
   }
 
   ScratchDir dir_;
@@ -52,7 +60,7 @@ TEST_F(PlantedJournalTest, WholeOldPagesArePlayedBackOverGarbage) {
   std::string crashed = original_;
   for (size_t i = 0; i < 2 * 4096; ++i) crashed[i] = static_cast<char>(i * 7 + 1);
   WriteFile(path_, crashed);
-  WriteFile(journal_, JournalImage(original_, {{{{0, PageOf(original_, 0)}, {4096, PageOf(original_, 4096)}}}}));
+  WriteFile(journal_, Planted({{{{0, PageOf(original_, 0)}, {4096, PageOf(original_, 4096)}}}}));
 
   Status status = Open(Table::Access::kExclusive);
   ASSERT_TRUE(status.ok()) << status.message;
@@ -68,29 +76,47 @@ TEST_F(PlantedJournalTest, ALaterBatchIsPlayedBeforeAnEarlierOne) {
   WriteFile(path_, crashed);
   // The first batch saved the original page, the second the page as the
   // first spill had left it: the original must win.
-  WriteFile(journal_, JournalImage(original_, {{{{4096, PageOf(original_, 4096)}}}, {{{4096, PageOf(between, 4096)}}}}));
+  WriteFile(journal_, Planted({{{{4096, PageOf(original_, 4096)}}}, {{{4096, PageOf(between, 4096)}}}}));
   ASSERT_TRUE(Open(Table::Access::kExclusive).ok());
   EXPECT_EQ(ReadFile(path_), original_);
 }
 
-TEST_F(PlantedJournalTest, JournalsCutShortBeforeAnyTableWriteAreRemoved) {
-  const std::string whole = JournalImage(original_, {{{{4096, PageOf(original_, 4096)}}}});
-  std::string torn_batch = whole;
-  torn_batch.back() = static_cast<char>(torn_batch.back() ^ 1);  // its checksum fails
-  for (const std::string& journal : {std::string(), whole.substr(0, 20), whole.substr(0, 4096), torn_batch}) {
-    SCOPED_TRACE(journal.size());
-    WriteFile(path_, original_);
-    WriteFile(journal_, journal);
-    ASSERT_TRUE(Open(Table::Access::kExclusive).ok());
-    EXPECT_EQ(ReadFile(path_), original_);
-    EXPECT_FALSE(Exists(journal_));
+// The peak resident memory (VmHWM) of this process in KiB, or -1.
+long PeakKib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
   }
+  return -1;
+}
+
+TEST_F(PlantedJournalTest, AGibibyteBatchIsCheckedAndPlayedBackInBoundedMemory) {
+  // A 2.7 MB table: the clean table with zeros after its end-of-file mark.
+  std::string large = testing::CleanTableWith(kRecords) + std::string(2'700'000, '\0');
+  WriteFile(path_, large);
+  const uint64_t past_the_records = 4 * 4096;
+  const uint64_t entry = 16 + large.size() - past_the_records;
+  WriteZeroPagesJournal(journal_, large, testing::IdentityOf(path_), past_the_records,
+                        static_cast<uint32_t>((uint64_t{1} << 30) / entry));
+  {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";  // the peak starts again from what is resident now
+    if (!reset.flush() || PeakKib() < 0) GTEST_SKIP() << "the peak resident memory cannot be reset here";
+  }
+  const long before = PeakKib();
+
+  Status status = Open(Table::Access::kExclusive);
+  ASSERT_TRUE(status.ok()) << status.message;
+  EXPECT_LT(PeakKib() - before, 64 * 1024) << "KiB more at the peak while the batch was played back";
+  EXPECT_EQ(ReadFile(path_), large);
+  EXPECT_FALSE(Exists(journal_));
 }
 
 struct PlantedCase {
   const char* name;
   std::string reason;  // in the refusal
-  std::function<std::string(const std::string& table)> journal;
+  // Of the current format, for the table file `identity` names.
+  std::function<std::string(const std::string& table, const TableIdentity& identity)> journal;
   // Done after the journal is in place, with its path.
   std::function<void(const std::string&)> arrange = [](const std::string&) {};
   bool needs_root = false;
@@ -101,7 +127,7 @@ class RefusedJournalTest : public PlantedJournalTest, public ::testing::WithPara
 TEST_P(RefusedJournalTest, IsRefusedNamingItAndNothingIsWrittenOrRemoved) {
   if (GetParam().needs_root && ::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   WriteFile(path_, original_);
-  const std::string planted = GetParam().journal(original_);
+  const std::string planted = GetParam().journal(original_, testing::IdentityOf(path_));
   WriteFile(journal_, planted);
   GetParam().arrange(journal_);
 
@@ -129,40 +155,44 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedJournalTest,
     ::testing::Values(
         PlantedCase{"OversizedBatch", "a batch at offset 4096 declares 1073741824 bytes, more than the file holds",
-                    [](const std::string& table) {
-                      return JournalImage(table, {{{{0, PageOf(table, 0)}}, uint32_t{1} << 30}});
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{0, PageOf(table, 0)}}, uint32_t{1} << 30}});
                     }},
         PlantedCase{"EntryOverTheRecordCount", "an entry at offset 0 disagrees with the table: header byte 4 differs from the layout (record count, lengths or fields)",
-                    [](const std::string& table) { return JournalImage(table, {{{{0, PageZeroWith(table, 4, 1)}}}}); }},
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{0, PageZeroWith(table, 4, 1)}}}}); }},
         PlantedCase{"EntryOverAFieldDescriptor", "an entry at offset 0 disagrees with the table: header byte 75 differs from the layout (record count, lengths or fields)",
-                    [](const std::string& table) { return JournalImage(table, {{{{0, PageZeroWith(table, 64 + 11, 'C')}}}}); }},
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{0, PageZeroWith(table, 64 + 11, 'C')}}}}); }},
         PlantedCase{"PageSettingADeletionFlagToGarbage", "an entry at offset 0 disagrees with the table: the deletion flag of record 2 is \"X\"",
-                    [](const std::string& table) {
-                      return JournalImage(table, {{{{0, PageZeroWith(table, RecordStart(2), 'X')}}}});
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{0, PageZeroWith(table, RecordStart(2), 'X')}}}});
                     }},
         PlantedCase{"OneByteOverADeletionFlag", "an entry at offset 226 is not made of whole pages",
-                    [](const std::string& table) { return JournalImage(table, {{{{RecordStart(2), "*"}}}}); }},
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{RecordStart(2), "*"}}}}); }},
+        PlantedCase{"EmptyLastEntry", "an entry at offset 8192 is not made of whole pages",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}, {8192, ""}}}});
+                    }},
         PlantedCase{"EntryPastTheEnd", "an entry at offset 16384 reaches past the end of the 13394-byte table",
-                    [](const std::string& table) { return JournalImage(table, {{{{16384, std::string(4096, ' ')}}}}); }},
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{16384, std::string(4096, ' ')}}}}); }},
         PlantedCase{"PageReachingPastTheEnd", "an entry at offset 12288 reaches past the end of the 13394-byte table",
-                    [](const std::string& table) { return JournalImage(table, {{{{12288, std::string(4096, ' ')}}}}); }},
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{12288, std::string(4096, ' ')}}}}); }},
         PlantedCase{"ALaterBatchBreaksTheRules", "an entry at offset 0 disagrees with the table: header byte 10 differs from the layout (record count, lengths or fields)",
-                    [](const std::string& table) {
-                      return JournalImage(table, {{{{4096, PageOf(table, 4096)}}}, {{{0, PageZeroWith(table, 10, 0)}}}});
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}, {{{0, PageZeroWith(table, 10, 0)}}}});
                     }},
         PlantedCase{"AnotherOwner", "its owner (user 4242) could not have written the table",
-                    [](const std::string& table) { return JournalImage(table, {{{{4096, PageOf(table, 4096)}}}}); },
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}}); },
                     [](const std::string& journal) {
                       ASSERT_EQ(::chown(journal.c_str(), kOtherUser, kOtherGroup), 0);
                     },
                     true},
         PlantedCase{"SymbolicLink", "it is a symbolic link",
-                    [](const std::string& table) { return JournalImage(table, {{{{4096, PageOf(table, 4096)}}}}); },
+                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}}); },
                     [](const std::string& journal) {
                       std::filesystem::rename(journal, journal + ".real");
                       std::filesystem::create_symlink(journal + ".real", journal);
                     }},
-        PlantedCase{"NotARegularFile", "it is not a regular file", [](const std::string&) { return std::string(); },
+        PlantedCase{"NotARegularFile", "it is not a regular file", [](const std::string&, const TableIdentity&) { return std::string(); },
                     [](const std::string& journal) {
                       std::filesystem::remove(journal);
                       ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);

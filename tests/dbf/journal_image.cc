@@ -1,7 +1,12 @@
 // The journal format, written out independently of the engine's writer.
 #include "journal_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <stdexcept>
 
 #include "clean_table.h"
 
@@ -10,10 +15,20 @@ namespace {
 
 constexpr uint32_t kNonce = 0x5EED;
 constexpr size_t kPage = 4096;
+constexpr uint32_t kPrime = 16777619u;
 
 uint32_t Fnv(uint32_t seed, const std::string& bytes) {
   uint32_t hash = 2166136261u ^ seed;
-  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+  return hash;
+}
+
+// `hash` continued over `count` zero bytes: each only multiplies by the prime.
+uint32_t OverZeros(uint32_t hash, uint64_t count) {
+  uint32_t factor = kPrime;
+  for (; count > 0; count >>= 1, factor *= factor) {
+    if ((count & 1) != 0) hash *= factor;
+  }
   return hash;
 }
 
@@ -27,25 +42,77 @@ std::string U64(uint64_t v) { return U32(static_cast<uint32_t>(v)) + U32(static_
 
 void PadToPage(std::string* bytes) { bytes->resize((bytes->size() + kPage - 1) / kPage * kPage, '\0'); }
 
+std::string BatchHead(uint32_t entries, uint32_t length) {
+  return U32(0x48435442) + U32(entries) + U32(length);
+}
+
 }  // namespace
 
-std::string JournalImage(const std::string& table, const std::vector<JournalBatch>& batches) {
+TableIdentity IdentityOf(const std::string& path) {
+  struct statx st {};
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &st) != 0) {
+    throw std::runtime_error("cannot examine " + path);
+  }
+  TableIdentity identity{st.stx_ino};
+  if ((st.stx_mask & STATX_BTIME) != 0) {
+    identity = {st.stx_ino, true, st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
+  }
+  return identity;
+}
+
+std::string JournalImage(const std::string& table, const std::optional<TableIdentity>& identity,
+                         const std::vector<JournalBatch>& batches) {
   const uint32_t header_length =
       uint32_t{static_cast<unsigned char>(table[8])} | uint32_t{static_cast<unsigned char>(table[9])} << 8;
   const std::string recorded = table.substr(0, header_length);
-  std::string fixed = "CVDBFJRN" + U32(2) + U32(kNonce) + U64(table.size()) + U32(kPage) + U32(header_length);
-  std::string journal = fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
+  std::string fixed = "CVDBFJRN" + U32(identity ? 3 : 2) + U32(kNonce) + U64(table.size()) + U32(kPage) +
+                      U32(header_length);
+  std::string journal;
+  if (identity) {
+    const std::string named = U32(identity->has_birth_time ? 1 : 0) + U64(identity->inode) +
+                              U64(static_cast<uint64_t>(identity->birth_seconds)) +
+                              U32(identity->birth_nanoseconds) + U32(0);
+    journal = fixed + U32(Fnv(Fnv(0, fixed), named + recorded)) + named + recorded;
+  } else {
+    journal = fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
+  }
   for (const JournalBatch& batch : batches) {
     PadToPage(&journal);
     std::string data;
     for (const JournalEntry& entry : batch.entries) {
       data += U64(entry.offset) + U32(static_cast<uint32_t>(entry.old_bytes.size())) + U32(0) + entry.old_bytes;
     }
-    std::string head = U32(0x48435442) + U32(static_cast<uint32_t>(batch.entries.size())) +
-                       U32(batch.declared_length.value_or(static_cast<uint32_t>(data.size())));
+    std::string head = BatchHead(static_cast<uint32_t>(batch.entries.size()),
+                                 batch.declared_length.value_or(static_cast<uint32_t>(data.size())));
     journal += head + U32(Fnv(Fnv(kNonce, head), data)) + data;
   }
   return journal;
+}
+
+void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
+                           uint64_t offset, uint32_t copies) {
+  std::string journal = JournalImage(table, identity, {});
+  PadToPage(&journal);
+  const uint64_t size = table.size() - offset;
+  const std::string entry_head = U64(offset) + U32(static_cast<uint32_t>(size)) + U32(0);
+  const std::string head = BatchHead(copies, static_cast<uint32_t>(copies * (entry_head.size() + size)));
+  uint32_t hash = Fnv(Fnv(kNonce, head), "");
+  const uint64_t batch_at = journal.size();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  bool written = ::pwrite(fd, journal.data(), journal.size(), 0) == static_cast<ssize_t>(journal.size());
+  uint64_t at = batch_at + head.size() + 4;
+  for (uint32_t i = 0; i < copies; ++i, at += entry_head.size() + size) {
+    written = written && ::pwrite(fd, entry_head.data(), entry_head.size(), static_cast<off_t>(at)) ==
+                             static_cast<ssize_t>(entry_head.size());
+    for (char c : entry_head) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+    hash = OverZeros(hash, size);
+  }
+  const std::string sealed = head + U32(hash);
+  written = written && ::pwrite(fd, sealed.data(), sealed.size(), static_cast<off_t>(batch_at)) ==
+                           static_cast<ssize_t>(sealed.size());
+  written = written && ::ftruncate(fd, static_cast<off_t>(at)) == 0;
+  if (::close(fd) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
 std::string PageOf(const std::string& table, uint64_t offset) { return table.substr(offset, kPage); }

@@ -22,9 +22,28 @@ struct JournalBatch {
   std::optional<uint32_t> declared_length = std::nullopt;
 };
 
+// The table file a journal records: its inode number and birth time.
+struct TableIdentity {
+  uint64_t inode = 0;
+  bool has_birth_time = false;
+  int64_t birth_seconds = 0;
+  uint32_t birth_nanoseconds = 0;
+};
+
+// The identity of the file at `path`, as statx reports it.
+TableIdentity IdentityOf(const std::string& path);
+
 // A journal made for `table` (its size and its header bytes), with sealed,
-// correctly summed batches in this order.
-std::string JournalImage(const std::string& table, const std::vector<JournalBatch>& batches);
+// correctly summed batches in this order: of the current format for the
+// file `identity` names, or of the format before it, which names none.
+std::string JournalImage(const std::string& table, const std::optional<TableIdentity>& identity,
+                         const std::vector<JournalBatch>& batches);
+
+// Writes to `path` a journal for `table` with one sealed batch of `copies`
+// entries, each the zero bytes from `offset` to the end of the table: a
+// batch far larger than the table, written as a sparse file.
+void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
+                           uint64_t offset, uint32_t copies);
 
 // The page of `table` that starts at `offset`, cut at the end of the file.
 std::string PageOf(const std::string& table, uint64_t offset);

@@ -94,22 +94,22 @@ TEST_F(JournalTest, NextExclusiveOpenRollsBackWhatACrashLeft) {
   std::unique_ptr<Table> table = Open(path_);
   ChangeEverythingUncommitted(*table);
   // What a killed process leaves: the table with spilled bytes, the journal.
-  std::string crashed = dir_.File("CRASHED.DBF");
-  std::filesystem::copy_file(path_, crashed);
-  std::filesystem::copy_file(journal_, crashed + "-journal");
-  std::string half_written = ReadFile(crashed);
+  const std::string half_written = ReadFile(path_);
+  const std::string journal = ReadFile(journal_);
   table.reset();
+  WriteFile(path_, half_written);  // the same file, as the crash left it
+  WriteFile(journal_, journal);
 
   std::unique_ptr<Table> reader;
-  Status status = Table::Open(crashed, Table::Access::kReadOnly, &reader);
+  Status status = Table::Open(path_, Table::Access::kReadOnly, &reader);
   EXPECT_EQ(status.code, Code::kCorrupt) << "a reader must not see half a transaction";
   EXPECT_NE(status.message.find("journal"), std::string::npos) << status.message;
-  EXPECT_EQ(ReadFile(crashed), half_written);
+  EXPECT_EQ(ReadFile(path_), half_written);
 
-  std::unique_ptr<Table> recovered = Open(crashed);
+  std::unique_ptr<Table> recovered = Open(path_);
   ASSERT_NE(recovered, nullptr);
-  EXPECT_EQ(ReadFile(crashed), original_);
-  EXPECT_FALSE(Exists(crashed + "-journal"));
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_FALSE(Exists(journal_));
 }
 
 TEST_F(JournalTest, AFileInTheJournalsPlaceIsNeverPlayedBackOrRemoved) {

@@ -12,7 +12,11 @@ class FaultFile final : public File {
  public:
   FaultFile(FaultEnv* env, std::unique_ptr<File> file) : env_(env), file_(std::move(file)) {}
 
-  int Stat(FileStatus* status) override { return file_->Stat(status); }
+  int Stat(FileStatus* status) override {
+    int err = file_->Stat(status);
+    status->device += env_->plan().device_shift;
+    return err;
+  }
   int Lock(LockKind kind) override { return env_->plan().locked ? EAGAIN : file_->Lock(kind); }
   int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
     if (env_->plan().failing_reads) return env_->plan().error;
@@ -76,6 +80,15 @@ int FaultEnv::Remove(const std::string& path) {
   if (int err = NextMutation()) return err;
   return Env::Default()->Remove(path);
 }
+
+int FaultEnv::RenameNew(const std::string& from, const std::string& to) {
+  if (int err = NextMutation()) return err;
+  return Env::Default()->RenameNew(from, to);
+}
+
+int FaultEnv::RealPath(const std::string& path, std::string* out) { return Env::Default()->RealPath(path, out); }
+
+uint32_t FaultEnv::UserId() { return Env::Default()->UserId(); }
 
 int FaultEnv::SyncDir(const std::string& dir) {
   if (int err = NextMutation()) return err;

@@ -1,15 +1,17 @@
 // An Env for tests that fails, tears or refuses chosen calls.
 //
 // Every call that changes a file or a directory (a write, a resize, a sync,
-// a change of owner or mode, creating or removing a file, syncing a
-// directory) is counted from 1. The plan makes
+// a change of owner or mode, creating, renaming or removing a file, syncing
+// a directory) is counted from 1. The plan makes
 // call number `fail_at` return `error`; with `persistent`, that call and all
 // later ones fail and nothing more reaches the disk, which is what a killed
 // process leaves behind. `short_writes` makes every write move at most half
 // its bytes; `locked` makes every lock request report a conflict;
 // `failing_reads`, `failing_writes` and `failing_syncs` make every read,
 // write or sync fail with `error`; `failing_close` makes every close release
-// the file and then report `error`. The plan can be changed between calls,
+// the file and then report `error`; `device_shift` adds to the device
+// number every file reports, as a file system renumbered after a reboot
+// would. The plan can be changed between calls,
 // so a table can be opened sound and fail later.
 #ifndef CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
 #define CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
@@ -34,6 +36,7 @@ class FaultEnv final : public corvane::Env {
     bool failing_writes = false;
     bool failing_syncs = false;
     bool failing_close = false;
+    uint64_t device_shift = 0;
   };
 
   explicit FaultEnv(Plan plan) : plan_(plan) {}
@@ -48,6 +51,9 @@ class FaultEnv final : public corvane::Env {
 
   int Open(const std::string& path, OpenMode mode, std::unique_ptr<corvane::File>* out) override;
   int Remove(const std::string& path) override;
+  int RenameNew(const std::string& from, const std::string& to) override;
+  int RealPath(const std::string& path, std::string* out) override;
+  uint32_t UserId() override;
   int SyncDir(const std::string& dir) override;
 
  private:

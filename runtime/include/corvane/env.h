@@ -5,8 +5,8 @@
 // a test can stand in its own Env to report "already locked", ENOSPC, EIO or
 // short writes at any chosen call, and see the failure arrive at the error
 // block as a program would. The POSIX implementation is a thin layer over
-// open/pread/pwrite/fdatasync/fcntl(F_OFD_SETLK)/close/unlink: it never
-// waits for a lock and never retries a failed sync.
+// open/pread/pwrite/fdatasync/fcntl(F_OFD_SETLK)/close/unlink/rename: it
+// never waits for a lock and never retries a failed sync.
 #ifndef CORVANE_ENV_H_
 #define CORVANE_ENV_H_
 
@@ -19,13 +19,21 @@
 
 namespace corvane {
 
-// What fstat tells about an open file.
+// What fstat (statx where the system has it) tells about an open file.
 struct FileStatus {
   uint64_t size = 0;
   bool regular = false;
   uint32_t mode = 0;  // permission bits (07777)
   uint32_t uid = 0;
   uint32_t gid = 0;
+  // The file's identity within its file system. The device number is not
+  // part of it: btrfs and NFS may give the same file another one after a
+  // reboot.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool has_birth_time = false;  // only some file systems record it
+  int64_t birth_seconds = 0;
+  uint32_t birth_nanoseconds = 0;
 };
 
 class CORVANE_EXPORT File {
@@ -69,6 +77,12 @@ class CORVANE_EXPORT Env {
 
   virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
   virtual int Remove(const std::string& path) = 0;
+  // Gives `from` the name `to`; fails with EEXIST rather than replace a file.
+  virtual int RenameNew(const std::string& from, const std::string& to) = 0;
+  // The path with every symbolic link resolved (realpath).
+  virtual int RealPath(const std::string& path, std::string* out) = 0;
+  // The effective user id of the running process.
+  virtual uint32_t UserId() = 0;
   // Makes the creation or removal of entries in `dir` durable.
   virtual int SyncDir(const std::string& dir) = 0;
 };

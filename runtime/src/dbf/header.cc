@@ -242,7 +242,7 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
   return Status::Ok();
 }
 
-Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout) {
+Status ReadHeader(File& file, const std::string& path, uint64_t size, Layout* layout) {
   if (size < format::kHeaderSize) {
     return Corrupt(path, "the file is " + std::to_string(size) +
                              " bytes long, shorter than the 32-byte table header");
@@ -257,13 +257,60 @@ Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* la
   status = ReadExactly(file, path, format::kHeaderSize, &header[format::kHeaderSize],
                        fixed.header_length - format::kHeaderSize);
   if (!status.ok()) return status;
+  return LayoutFromHeader(path, header, size, layout);
+}
+
+Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout) {
   Layout out;
-  status = LayoutFromHeader(path, header, size, &out);
+  Status status = ReadHeader(file, path, size, &out);
   if (!status.ok()) return status;
   status = CheckTail(file, path, out);
   if (!status.ok()) return status;
   *layout = std::move(out);
   return Status::Ok();
+}
+
+std::string HeaderDifference(const Layout& table, const Layout& recorded) {
+  auto differs = [](const std::string& what, const std::string& in_table, const std::string& in_journal) {
+    return what + " (" + in_table + " in the table, " + in_journal + " in the journal)";
+  };
+  if (table.version != recorded.version) {
+    return differs("the version byte", Hex(table.version), Hex(recorded.version));
+  }
+  if (table.record_count != recorded.record_count) {
+    return differs("the record count", std::to_string(table.record_count),
+                   std::to_string(recorded.record_count));
+  }
+  if (table.header_length != recorded.header_length) {
+    return differs("the header length", std::to_string(table.header_length),
+                   std::to_string(recorded.header_length));
+  }
+  if (table.record_length != recorded.record_length) {
+    return differs("the record length", std::to_string(table.record_length),
+                   std::to_string(recorded.record_length));
+  }
+  if (table.fields.size() != recorded.fields.size()) {
+    return differs("the number of fields", std::to_string(table.fields.size()),
+                   std::to_string(recorded.fields.size()));
+  }
+  auto describe = [](const FieldInfo& field) {
+    return field.name + " " + std::string(1, field.type) + "(" + std::to_string(field.length) + "," +
+           std::to_string(field.decimals) + ")";
+  };
+  for (size_t i = 0; i < table.fields.size(); ++i) {
+    const FieldInfo& mine = table.fields[i];
+    const FieldInfo& theirs = recorded.fields[i];
+    if (mine.name != theirs.name || mine.type != theirs.type || mine.length != theirs.length ||
+        mine.decimals != theirs.decimals) {
+      return differs("field " + std::to_string(i + 1), describe(mine), describe(theirs));
+    }
+  }
+  for (size_t i = 0; i < table.header.size(); ++i) {
+    if (!Layout::IsMutableHeaderByte(i) && table.header[i] != recorded.header[i]) {
+      return differs("header byte " + std::to_string(i), Hex(table.header[i]), Hex(recorded.header[i]));
+    }
+  }
+  return "";
 }
 
 }  // namespace corvane::dbf

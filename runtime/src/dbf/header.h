@@ -49,6 +49,13 @@ struct Layout {
 
 // Checks the table in `file` (`size` bytes long) and describes it in *layout.
 Status ReadLayout(File& file, const std::string& path, uint64_t size, Layout* layout);
+// The checks of the header and the descriptors alone: all of ReadLayout()
+// but the look at the bytes after the last record.
+Status ReadHeader(File& file, const std::string& path, uint64_t size, Layout* layout);
+// What differs between the headers of `table` and `recorded`, the date
+// aside, named for a message ("the record count (4 in the table, 5 in the
+// journal)"); "" when they agree.
+std::string HeaderDifference(const Layout& table, const Layout& recorded);
 // The same checks on a header already in memory (all header_length bytes of
 // it) for a file of `size` bytes, but for the bytes after the last record,
 // which only the file can show.

@@ -17,17 +17,28 @@ using format::LoadU32;
 using format::StoreU32;
 
 // File header: magic, format version, nonce, table size (lo, hi), page size,
-// length of the recorded table header, checksum, then the table's header as
-// it was when the journal was made. The first batch starts at the next page.
+// length of the recorded table header, checksum; in format 3 then flags
+// and the table file's identity. The table's header as it was when the
+// journal was made follows; the first batch starts at the next page.
 constexpr char kMagic[8] = {'C', 'V', 'D', 'B', 'F', 'J', 'R', 'N'};
-constexpr uint32_t kFormatVersion = 2;
+constexpr uint32_t kFormatVersion = 3;
+constexpr uint32_t kFormatWithoutIdentity = 2;  // still played back, under stricter checks
 constexpr size_t kVersionOffset = 8;
 constexpr size_t kNonceOffset = 12;
 constexpr size_t kTableSizeOffset = 16;
 constexpr size_t kPageSizeOffset = 24;
 constexpr size_t kRecordedLengthOffset = 28;
 constexpr size_t kFileChecksumOffset = 32;
-constexpr size_t kFileHeaderSize = 40;  // the recorded table header follows
+constexpr size_t kFlagsOffset = 36;  // covered by the checksum from here on
+constexpr size_t kInodeOffset = 40;
+constexpr size_t kBirthSecondsOffset = 48;
+constexpr size_t kBirthNanosecondsOffset = 56;
+constexpr uint32_t kHasBirthTime = 1;
+constexpr size_t kFileHeaderSize = 64;  // the recorded table header follows
+constexpr size_t kFileHeaderSizeWithoutIdentity = 40;
+// A file at the journal's name whose first bytes up to here are all zero
+// is a creation torn by a power cut: its header never reached the disk.
+constexpr size_t kTornCreationProbe = 512;
 // Batch header: magic, entry count, data length, checksum of the rest; then
 // entries of (offset lo, offset hi, size, 0) followed by `size` old bytes.
 constexpr uint32_t kBatchMagic = 0x48435442;  // "BTCH"
@@ -35,6 +46,9 @@ constexpr size_t kBatchHeaderSize = 16;
 constexpr size_t kEntryHeaderSize = 16;
 constexpr uint32_t kMaxBatchData = 1u << 30;
 constexpr uint64_t kPage = Journal::kPageSize;
+// Batches are checked and played back through a buffer of this size, so
+// memory does not grow with the size of a batch.
+constexpr size_t kChunkSize = size_t{1} << 20;
 
 // Permission bits that let a file's group or everyone else write it.
 constexpr uint32_t kGroupWrite = 0020;
@@ -44,12 +58,12 @@ constexpr uint32_t kPermissionBits = 0777;
 
 uint64_t PageCeil(uint64_t offset) { return (offset + kPage - 1) / kPage * kPage; }
 
-uint32_t Checksum(uint32_t seed, const char* bytes, size_t size) {
+constexpr uint32_t kFnvBasis = 2166136261u;
+
+// FNV-1a from `hash` on.
+uint32_t Fnv(uint32_t hash, const char* bytes, size_t size) {
   constexpr uint32_t kPrime = 16777619u;
-  auto step = [](uint32_t hash, char byte) {
-    return (hash ^ static_cast<unsigned char>(byte)) * kPrime;
-  };
-  uint32_t hash = 2166136261u ^ seed;  // FNV-1a
+  auto step = [](uint32_t h, char byte) { return (h ^ static_cast<unsigned char>(byte)) * kPrime; };
   size_t i = 0;
   // Four bytes per turn: the loop's own overhead was most of the cost per byte.
   for (; size - i >= 4; i += 4) {
@@ -57,6 +71,10 @@ uint32_t Checksum(uint32_t seed, const char* bytes, size_t size) {
   }
   for (; i < size; ++i) hash = step(hash, bytes[i]);
   return hash;
+}
+
+uint32_t Checksum(uint32_t seed, const char* bytes, size_t size) {
+  return Fnv(kFnvBasis ^ seed, bytes, size);
 }
 
 uint32_t Load(const char* p) { return LoadU32(reinterpret_cast<const uint8_t*>(p)); }
@@ -67,9 +85,19 @@ void Store64(char* p, uint64_t v) {
   Store(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
-uint32_t BatchChecksum(uint32_t nonce, const char* header, const char* data, size_t size) {
-  // The count and length are covered too, so a torn header cannot pass.
-  return Checksum(Checksum(nonce, header, 12), data, size);
+// Bytes 0-31 of the file header, then (format 3) its bytes from the flags
+// on, then the recorded table header.
+uint32_t HeaderChecksum(const char* fixed, size_t fixed_size, const char* recorded,
+                        size_t recorded_size) {
+  uint32_t hash = kFnvBasis ^ Checksum(0, fixed, kFileChecksumOffset);
+  if (fixed_size == kFileHeaderSize) hash = Fnv(hash, fixed + kFlagsOffset, fixed_size - kFlagsOffset);
+  return Fnv(hash, recorded, recorded_size);
+}
+
+// The start of a batch's checksum; the count and length are covered too, so
+// a torn header cannot pass. The data continues it.
+uint32_t BatchChecksumStart(uint32_t nonce, const char* header) {
+  return kFnvBasis ^ Checksum(nonce, header, 12);
 }
 
 struct Batch {
@@ -80,20 +108,39 @@ struct Batch {
 // What a journal on disk holds, once it passed every check.
 struct Scan {
   bool hot = false;  // a valid header and at least one sealed batch
+  uint32_t version = 0;
   uint32_t nonce = 0;
   uint64_t table_size = 0;
+  uint64_t inode = 0;  // format 3: the table file it was made for
+  bool has_birth_time = false;
+  int64_t birth_seconds = 0;
+  uint32_t birth_nanoseconds = 0;
   Layout layout;  // the table the journal was made for
+  uint64_t first_batch = 0;
   std::vector<Batch> batches;
+  bool holds_header_page = false;  // a sealed batch saved page 0
 };
 
 Status ReadFailure(const std::string& path, int err) {
   return MakeError(Code::kReadFailed, err, "cannot read the journal " + path);
 }
 
+Status Changed(const std::string& path, int err) {
+  return MakeError(Code::kReadFailed, err, "the journal " + path + " changed or ended while it was read");
+}
+
 Status Refused(const std::string& path, const std::string& why) {
   return MakeError(Code::kCorrupt, 0,
                    "the journal " + path + " is refused: " + why +
                        "; it is kept and the table is not touched");
+}
+
+Status NotForThisTable(const std::string& path, const std::string& table_path,
+                       const std::string& why) {
+  return MakeError(Code::kCorrupt, 0,
+                   "the journal " + path + " was not made for the table " + table_path + ": " + why +
+                       "; neither file was touched; move " + path +
+                       " away to keep the table as it is");
 }
 
 // Root, the table's owner, or anyone the table's mode lets write it.
@@ -103,83 +150,138 @@ bool CouldHaveWritten(const FileStatus& journal, const FileStatus& table) {
   return (table.mode & kGroupWrite) != 0 && journal.gid == table.gid;
 }
 
-// One entry of a batch: whole pages within the recorded table, and none
-// that would change what the recorded layout fixes.
-Status CheckEntry(const std::string& path, const Scan& scan, uint64_t offset, const char* bytes,
-                  uint64_t size) {
-  std::string where = "an entry at offset " + std::to_string(offset);
-  if (offset > scan.table_size || size > scan.table_size - offset) {
-    return Refused(path, where + " reaches past the end of the " +
-                             std::to_string(scan.table_size) + "-byte table");
+// Reads exactly `size` bytes; a short read means the file shrank since its
+// size was taken.
+Status ReadWhole(File& file, const std::string& path, uint64_t offset, char* buffer, size_t size) {
+  size_t got = 0;
+  int err = ReadFully(file, offset, buffer, size, &got);
+  return err != 0 || got != size ? Changed(path, err) : Status::Ok();
+}
+
+// Whether the `size` bytes at `offset` hash to `expected` from `hash` on.
+Status ChecksumMatches(File& file, const std::string& path, uint64_t offset, uint64_t size,
+                       uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
+  for (uint64_t done = 0; done < size;) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - done));
+    Status status = ReadWhole(file, path, offset + done, chunk.data(), n);
+    if (!status.ok()) return status;
+    hash = Fnv(hash, chunk.data(), n);
+    done += n;
   }
-  if (size == 0 || offset % kPage != 0 || (size % kPage != 0 && offset + size != scan.table_size)) {
-    return Refused(path, where + " is not made of whole pages");
-  }
-  std::string conflict = scan.layout.PageConflict(offset, bytes, size);
-  if (!conflict.empty()) return Refused(path, where + " disagrees with the table: " + conflict);
+  *matches = hash == expected;
   return Status::Ok();
 }
 
-Status CheckEntries(const std::string& path, const Scan& scan, const std::vector<char>& data,
-                    uint32_t count) {
-  size_t pos = 0;
+// One entry of a batch: whole pages within the recorded table, and none
+// that would change what the recorded layout fixes. Its bytes are read
+// chunk by chunk.
+Status CheckEntry(File& file, const std::string& path, Scan* scan, uint64_t offset,
+                  uint64_t data_at, uint64_t size, std::vector<char>& chunk) {
+  std::string where = "an entry at offset " + std::to_string(offset);
+  if (offset > scan->table_size || size > scan->table_size - offset) {
+    return Refused(path, where + " reaches past the end of the " +
+                             std::to_string(scan->table_size) + "-byte table");
+  }
+  if (size == 0 || offset % kPage != 0 || (size % kPage != 0 && offset + size != scan->table_size)) {
+    return Refused(path, where + " is not made of whole pages");
+  }
+  for (uint64_t done = 0; done < size;) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - done));
+    Status status = ReadWhole(file, path, data_at + done, chunk.data(), n);
+    if (!status.ok()) return status;
+    std::string conflict = scan->layout.PageConflict(offset + done, chunk.data(), n);
+    if (!conflict.empty()) return Refused(path, where + " disagrees with the table: " + conflict);
+    done += n;
+  }
+  if (offset == 0) scan->holds_header_page = true;
+  return Status::Ok();
+}
+
+Status CheckEntries(File& file, const std::string& path, Scan* scan, const Batch& batch,
+                    uint32_t count, std::vector<char>& chunk) {
+  uint64_t pos = 0;
   uint32_t entries = 0;
-  while (pos < data.size()) {
-    if (data.size() - pos < kEntryHeaderSize) break;
-    uint64_t offset = Load64(&data[pos]);
-    uint32_t size = Load(&data[pos + 8]);
+  while (pos < batch.size) {
+    if (batch.size - pos < kEntryHeaderSize) break;
+    char entry[kEntryHeaderSize];
+    Status status = ReadWhole(file, path, batch.offset + pos, entry, sizeof entry);
+    if (!status.ok()) return status;
+    uint64_t offset = Load64(entry);
+    uint32_t size = Load(&entry[8]);
     pos += kEntryHeaderSize;
-    if (size > data.size() - pos) break;
-    Status status = CheckEntry(path, scan, offset, &data[pos], size);
+    if (size > batch.size - pos) break;
+    status = CheckEntry(file, path, scan, offset, batch.offset + pos, size, chunk);
     if (!status.ok()) return status;
     pos += size;
     ++entries;
   }
-  if (pos != data.size() || entries != count || count == 0) {
+  if (pos != batch.size || entries != count || count == 0) {
     return Refused(path, "a batch's entries do not add up to its length");
   }
   return Status::Ok();
 }
 
-// Reads the file header and the recorded layout; *usable is false when the
-// header was torn while the journal was being created.
+bool AllZero(const char* bytes, size_t size) {
+  return std::all_of(bytes, bytes + size, [](char c) { return c == 0; });
+}
+
+// Reads the file header and the recorded layout. *usable is false for a
+// creation torn by a power cut: an empty file, one whose first bytes are
+// zero, or one with the magic whose header is cut short or fails its
+// checksum. Anything else that is not a journal is in the way.
 Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan* scan,
                   bool* usable) {
   *usable = false;
-  char fixed[kFileHeaderSize];
+  char fixed[kTornCreationProbe];
   size_t got = 0;
   if (int err = ReadFully(file, 0, fixed, sizeof fixed, &got)) return ReadFailure(path, err);
-  if (std::memcmp(fixed, kMagic, std::min(got, sizeof kMagic)) != 0) {
+  if (AllZero(fixed, got)) return Status::Ok();
+  if (got < sizeof kMagic || std::memcmp(fixed, kMagic, sizeof kMagic) != 0) {
     return MakeError(Code::kCorrupt, 0,
                      path + " is in the way of the table's journal but is not one; move it away");
   }
-  if (got < kFileHeaderSize) return Status::Ok();
+  if (got < kVersionOffset + 4) return Status::Ok();
+  uint32_t version = Load(&fixed[kVersionOffset]);
+  if (version != kFormatVersion && version != kFormatWithoutIdentity) {
+    return Refused(path, "it was written in a format this engine does not know");
+  }
+  size_t fixed_size = version == kFormatVersion ? kFileHeaderSize : kFileHeaderSizeWithoutIdentity;
+  if (got < fixed_size) return Status::Ok();
   uint32_t recorded_length = Load(&fixed[kRecordedLengthOffset]);
   if (recorded_length > format::kMaxHeaderLength) {
     return Refused(path, "it records a table header of " + std::to_string(recorded_length) +
                              " bytes, more than a table header can hold");
   }
-  if (kFileHeaderSize + recorded_length > file_size) return Status::Ok();
+  if (fixed_size + recorded_length > file_size) return Status::Ok();
   std::vector<uint8_t> recorded(recorded_length);
-  if (int err = ReadFully(file, kFileHeaderSize, reinterpret_cast<char*>(recorded.data()),
+  if (int err = ReadFully(file, fixed_size, reinterpret_cast<char*>(recorded.data()),
                           recorded.size(), &got)) {
     return ReadFailure(path, err);
   }
   if (got < recorded.size()) return Status::Ok();
-  uint32_t sum = Checksum(Checksum(0, fixed, kFileChecksumOffset),
-                          reinterpret_cast<const char*>(recorded.data()), recorded.size());
-  if (sum != Load(&fixed[kFileChecksumOffset])) return Status::Ok();
+  if (HeaderChecksum(fixed, fixed_size, reinterpret_cast<const char*>(recorded.data()),
+                     recorded.size()) != Load(&fixed[kFileChecksumOffset])) {
+    return Status::Ok();
+  }
 
-  if (Load(&fixed[kVersionOffset]) != kFormatVersion || Load(&fixed[kPageSizeOffset]) != kPage) {
+  if (Load(&fixed[kPageSizeOffset]) != kPage) {
     return Refused(path, "it was written in a format this engine does not know");
   }
+  scan->version = version;
   scan->nonce = Load(&fixed[kNonceOffset]);
   scan->table_size = Load64(&fixed[kTableSizeOffset]);
+  if (version == kFormatVersion) {
+    scan->inode = Load64(&fixed[kInodeOffset]);
+    scan->has_birth_time = (Load(&fixed[kFlagsOffset]) & kHasBirthTime) != 0;
+    scan->birth_seconds = static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset]));
+    scan->birth_nanoseconds = Load(&fixed[kBirthNanosecondsOffset]);
+  }
   Status status = LayoutFromHeader(path, recorded, scan->table_size, &scan->layout);
   if (!status.ok()) {
     return Refused(path, "the table layout it records is not a readable table (" +
                              status.message + ")");
   }
+  scan->first_batch = PageCeil(fixed_size + recorded_length);
   *usable = true;
   return Status::Ok();
 }
@@ -189,8 +291,8 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
   Status status = ScanHeader(file, path, file_size, scan, &usable);
   if (!status.ok() || !usable) return status;
 
-  std::vector<char> data;
-  uint64_t pos = PageCeil(kFileHeaderSize + scan->layout.header_length);
+  std::vector<char> chunk(kChunkSize);
+  uint64_t pos = scan->first_batch;
   for (;;) {
     char batch[kBatchHeaderSize];
     size_t got = 0;
@@ -198,24 +300,23 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
     if (got < sizeof batch || Load(batch) != kBatchMagic) break;
     uint32_t size = Load(&batch[8]);
     // Every batch is written into space the file already has, so a size
-    // beyond the file was not written by this engine: nothing is allocated.
+    // beyond the file was not written by this engine: nothing is read for it.
     uint64_t room = file_size > pos + kBatchHeaderSize ? file_size - pos - kBatchHeaderSize : 0;
     if (size > kMaxBatchData || size > room) {
       return Refused(path, "a batch at offset " + std::to_string(pos) + " declares " +
                                std::to_string(size) + " bytes, more than the file holds");
     }
-    data.resize(size);
-    if (int err = ReadFully(file, pos + kBatchHeaderSize, data.data(), size, &got)) {
-      return ReadFailure(path, err);
-    }
     // A batch that fails here was being written when the process stopped:
     // the table bytes it covers were not touched yet.
-    if (got < size || BatchChecksum(scan->nonce, batch, data.data(), size) != Load(&batch[12])) {
-      break;
-    }
-    status = CheckEntries(path, *scan, data, Load(&batch[4]));
+    bool sealed = false;
+    status = ChecksumMatches(file, path, pos + kBatchHeaderSize, size,
+                             BatchChecksumStart(scan->nonce, batch), Load(&batch[12]), chunk, &sealed);
     if (!status.ok()) return status;
-    scan->batches.push_back({pos + kBatchHeaderSize, size});
+    if (!sealed) break;
+    Batch found{pos + kBatchHeaderSize, size};
+    status = CheckEntries(file, path, scan, found, Load(&batch[4]), chunk);
+    if (!status.ok()) return status;
+    scan->batches.push_back(found);
     pos = PageCeil(pos + kBatchHeaderSize + size);
   }
   scan->hot = !scan->batches.empty();
@@ -233,25 +334,30 @@ Status Unrestored(Status status) {
 // Nothing is written beyond `table_size`: the engine never extends a table.
 Status Apply(File& journal, const std::string& path, const Scan& scan, File& table,
              uint64_t table_size) {
-  std::vector<char> data;
+  std::vector<char> chunk(kChunkSize);
+  auto unreadable = [&path](int err) {
+    return MakeError(Code::kReadFailed, err,
+                     "the journal " + path + " changed or ended while it was played back");
+  };
   for (auto batch = scan.batches.rbegin(); batch != scan.batches.rend(); ++batch) {
-    data.resize(batch->size);
-    size_t got = 0;
-    int err = ReadFully(journal, batch->offset, data.data(), batch->size, &got);
-    if (err != 0 || got != batch->size) {
-      return MakeError(Code::kReadFailed, err,
-                       "the journal " + path + " changed or ended while it was played back");
-    }
-    for (size_t pos = 0; pos < data.size();) {
-      uint64_t offset = Load64(&data[pos]);
-      uint32_t size = Load(&data[pos + 8]);
+    for (uint64_t pos = 0; pos < batch->size;) {
+      char entry[kEntryHeaderSize];
+      size_t got = 0;
+      int err = ReadFully(journal, batch->offset + pos, entry, sizeof entry, &got);
+      if (err != 0 || got != sizeof entry) return unreadable(err);
+      uint64_t offset = Load64(entry);
+      uint32_t size = Load(&entry[8]);
       pos += kEntryHeaderSize;
       uint64_t within = offset >= table_size ? 0 : std::min<uint64_t>(size, table_size - offset);
-      if (within > 0) {
-        if (int write_err = WriteFully(table, offset, &data[pos], within)) {
+      for (uint64_t done = 0; done < within;) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), within - done));
+        err = ReadFully(journal, batch->offset + pos + done, chunk.data(), n, &got);
+        if (err != 0 || got != n) return unreadable(err);
+        if (int write_err = WriteFully(table, offset + done, chunk.data(), n)) {
           return Unrestored(MakeError(Code::kWriteFailed, write_err,
                                       "cannot restore the table from the journal " + path));
         }
+        done += n;
       }
       pos += size;
     }
@@ -292,19 +398,126 @@ Status OpenExisting(Env* env, const std::string& path, const FileStatus& table,
   return Status::Ok();
 }
 
-// Opens, checks and scans the journal of `table_path`, if there is one.
-Status ScanExisting(Env* env, const std::string& path, const FileStatus& table,
-                    std::unique_ptr<File>* file, Scan* scan) {
-  uint64_t size = 0;
-  Status status = OpenExisting(env, path, table, file, &size);
-  if (!status.ok() || *file == nullptr) return status;
-  status = ScanJournal(**file, path, size, scan);
-  if (!status.ok()) return status;
-  if (scan->hot && scan->table_size != table.size) {
-    return Refused(path, "it was written for a table of " + std::to_string(scan->table_size) +
-                             " bytes, not " + std::to_string(table.size));
+std::string BirthText(int64_t seconds, uint32_t nanoseconds) {
+  std::string fraction = std::to_string(nanoseconds);
+  return std::to_string(seconds) + "." + std::string(9 - std::min<size_t>(9, fraction.size()), '0') +
+         fraction;
+}
+
+// A hot journal is played back only onto the file it was made for, and
+// only when a table header that can be read agrees with the one it
+// records. A garbage header (a power cut) is left to the journal; a journal
+// of format 2, which names no file, must then hold the header page itself.
+Status CheckBelongs(const std::string& path, const std::string& table_path, const Scan& scan,
+                    File& table, const FileStatus& table_status) {
+  if (scan.table_size != table_status.size) {
+    return NotForThisTable(path, table_path,
+                           "it was made for a table of " + std::to_string(scan.table_size) +
+                               " bytes, and the table has " + std::to_string(table_status.size));
+  }
+  if (scan.version == kFormatVersion) {
+    if (scan.inode != table_status.inode) {
+      return NotForThisTable(path, table_path,
+                             "it was made for the file with inode number " + std::to_string(scan.inode) +
+                                 ", and the table is inode number " + std::to_string(table_status.inode));
+    }
+    if (scan.has_birth_time && table_status.has_birth_time &&
+        (scan.birth_seconds != table_status.birth_seconds ||
+         scan.birth_nanoseconds != table_status.birth_nanoseconds)) {
+      return NotForThisTable(
+          path, table_path,
+          "it was made for a file created at " + BirthText(scan.birth_seconds, scan.birth_nanoseconds) +
+              ", and the table was created at " +
+              BirthText(table_status.birth_seconds, table_status.birth_nanoseconds));
+    }
+  }
+  Layout current;
+  Status readable = ReadHeader(table, table_path, table_status.size, &current);
+  if (readable.code == Code::kReadFailed) return readable;
+  if (readable.ok()) {
+    std::string difference = HeaderDifference(current, scan.layout);
+    if (!difference.empty()) {
+      return NotForThisTable(path, table_path,
+                             "the table's header differs from the one the journal records in " +
+                                 difference);
+    }
+  } else if (scan.version != kFormatVersion && !scan.holds_header_page) {
+    return NotForThisTable(path, table_path,
+                           "it names no table file, and the table's header, which is not readable, "
+                           "is not among its pages");
   }
   return Status::Ok();
+}
+
+// Opens, checks and scans the journal at `path`, if there is one; a hot
+// one must belong to the table.
+Status ScanExisting(Env* env, const std::string& path, const std::string& table_path, File& table,
+                    const FileStatus& table_status, std::unique_ptr<File>* file, Scan* scan) {
+  uint64_t size = 0;
+  Status status = OpenExisting(env, path, table_status, file, &size);
+  if (!status.ok() || *file == nullptr) return status;
+  status = ScanJournal(**file, path, size, scan);
+  if (!status.ok() || !scan->hot) return status;
+  return CheckBelongs(path, table_path, *scan, table, table_status);
+}
+
+// The temporary name a journal is made under.
+std::string CreationPath(const std::string& path) { return path + "-new"; }
+
+// A file left at the temporary name by a run that stopped while it made a
+// journal is removed: a regular file of the running user or root that is
+// empty, all zero, starts with the magic, or is no longer than the header a
+// journal for this table starts with (the page a power cut may fill with
+// garbage). Anything else stays, and the journal cannot be made.
+bool RemoveLeftover(Env* env, const std::string& path, uint64_t header_bytes) {
+  std::unique_ptr<File> file;
+  if (env->Open(path, Env::OpenMode::kReadOnlyNoLink, &file) != 0) return false;
+  FileStatus status;
+  if (file->Stat(&status) != 0 || !status.regular) return false;
+  if (status.uid != 0 && status.uid != env->UserId()) return false;
+  if (status.size > PageCeil(header_bytes)) {
+    std::vector<char> chunk(kChunkSize);
+    for (uint64_t done = 0; done < status.size;) {
+      size_t got = 0;
+      if (ReadFully(*file, done, chunk.data(), chunk.size(), &got) != 0 || got == 0) return false;
+      if (done == 0 && got >= sizeof kMagic && std::memcmp(chunk.data(), kMagic, sizeof kMagic) == 0) break;
+      if (!AllZero(chunk.data(), got)) return false;
+      done += got;
+    }
+  }
+  file.reset();
+  return env->Remove(path) == 0;
+}
+
+std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint32_t nonce) {
+  std::vector<char> header(kFileHeaderSize + layout.header.size());
+  std::memcpy(header.data(), kMagic, sizeof kMagic);
+  Store(&header[kVersionOffset], kFormatVersion);
+  Store(&header[kNonceOffset], nonce);
+  Store64(&header[kTableSizeOffset], layout.file_size);
+  Store(&header[kPageSizeOffset], kPage);
+  Store(&header[kRecordedLengthOffset], static_cast<uint32_t>(layout.header.size()));
+  Store(&header[kFlagsOffset], table.has_birth_time ? kHasBirthTime : 0);
+  Store64(&header[kInodeOffset], table.inode);
+  Store64(&header[kBirthSecondsOffset], static_cast<uint64_t>(table.birth_seconds));
+  Store(&header[kBirthNanosecondsOffset], table.birth_nanoseconds);
+  std::memcpy(&header[kFileHeaderSize], layout.header.data(), layout.header.size());
+  Store(&header[kFileChecksumOffset], HeaderChecksum(header.data(), kFileHeaderSize,
+                                                     &header[kFileHeaderSize], layout.header.size()));
+  return header;
+}
+
+// The journal holds the table's old bytes: it may reveal no more than the
+// table does. Its group can be the table's only where we may set it.
+int TakeTablesAccess(File& file, const FileStatus& table) {
+  uint32_t mode = table.mode & kPermissionBits;
+  int err = file.ChangeOwner(table.uid, table.gid);
+  if (err == EPERM) err = file.ChangeOwner(-1, table.gid);
+  if (err == EPERM) {
+    mode &= ~kGroupBits;
+    err = 0;
+  }
+  return err != 0 ? err : file.ChangeMode(mode);
 }
 
 }  // namespace
@@ -313,47 +526,44 @@ Journal::Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_
                  uint64_t first_batch)
     : env_(env), path_(std::move(path)), file_(std::move(file)), nonce_(nonce), end_(first_batch) {}
 
-Status Journal::Create(Env* env, const std::string& table_path, const Layout& layout,
+Status Journal::Create(Env* env, const std::string& path, const Layout& layout,
                        const FileStatus& table, std::unique_ptr<Journal>* out) {
-  std::string path = PathFor(table_path);
+  // Written and synced under a name of its own first: the journal's name
+  // never shows a header that a power cut could have torn.
+  const std::string creation = CreationPath(path);
+  const std::vector<char> header = FileHeader(layout, table, std::random_device{}());
   std::unique_ptr<File> file;
-  if (int err = env->Open(path, Env::OpenMode::kCreateNew, &file)) {
-    Status status = MakeError(Code::kWriteFailed, err, "cannot create the journal " + path);
+  int err = env->Open(creation, Env::OpenMode::kCreateNew, &file);
+  if (err == EEXIST && RemoveLeftover(env, creation, header.size())) {
+    err = env->Open(creation, Env::OpenMode::kCreateNew, &file);
+  }
+  if (err != 0) {
+    Status status = MakeError(Code::kWriteFailed, err, "cannot create the journal " + creation);
     status.retryable = true;
     return status;
   }
-  // The journal holds the table's old bytes: it may reveal no more than the
-  // table does. Its group can be the table's only where we may set it.
-  uint32_t mode = table.mode & kPermissionBits;
-  int err = file->ChangeOwner(table.uid, table.gid);
-  if (err == EPERM) err = file->ChangeOwner(-1, table.gid);
-  if (err == EPERM) {
-    mode &= ~kGroupBits;
-    err = 0;
-  }
-  if (err == 0) err = file->ChangeMode(mode);
-
-  std::vector<char> header(kFileHeaderSize + layout.header.size());
-  uint32_t nonce = std::random_device{}();
-  std::memcpy(header.data(), kMagic, sizeof kMagic);
-  Store(&header[kVersionOffset], kFormatVersion);
-  Store(&header[kNonceOffset], nonce);
-  Store64(&header[kTableSizeOffset], layout.file_size);
-  Store(&header[kPageSizeOffset], kPage);
-  Store(&header[kRecordedLengthOffset], static_cast<uint32_t>(layout.header.size()));
-  std::memcpy(&header[kFileHeaderSize], layout.header.data(), layout.header.size());
-  Store(&header[kFileChecksumOffset],
-        Checksum(Checksum(0, header.data(), kFileChecksumOffset), &header[kFileHeaderSize],
-                 layout.header.size()));
+  std::string failed = "cannot write the journal " + creation;
+  err = TakeTablesAccess(*file, table);
   if (err == 0) err = WriteFully(*file, 0, header.data(), header.size());
+  if (err == 0 && (err = file->Sync()) != 0) failed = "cannot make the journal " + creation + " durable";
+  std::string left = creation;
+  if (err == 0 && (err = env->RenameNew(creation, path)) != 0) {
+    failed = "cannot rename the journal " + creation + " to " + path;
+  }
+  if (err == 0) {
+    left = path;
+    if ((err = env->SyncDir(DirectoryOf(path))) != 0) {
+      failed = "cannot make the creation of the journal " + path + " durable";
+    }
+  }
   if (err != 0) {
     file.reset();
     // Nothing in the table depends on it yet.
-    Status status = MakeError(Code::kWriteFailed, err, "cannot write the journal " + path);
-    status.retryable = env->Remove(path) == 0;
+    Status status = MakeError(Code::kWriteFailed, err, failed);
+    status.retryable = env->Remove(left) == 0;
     return status;
   }
-  out->reset(new Journal(env, std::move(path), std::move(file), nonce,
+  out->reset(new Journal(env, path, std::move(file), Load(&header[kNonceOffset]),
                          PageCeil(header.size())));
   return Status::Ok();
 }
@@ -376,7 +586,7 @@ Status Journal::Append(const std::vector<PageRun>& pages) {
   Store(&batch[0], kBatchMagic);
   Store(&batch[4], static_cast<uint32_t>(pages.size()));
   Store(&batch[8], static_cast<uint32_t>(data_size));
-  Store(&batch[12], BatchChecksum(nonce_, batch, batch + kBatchHeaderSize, data_size));
+  Store(&batch[12], Fnv(BatchChecksumStart(nonce_, batch), batch + kBatchHeaderSize, data_size));
   // The space first: a batch on disk never claims more bytes than the file
   // has, so a journal that does was not written here.
   int err = file_->SetSize(end_ + batch_size);
@@ -390,13 +600,6 @@ Status Journal::Append(const std::vector<PageRun>& pages) {
   if (int sync_err = file_->Sync()) {
     return MakeError(Code::kWriteFailed, sync_err,
                      "cannot make the journal " + path_ + " durable");
-  }
-  if (!dir_synced_) {
-    if (int dir_err = env_->SyncDir(DirectoryOf(path_))) {
-      return MakeError(Code::kWriteFailed, dir_err,
-                       "cannot make the creation of the journal " + path_ + " durable");
-    }
-    dir_synced_ = true;
   }
   ++sealed_batches_;
   end_ = PageCeil(end_ + batch_size);
@@ -424,8 +627,7 @@ int Journal::Discard() {
   return err;
 }
 
-Status Journal::SyncRemoval(Env* env, const std::string& table_path) {
-  std::string path = PathFor(table_path);
+Status Journal::SyncRemoval(Env* env, const std::string& path) {
   if (int err = env->SyncDir(DirectoryOf(path))) {
     Status status = MakeError(Code::kCommitFailed, err,
                               "cannot make the removal of the journal " + path + " durable");
@@ -435,12 +637,11 @@ Status Journal::SyncRemoval(Env* env, const std::string& table_path) {
   return Status::Ok();
 }
 
-Status Journal::Recover(Env* env, const std::string& table_path, File& table,
-                        const FileStatus& table_status) {
-  std::string path = PathFor(table_path);
+Status Journal::Recover(Env* env, const std::string& path, const std::string& table_path,
+                        File& table, const FileStatus& table_status) {
   std::unique_ptr<File> file;
   Scan scan;
-  Status status = ScanExisting(env, path, table_status, &file, &scan);
+  Status status = ScanExisting(env, path, table_path, table, table_status, &file, &scan);
   if (!status.ok() || file == nullptr) return status;
   if (scan.hot) {
     status = Apply(*file, path, scan, table, table_status.size);
@@ -448,15 +649,14 @@ Status Journal::Recover(Env* env, const std::string& table_path, File& table,
   }
   file.reset();
   status = RemoveFile(env, path);
-  return status.ok() ? SyncRemoval(env, table_path) : status;
+  return status.ok() ? SyncRemoval(env, path) : status;
 }
 
-Status Journal::CheckNoneHot(Env* env, const std::string& table_path,
-                             const FileStatus& table_status) {
-  std::string path = PathFor(table_path);
+Status Journal::CheckNoneHot(Env* env, const std::string& path, const std::string& table_path,
+                             File& table, const FileStatus& table_status) {
   std::unique_ptr<File> file;
   Scan scan;
-  Status status = ScanExisting(env, path, table_status, &file, &scan);
+  Status status = ScanExisting(env, path, table_path, table, table_status, &file, &scan);
   if (!status.ok()) return status;
   if (scan.hot) {
     return MakeError(Code::kCorrupt, 0,

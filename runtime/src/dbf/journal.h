@@ -11,12 +11,16 @@
 // batch torn by a crash fails its checksum and is ignored: the table bytes it
 // covers were never written.
 //
+// The journal is made under a temporary name, synced and only then renamed
+// into place, so its own name never shows a header that a power cut tore.
+//
 // A journal is trusted only as far as it can be checked: it records the
-// table layout it was made for, and one whose owner could not have written
-// the table, whose sizes exceed the file, or whose pages would change the
-// header's layout, a deletion flag or anything past the end of the table is
-// refused before a byte is written, and kept. doc/table_format.md describes
-// the file.
+// table file it was made for (inode number and birth time) and its layout,
+// and one made for another file, one whose layout disagrees with a readable
+// table header, one whose owner could not have written the table, whose
+// sizes exceed the file, or whose pages would change the header's layout, a
+// deletion flag or anything past the end of the table is refused before a
+// byte is written, and kept. doc/table_format.md describes the file.
 #ifndef CORVANE_RUNTIME_DBF_JOURNAL_H_
 #define CORVANE_RUNTIME_DBF_JOURNAL_H_
 
@@ -44,25 +48,28 @@ class Journal {
  public:
   static constexpr size_t kPageSize = 4096;
 
+  // The journal of the table whose real path (links resolved) is given.
   static std::string PathFor(const std::string& table_path) { return table_path + "-journal"; }
 
-  // Creates an empty journal for the table that `layout` describes, with the
-  // table's permission bits, group and (when allowed) owner from `table`.
-  // On failure no journal is left behind unless the status says otherwise.
-  static Status Create(Env* env, const std::string& table_path, const Layout& layout,
+  // Creates an empty journal at `path` for the table that `layout` and
+  // `table` describe, with the table's permission bits, group and (when
+  // allowed) owner. On failure no journal is left behind unless the status
+  // says otherwise.
+  static Status Create(Env* env, const std::string& path, const Layout& layout,
                        const FileStatus& table, std::unique_ptr<Journal>* out);
 
-  // For an exclusive open: plays back a hot journal into `table` and removes
-  // it; removes a journal without sealed batches. A journal that fails its
-  // checks is refused with kCorrupt; nothing is then written or removed.
-  static Status Recover(Env* env, const std::string& table_path, File& table,
-                        const FileStatus& table_status);
-  // For a read-only open: fails when a journal is waiting for recovery.
-  static Status CheckNoneHot(Env* env, const std::string& table_path,
-                             const FileStatus& table_status);
-  // Makes the removal of the journal durable (the directory's fsync, on a
-  // descriptor of its own each time).
-  static Status SyncRemoval(Env* env, const std::string& table_path);
+  // For an exclusive open: plays the hot journal at `path` back into the
+  // table at `table_path` and removes it; removes a journal without sealed
+  // batches. A journal that fails its checks is refused with kCorrupt;
+  // nothing is then written or removed.
+  static Status Recover(Env* env, const std::string& path, const std::string& table_path,
+                        File& table, const FileStatus& table_status);
+  // For a read-only open: fails when the journal at `path` waits for recovery.
+  static Status CheckNoneHot(Env* env, const std::string& path, const std::string& table_path,
+                             File& table, const FileStatus& table_status);
+  // Makes the removal of the journal at `path` durable (the directory's
+  // fsync, on a descriptor of its own each time).
+  static Status SyncRemoval(Env* env, const std::string& path);
 
   // Whether a batch has been sealed: only then can the table have been written.
   bool sealed() const { return sealed_batches_ > 0; }
@@ -89,7 +96,6 @@ class Journal {
   uint32_t nonce_;
   uint64_t end_;  // where the next batch goes, a page boundary
   int sealed_batches_ = 0;
-  bool dir_synced_ = false;  // the new entry reached the directory
   std::vector<char> batch_;  // reused between appends
 };
 

@@ -63,10 +63,11 @@ std::string NumberText(double value) {
 
 class TableImpl final : public Table {
  public:
-  TableImpl(Env* env, std::string path, Access access, std::unique_ptr<File> file, Layout layout,
-            uint32_t window_capacity)
+  TableImpl(Env* env, std::string path, std::string journal_path, Access access,
+            std::unique_ptr<File> file, Layout layout, uint32_t window_capacity)
       : env_(env),
         path_(std::move(path)),
+        journal_path_(std::move(journal_path)),
         access_(access),
         file_(std::move(file)),
         layout_(std::move(layout)),
@@ -300,7 +301,7 @@ class TableImpl final : public Table {
       pending_ = CommitStep::kSyncDirectory;
     }
     if (pending_ == CommitStep::kSyncDirectory) {
-      Status status = Journal::SyncRemoval(env_, path_);
+      Status status = Journal::SyncRemoval(env_, journal_path_);
       if (!status.ok()) return status;
       pending_ = CommitStep::kNone;
     }
@@ -426,7 +427,7 @@ class TableImpl final : public Table {
     }
 
     if (journal_ == nullptr) {
-      Status status = Journal::Create(env_, path_, layout_, now, &journal_);
+      Status status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
       if (!status.ok()) return status.retryable ? status : Fail(status);
     }
     Status status = journal_->Append(page_runs_);
@@ -444,6 +445,7 @@ class TableImpl final : public Table {
 
   Env* env_;
   std::string path_;
+  std::string journal_path_;  // beside the table's real file, links resolved
   Access access_;
   std::unique_ptr<File> file_;
   Layout layout_;
@@ -494,15 +496,24 @@ Status Table::Open(const std::string& path, Access access, const Options& option
   FileStatus file_status;
   Status status = OpenFile(env, path, access, &file, &file_status);
   if (!status.ok()) return status;
-  // The journal goes first: after a power cut the table's own header may
-  // be garbage until the journal has put its old pages back. The journal
-  // is checked against the layout it records, never against those bytes.
-  if (access == Access::kExclusive) {
-    status = Journal::Recover(env, path, *file, file_status);
-  } else {
-    status = Journal::CheckNoneHot(env, path, file_status);
+  // The journal lives beside the real file, so that every path to it finds
+  // the same one; earlier versions of this engine put it beside the path
+  // as given, and one left there by a crash is still played back, after
+  // the real one (which is newer if both exist).
+  std::string real_path;
+  if (int err = env->RealPath(path, &real_path)) {
+    return MakeError(Code::kOpenFailed, err, "cannot resolve the path " + path);
   }
-  if (!status.ok()) return status;
+  std::vector<std::string> journals = {Journal::PathFor(real_path)};
+  if (real_path != path) journals.push_back(Journal::PathFor(path));
+  // The journal goes first: after a power cut the table's own header may
+  // be garbage until the journal has put its old pages back.
+  for (const std::string& journal : journals) {
+    status = access == Access::kExclusive
+                 ? Journal::Recover(env, journal, path, *file, file_status)
+                 : Journal::CheckNoneHot(env, journal, path, *file, file_status);
+    if (!status.ok()) return status;
+  }
   Layout layout;
   status = ReadLayout(*file, path, file_status.size, &layout);
   if (!status.ok()) return status;
@@ -511,7 +522,7 @@ Status Table::Open(const std::string& path, Access access, const Options& option
   uint32_t capacity = static_cast<uint32_t>(std::clamp<uint64_t>(
       window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
   auto table =
-      std::make_unique<TableImpl>(env, path, access, std::move(file), std::move(layout), capacity);
+      std::make_unique<TableImpl>(env, path, journals.front(), access, std::move(file), std::move(layout), capacity);
   if (table->record_count() > 0) {
     status = table->GoTo(1);
     if (!status.ok()) return status;

@@ -1,0 +1,259 @@
+// A hot journal is played back only onto the table it was made for: the
+// same file (inode number and birth time; the device number may change
+// across a reboot) and, when the table's header can be read, the same
+// layout. One made for another table is refused naming both files and what
+// differs; neither file is touched. The journal lives beside the real file
+// a symbolic link leads to.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "case_name.h"
+#include "clean_table.h"
+#include "dbf/table.h"
+#include "fault_env.h"
+#include "file_contents.h"
+#include "journal_image.h"
+#include "scratch_dir.h"
+
+namespace corvane::dbf {
+namespace {
+
+using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+using testing::IdentityOf;
+using testing::JournalImage;
+using testing::PageOf;
+using testing::RecordStart;
+using testing::TableIdentity;
+using Code = Status::Code;
+
+constexpr uint32_t kRecords = 400;
+
+class JournalBelongsTest : public ::testing::Test {
+ protected:
+  Status Open(const std::string& path, Table::Access access, Env* env = nullptr) {
+    Table::Options options;
+    options.env = env;
+    std::unique_ptr<Table> table;
+    return Table::Open(path, access, options, &table);
+  }
+
+  ScratchDir dir_;
+  std::string path_ = dir_.File("VIDF06.DBF");
+  std::string journal_ = path_ + "-journal";
+  std::string original_ = testing::CleanTableWith(kRecords);
+};
+
+// The table as a power cut left it: the first page, header and all, garbage.
+std::string GarbageHeader(std::string table) {
+  for (size_t i = 0; i < 4096; ++i) table[i] = static_cast<char>(i * 7 + 1);
+  return table;
+}
+
+// The table as a crash left it: record 130 half reset.
+std::string HalfReset(std::string table) {
+  table[RecordStart(130) + 10] = '9';
+  return table;
+}
+
+struct PlayedCase {
+  const char* name;
+  std::function<std::string(const std::string& original)> crashed;
+  bool current_format;
+  bool saves_the_header_page;
+  uint64_t device_shift = 0;
+};
+
+class PlayedBackTest : public JournalBelongsTest, public ::testing::WithParamInterface<PlayedCase> {};
+
+TEST_P(PlayedBackTest, RestoresTheTable) {
+  const PlayedCase& c = GetParam();
+  WriteFile(path_, c.crashed(original_));
+  std::vector<testing::JournalEntry> pages;
+  if (c.saves_the_header_page) pages.push_back({0, PageOf(original_, 0)});
+  pages.push_back({4096, PageOf(original_, 4096)});
+  WriteFile(journal_, JournalImage(original_, c.current_format ? std::optional(IdentityOf(path_)) : std::nullopt,
+                                   {{pages}}));
+  FaultEnv env({.device_shift = c.device_shift});
+
+  Status status = Open(path_, Table::Access::kExclusive, &env);
+  ASSERT_TRUE(status.ok()) << status.message;
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_FALSE(Exists(journal_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayedBackTest,
+    ::testing::Values(PlayedCase{"OverAGarbageHeader", GarbageHeader, true, true},
+                      PlayedCase{"OnADeviceNumberedAnew", HalfReset, true, false, 1},
+                      PlayedCase{"OfTheFormerFormatWhenTheHeaderAgrees", HalfReset, false, false},
+                      PlayedCase{"OfTheFormerFormatOverAGarbageHeaderItSaved", GarbageHeader, false, true}),
+    CaseName());
+
+// A hot journal that was not made for the table at path_.
+struct ForeignCase {
+  const char* name;
+  // Plants the journal beside the table, once the table is in place, and
+  // says what the refusal must name as the difference.
+  std::function<std::string(const std::string& table_path, const std::string& original)> plant;
+};
+
+class ForeignJournalTest : public JournalBelongsTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignJournalTest, IsRefusedNamingBothFilesAndWhatDiffers) {
+  WriteFile(path_, HalfReset(original_));
+  const std::string difference = GetParam().plant(path_, original_);
+  const std::string table = ReadFile(path_);
+  const std::string journal = ReadFile(journal_);
+
+  for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
+    Status status = Open(path_, access);
+    EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
+    EXPECT_EQ(status.message, "the journal " + journal_ + " was not made for the table " + path_ + ": " +
+                                  difference + "; neither file was touched; move " + journal_ +
+                                  " away to keep the table as it is");
+  }
+  EXPECT_EQ(ReadFile(path_), table);
+  EXPECT_EQ(ReadFile(journal_), journal);
+}
+
+std::string InodesDiffer(const std::string& journal_for, const std::string& table) {
+  return "it was made for the file with inode number " + std::to_string(IdentityOf(journal_for).inode) +
+         ", and the table is inode number " + std::to_string(IdentityOf(table).inode);
+}
+
+std::string HotJournal(const std::string& table, const std::optional<TableIdentity>& identity) {
+  return JournalImage(table, identity, {{{{4096, PageOf(table, 4096)}}}});
+}
+
+// The clean table with its descriptors of UNITS and CURRENT swapped.
+std::string SwappedFields(std::string table) {
+  const std::string units = table.substr(64, 32);
+  table.replace(64, 32, table.substr(96, 32));
+  table.replace(96, 32, units);
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignJournalTest,
+    ::testing::Values(
+        // Killed mid-run, then renamed beside this table of the same size.
+        ForeignCase{"AnotherTablesJournal",
+                    [](const std::string& path, const std::string& original) {
+                      const std::string other = path + ".OTHER";
+                      WriteFile(other, original);
+                      WriteFile(path + "-journal", HotJournal(original, IdentityOf(other)));
+                      return InodesDiffer(other, path);
+                    }},
+        // Restored from a backup, moved in: the old journal stayed.
+        ForeignCase{"ATableReplacedByAnotherFile",
+                    [](const std::string& path, const std::string& original) {
+                      WriteFile(path + "-journal", HotJournal(original, IdentityOf(path)));
+                      const std::string restored = path + ".restored";
+                      WriteFile(restored, ReadFile(path));
+                      const std::string difference = InodesDiffer(path, restored);
+                      std::filesystem::rename(restored, path);
+                      return difference;
+                    }},
+        ForeignCase{"ALayoutDifferingFromTheHeader",
+                    [](const std::string& path, const std::string& original) {
+                      WriteFile(path + "-journal", HotJournal(SwappedFields(original), IdentityOf(path)));
+                      return std::string("the table's header differs from the one the journal records in field 2 "
+                                         "(UNITS N(5,0) in the table, CURRENT N(10,2) in the journal)");
+                    }},
+        ForeignCase{"TheFormerFormatDifferingFromTheHeader",
+                    [](const std::string& path, const std::string& original) {
+                      std::string fewer = original;
+                      testing::PutU32(&fewer, 4, kRecords - 1);
+                      WriteFile(path + "-journal", HotJournal(fewer, std::nullopt));
+                      return std::string("the table's header differs from the one the journal records in the "
+                                         "record count (400 in the table, 399 in the journal)");
+                    }},
+        ForeignCase{"TheFormerFormatOverAGarbageHeaderItDidNotSave",
+                    [](const std::string& path, const std::string& original) {
+                      WriteFile(path, GarbageHeader(original));
+                      WriteFile(path + "-journal", HotJournal(original, std::nullopt));
+                      return std::string("it names no table file, and the table's header, which is not readable, "
+                                         "is not among its pages");
+                    }}),
+    CaseName());
+
+TEST_F(JournalBelongsTest, AFileBornAtAnotherTimeUnderTheSameInodeIsAnotherFile) {
+  WriteFile(path_, original_);
+  TableIdentity earlier = IdentityOf(path_);
+  if (!earlier.has_birth_time) GTEST_SKIP() << "this file system records no birth time";
+  earlier.birth_seconds -= 1;
+  WriteFile(journal_, HotJournal(original_, earlier));
+  Status status = Open(path_, Table::Access::kExclusive);
+  EXPECT_EQ(status.code, Code::kCorrupt);
+  EXPECT_NE(status.message.find("it was made for a file created at "), std::string::npos) << status.message;
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_TRUE(Exists(journal_));
+}
+
+// A table reached through a symbolic link in another directory.
+class LinkedTableTest : public JournalBelongsTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir_.File("data"));
+    std::filesystem::create_directory(dir_.File("links"));
+    WriteFile(real_, original_);
+    std::filesystem::create_symlink(real_, link_);
+  }
+
+  std::string real_ = dir_.File("data/VIDF06.DBF");
+  std::string link_ = dir_.File("links/VIDF06.DBF");
+};
+
+TEST_F(LinkedTableTest, TheJournalIsMadeBesideTheRealFile) {
+  std::unique_ptr<Table> table;
+  Status spill;
+  testing::OpenAndSpill(link_, &table, &spill);
+  ASSERT_TRUE(spill.ok()) << spill.message;
+  EXPECT_TRUE(Exists(real_ + "-journal"));
+  EXPECT_FALSE(Exists(link_ + "-journal"));
+
+  // Another path to the same file sees the unfinished transaction.
+  Status reader = Open(real_, Table::Access::kReadOnly);
+  EXPECT_EQ(reader.code, Code::kLocked) << reader.message;
+  ASSERT_TRUE(table->Close().ok());
+  EXPECT_FALSE(Exists(real_ + "-journal"));
+}
+
+TEST_F(LinkedTableTest, ARealDirectoryThatCannotBeWrittenFailsTheFirstWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes every directory";
+  std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::unique_ptr<Table> table;
+  Status spill;
+  testing::OpenAndSpill(link_, &table, &spill);
+  ASSERT_NE(table, nullptr) << spill.message;
+  EXPECT_EQ(spill.code, Code::kWriteFailed);
+  EXPECT_EQ(spill.message, "cannot create the journal " + real_ + "-journal-new: Permission denied");
+  table.reset();
+  std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFile(real_), original_);
+  EXPECT_FALSE(Exists(link_ + "-journal"));
+}
+
+TEST_F(LinkedTableTest, AJournalBesideEitherNameIsPlayedBack) {
+  for (const std::string& beside : {real_, link_}) {
+    SCOPED_TRACE(beside);
+    WriteFile(real_, HalfReset(original_));
+    // Beside the link, as an earlier version of the engine left it.
+    const bool former = beside == link_;
+    WriteFile(beside + "-journal", HotJournal(original_, former ? std::nullopt : std::optional(IdentityOf(real_))));
+    Status status = Open(link_, Table::Access::kExclusive);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(ReadFile(real_), original_);
+    EXPECT_FALSE(Exists(beside + "-journal"));
+  }
+}
+
+}  // namespace
+}  // namespace corvane::dbf
