@@ -29,10 +29,11 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(tmux_.started()) << "tmux must be installed";
   }
   // Runs the program in the pane with drive C at `drive_word` (a word of
-  // the shell), its output copied to pane.out, and waits for its alert.
-  void Launch(const std::string& drive_word) {
-    tmux_.RunRecorded("cd " + ShellQuoted(dir_.path()) + "; echo earlier output; CORVANE_CONSOLE= CORVANE_DRIVE_C=" +
-                          drive_word + " " + ShellQuoted(AGING_RESET_PATH),
+  // the shell) and `environment` (assignments of the shell), its output
+  // copied to pane.out, and waits for its alert.
+  void Launch(const std::string& drive_word, const std::string& environment = "") {
+    tmux_.RunRecorded("cd " + ShellQuoted(dir_.path()) + "; echo earlier output; " + environment +
+                          " CORVANE_CONSOLE= CORVANE_DRIVE_C=" + drive_word + " " + ShellQuoted(AGING_RESET_PATH),
                       dir_.File("pane.out"));
     ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
   }
@@ -83,25 +84,43 @@ TEST_F(TerminalTest, RetryAfterTheTableArrivedFinishesTheJob) {
   EXPECT_TRUE(TableIsReset(drive_));
 }
 
-// The rows of the alert's box on a captured screen, top border to bottom.
+// The rows of the alert's box on a captured screen, top border to bottom,
+// drawn with box characters or, outside a UTF-8 locale, with "+-|".
 std::vector<std::string> BoxRows(const std::string& screen) {
   std::vector<std::string> rows;
   std::istringstream lines(screen);
   for (std::string line; std::getline(lines, line);) {
-    if (rows.empty() && line.find("\xe2\x94\x8c") == std::string::npos) continue;  // not yet at the top
+    const bool border = Contains(line, "\xe2\x94\x8c") || Contains(line, "\xe2\x94\x94") || Contains(line, "+-");
+    if (rows.empty() && !border) continue;  // not yet at the top
     rows.push_back(line);
-    if (line.find("\xe2\x94\x94") != std::string::npos) break;  // the bottom border
+    if (border && rows.size() > 1) break;  // the bottom border
   }
   return rows;
 }
 
-// The cells before the last character of a line: where its right border is.
+// The cells before the last character of a line: where its right border
+// is. The lines hold ASCII, accented letters, box characters and CJK
+// (U+3000 and up, the only ones two cells wide among them).
 long RightBorderColumn(const std::string& line) {
   const std::size_t last = line.find_last_not_of(' ');
   std::size_t start = last;
   while (start > 0 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) --start;
-  return std::count_if(line.begin(), line.begin() + static_cast<long>(start),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  long cells = 0;
+  for (std::size_t i = 0; i < start; ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if ((byte & 0xC0) == 0x80) continue;
+    cells += byte >= 0xE3 ? 2 : 1;  // E3 80 80 is U+3000
+  }
+  return cells;
+}
+
+// Rows of a box whose right borders all stand in one column.
+::testing::AssertionResult BordersLineUp(const std::vector<std::string>& box) {
+  if (box.size() < 5) return ::testing::AssertionFailure() << "no box";
+  for (const std::string& row : box) {
+    if (RightBorderColumn(row) != RightBorderColumn(box[0])) return ::testing::AssertionFailure() << row;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndTheLog) {
@@ -119,9 +138,7 @@ TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndThe
   }
   EXPECT_FALSE(Contains(attributes, "\x1b[5m")) << "blinking";
   EXPECT_FALSE(Contains(attributes, "\x1b[31m")) << "red";
-  const std::vector<std::string> box = BoxRows(tmux_.Screen());
-  ASSERT_GE(box.size(), 5u) << tmux_.Screen();
-  for (const std::string& row : box) EXPECT_EQ(RightBorderColumn(row), RightBorderColumn(box[0])) << row;
+  EXPECT_TRUE(BordersLineUp(BoxRows(tmux_.Screen()))) << tmux_.Screen();
   EXPECT_EQ(tmux_.Format("#{pane_title}"), title_before);
 
   tmux_.SendKeys({"e"});
@@ -132,6 +149,50 @@ TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndThe
   EXPECT_TRUE(Contains(tmux_.Screen({.history = true}), "{The table file d\\x1B[5;31m\\x1B]2;owned"));
   EXPECT_EQ(tmux_.Format("#{pane_title}"), title_before);
   EXPECT_FALSE(Contains(ReadFile(dir_.File("pane.out")), "\x1b]2;owned"));
+}
+
+std::string Repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// The message's lines are cut between characters, never inside one, and
+// without a locale (as under cron) all the same.
+TEST_F(TerminalTest, AccentedDataDirectoryIsShownWholeWithoutALocale) {
+  const std::string accented = "a" + Repeated("é", 40);
+  std::filesystem::create_directories(dir_.File(accented + "/Quor/Data"));
+  Launch(ShellQuoted(accented), "LC_ALL=C LANG=");
+
+  // "The table file <path> does not exist", wrapped to 50 characters.
+  const std::string screen = tmux_.Screen();
+  for (const std::string& row : std::vector<std::string>{"The table file", accented + "/Quor/Dat", "a/VIDF06.DBF does not exist"}) {
+    EXPECT_TRUE(Contains(screen, " " + row + " ")) << row << " missing in\n" << screen;
+  }
+  EXPECT_FALSE(Contains(screen, "\\x")) << screen;
+  EXPECT_TRUE(BordersLineUp(BoxRows(screen))) << screen;
+
+  tmux_.SendKeys({"e"});
+  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
+}
+
+// A line of wide characters within 50 characters is still wider than the
+// screen: the alert wraps it again, by cells.
+TEST_F(TerminalTest, WideCharactersTakeTwoCellsInTheAlert) {
+  const std::string wide = Repeated("日本語データ", 7) + "読込";  // 44 characters, 88 cells
+  std::filesystem::create_directories(dir_.File(wide + "/Quor/Data"));
+  Launch(ShellQuoted(wide), "LC_ALL=C LANG=");
+
+  // The second line of the wrapped text is the directory and "/Quor/", 94
+  // cells; the box has room for 76.
+  const std::string screen = tmux_.Screen();
+  for (const std::string& row : std::vector<std::string>{Repeated("日本語データ", 6) + "日本", "語データ読込/Quor/"}) {
+    EXPECT_TRUE(Contains(screen, " " + row + " ")) << row << " missing in\n" << screen;
+  }
+  EXPECT_TRUE(BordersLineUp(BoxRows(screen))) << screen;
+
+  tmux_.SendKeys({"e"});
+  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
 }
 
 TEST_F(TerminalTest, TableInUseAlertShowsTheWholeSystemMessageOn80Columns) {
