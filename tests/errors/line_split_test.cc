@@ -56,7 +56,7 @@ const SplitCase kCases[] = {
      Repeated("é", 4) + ";" + Repeated("é", 4) + ";" + Repeated("é", 2)},
     // A combining accent is a character of its own, but stays with its letter.
     {"CombiningAccentCountsAndStaysWithItsLetter", "Cafe\u0301 noir", 5, "Cafe\u0301;noir"},
-    {"LetterWithItsAccentIsNeverCut", Repeated("e\u0301", 5), 3, "e\u0301;e\u0301;e\u0301;e\u0301;e\u0301"},
+    {"LetterWithItsAccentIsNeverCut", Repeated("e\u0301", 5), 5, "e\u0301e\u0301;e\u0301e\u0301;e\u0301"},
     {"StrayLeadByteIsOneCharacter", "abc\xC3 def", 4, "abc\xC3;def"},
     {"StrayBytesAreNeverJoinedToTheirNeighbours", "ab\xE6\x97" "cd \xA9\xA9\xA9", 3,
      "ab\xE6;\x97" "cd;\xA9\xA9\xA9"},
