@@ -7,6 +7,7 @@
 #include "corvane/value.h"
 #include "error_records.h"
 #include "errors/errorsys.h"
+#include "repeated_text.h"
 #include "runtime_fixture.h"
 
 namespace errors_test {
@@ -16,12 +17,6 @@ using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::Value;
-
-std::string Repeated(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += piece;
-  return text;
-}
 
 struct SplitCase {
   const char* name;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "file_contents.h"
 #include "program_runs.h"
+#include "repeated_text.h"
 #include "scratch_dir.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
@@ -17,6 +19,7 @@ namespace errors_test {
 namespace {
 
 using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 const char kEnterAlternateScreen[] = "\x1b[?1049h";
 
@@ -151,22 +154,24 @@ TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndThe
   EXPECT_FALSE(Contains(ReadFile(dir_.File("pane.out")), "\x1b]2;owned"));
 }
 
-std::string Repeated(const std::string& piece, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += piece;
-  return text;
-}
+// A data directory named in another script than ASCII, and the rows of the
+// alert that show "The table file <path> does not exist".
+struct DirectoryCase {
+  const char* name;
+  std::string directory;
+  std::vector<std::string> rows;
+};
+
+class NamedDirectoryTest : public TerminalTest, public ::testing::WithParamInterface<DirectoryCase> {};
 
 // The message's lines are cut between characters, never inside one, and
-// without a locale (as under cron) all the same.
-TEST_F(TerminalTest, AccentedDataDirectoryIsShownWholeWithoutALocale) {
-  const std::string accented = "a" + Repeated("é", 40);
-  std::filesystem::create_directories(dir_.File(accented + "/Quor/Data"));
-  Launch(ShellQuoted(accented), "LC_ALL=C LANG=");
+// the alert's cells counted the same without a locale (as under cron).
+TEST_P(NamedDirectoryTest, AlertShowsEveryCharacterWholeWithoutALocale) {
+  std::filesystem::create_directories(dir_.File(GetParam().directory + "/Quor/Data"));
+  Launch(ShellQuoted(GetParam().directory), "LC_ALL=C LANG=");
 
-  // "The table file <path> does not exist", wrapped to 50 characters.
   const std::string screen = tmux_.Screen();
-  for (const std::string& row : std::vector<std::string>{"The table file", accented + "/Quor/Dat", "a/VIDF06.DBF does not exist"}) {
+  for (const std::string& row : GetParam().rows) {
     EXPECT_TRUE(Contains(screen, " " + row + " ")) << row << " missing in\n" << screen;
   }
   EXPECT_FALSE(Contains(screen, "\\x")) << screen;
@@ -176,24 +181,16 @@ TEST_F(TerminalTest, AccentedDataDirectoryIsShownWholeWithoutALocale) {
   ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
 }
 
-// A line of wide characters within 50 characters is still wider than the
-// screen: the alert wraps it again, by cells.
-TEST_F(TerminalTest, WideCharactersTakeTwoCellsInTheAlert) {
-  const std::string wide = Repeated("日本語データ", 7) + "読込";  // 44 characters, 88 cells
-  std::filesystem::create_directories(dir_.File(wide + "/Quor/Data"));
-  Launch(ShellQuoted(wide), "LC_ALL=C LANG=");
-
-  // The second line of the wrapped text is the directory and "/Quor/", 94
-  // cells; the box has room for 76.
-  const std::string screen = tmux_.Screen();
-  for (const std::string& row : std::vector<std::string>{Repeated("日本語データ", 6) + "日本", "語データ読込/Quor/"}) {
-    EXPECT_TRUE(Contains(screen, " " + row + " ")) << row << " missing in\n" << screen;
-  }
-  EXPECT_TRUE(BordersLineUp(BoxRows(screen))) << screen;
-
-  tmux_.SendKeys({"e"});
-  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
-}
+INSTANTIATE_TEST_SUITE_P(Scripts, NamedDirectoryTest, ::testing::Values(
+    // The path, 62 characters in 102 bytes, is cut after 50 characters.
+    DirectoryCase{"Accented", "a" + Repeated("é", 40),
+                  {"The table file", "a" + Repeated("é", 40) + "/Quor/Dat", "a/VIDF06.DBF does not exist"}},
+    // The path cut after 50 characters is still 94 cells, wider than the
+    // 76 the box has room for: the alert wraps it again, by cells.
+    DirectoryCase{"Wide", Repeated("日本語データ", 7) + "読込",
+                  {"The table file", Repeated("日本語データ", 6) + "日本", "語データ読込/Quor/",
+                   "Data/VIDF06.DBF does not exist"}}),
+    CaseName());
 
 TEST_F(TerminalTest, TableInUseAlertShowsTheWholeSystemMessageOn80Columns) {
   ASSERT_TRUE(PlaceSampleTable(drive_));
