@@ -10,7 +10,8 @@
 // characters (scripts/make-character-table), never from the locale, which
 // a job started by cron does not have: 2 for a wide or fullwidth character
 // (CJK ideographs, kana, Hangul syllables, fullwidth forms, emoji), 0 for a
-// mark, 1 for everything else, a stray byte included.
+// mark but the spacing ones (vowel signs of Indic scripts), 1 for everything
+// else, a stray byte included.
 #ifndef CORVANE_RUNTIME_CONSOLE_TEXT_ELEMENTS_H_
 #define CORVANE_RUNTIME_CONSOLE_TEXT_ELEMENTS_H_
 
