@@ -5,35 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "corvane/line_break.h"
 
 namespace corvane::graphical {
 namespace {
 
-double Width(const std::string& text) { return fl_width(text.data(), static_cast<int>(text.size())); }
+double Width(std::string_view text) { return fl_width(text.data(), static_cast<int>(text.size())); }
 
-// The byte offset at which the longest prefix no wider than max_width ends,
-// at a character boundary and at least one character in.
-std::size_t FittingPrefix(const std::string& text, int max_width) {
-  std::size_t end = 0;
-  for (std::size_t next = 1; next <= text.size(); ++next) {
-    if (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) continue;
-    if (end > 0 && fl_width(text.data(), static_cast<int>(next)) > max_width) break;
-    end = next;
-  }
-  return end;
-}
-
-// One line of the text, broken into lines no wider than max_width: at the
-// last blank that fits, or inside a word longer than the width.
-void Wrap(std::string line, int max_width, std::vector<std::string>* out) {
-  while (Width(line) > max_width) {
-    const std::size_t fits = FittingPrefix(line, max_width);
-    const std::size_t blank = line.rfind(' ', fits);
-    const std::size_t cut = blank != std::string::npos && blank > 0 ? blank : fits;
-    out->push_back(line.substr(0, cut));
-    line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
-  }
-  out->push_back(line);
+// One line of the text, broken into lines no wider than max_width by the
+// runtime's rule: at the last blank that fits, or inside a word longer than
+// the width, never inside a character or between a letter and its accents.
+void Wrap(const std::string& line, int max_width, std::vector<std::string>* out) {
+  for (std::string& piece : BreakLine(line, max_width, Width)) out->push_back(std::move(piece));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Functions on strings, numbers and arrays.
 #include "corvane/functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "console/utf8.h"
 #include "letter_case.h"
 #include "printable_text.h"
 #include "raise.h"
@@ -50,7 +52,7 @@ Value EMPTY(const Value& value) {
 }
 
 Value LEN(const Value& value) {
-  if (value.is_string()) return static_cast<double>(value.string().size());
+  if (value.is_string()) return static_cast<double>(console::CharacterCount(value.string()));
   if (value.is_array()) return static_cast<double>(value.array().size());
   return Bad("LEN", {value});
 }
@@ -90,7 +92,7 @@ Value TRIM(const Value& text) { return RTRIM(text); }
 Value LEFT(const Value& text, const Value& count) {
   std::size_t n = 0;
   if (!text.is_string() || !Count(count, &n)) return Bad("LEFT", {text, count});
-  return text.string().substr(0, n);
+  return text.string().substr(0, console::CharactersLength(text.string(), n));
 }
 
 Value PADL(const Value& value, const Value& width, const Value& fill) {
@@ -172,7 +174,7 @@ Value MEMOLINE(const Value& text, const Value& width, const Value& line, const V
   const auto lines = WrapLines(text.string(), w, TabSize(tab_size), !word_wrap.is_false());
   if (n < 1 || n > lines.size()) return std::string(w, ' ');
   std::string result = lines[n - 1];
-  result.resize(w, ' ');
+  result.append(w - std::min(w, console::CharacterCount(result)), ' ');
   return result;
 }
 

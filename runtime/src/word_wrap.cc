@@ -1,51 +1,31 @@
-// Word wrap of texts into lines of a width.
+// Word wrap of texts into lines of a width, counted in characters.
 #include "word_wrap.h"
+
+#include "console/line_break.h"
+#include "console/utf8.h"
 
 namespace corvane {
 namespace {
 
 std::string ExpandTabs(std::string_view line, std::size_t tab_size) {
   std::string expanded;
-  for (char c : line) {
-    if (c == '\t' && tab_size > 0) {
-      expanded.append(tab_size - expanded.size() % tab_size, ' ');
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = console::CharacterAt(line, at).length;
+    if (line[at] == '\t' && tab_size > 0) {
+      const std::size_t blanks = tab_size - column % tab_size;
+      expanded.append(blanks, ' ');
+      column += blanks;
     } else {
-      expanded += c;
+      expanded.append(line, at, length);
+      ++column;
     }
+    at += length;
   }
   return expanded;
 }
 
-void WrapParagraph(std::string_view rest, std::size_t width, bool word_wrap,
-                   std::vector<std::string>* lines) {
-  if (rest.empty()) {
-    lines->emplace_back();
-    return;
-  }
-  while (!rest.empty()) {
-    if (rest.size() <= width) {
-      lines->emplace_back(rest);
-      return;
-    }
-    std::size_t cut = width;
-    std::size_t resume = width;
-    if (word_wrap) {
-      // A blank right after the width still lets the first width characters stand.
-      const std::size_t blank = rest.substr(0, width + 1).find_last_of(' ');
-      if (blank != std::string_view::npos && blank > 0) {
-        cut = blank;
-        resume = blank;
-      }
-    }
-    std::string_view line = rest.substr(0, cut);
-    while (!line.empty() && line.back() == ' ' && word_wrap) line.remove_suffix(1);
-    lines->emplace_back(line);
-    rest.remove_prefix(resume);
-    if (word_wrap) {
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-  }
-}
+double Characters(std::string_view element) { return static_cast<double>(console::CharacterCount(element)); }
 
 }  // namespace
 
@@ -53,11 +33,15 @@ std::vector<std::string> WrapLines(std::string_view text, std::size_t width, std
                                    bool word_wrap) {
   std::vector<std::string> lines;
   if (text.empty() || width == 0) return lines;
+  const auto breaks = word_wrap ? console::Breaks::kAtBlanks : console::Breaks::kAnywhere;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view paragraph = text.substr(0, end);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-    WrapParagraph(ExpandTabs(paragraph, tab_size), width, word_wrap, &lines);
+    const std::string expanded = ExpandTabs(paragraph, tab_size);
+    for (std::string_view piece : console::BreakLine(expanded, static_cast<double>(width), Characters, breaks)) {
+      lines.emplace_back(piece);
+    }
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }

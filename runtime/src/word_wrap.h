@@ -1,10 +1,14 @@
 // The one word wrap that MLCOUNT and MEMOLINE share.
 //
-// Line breaks in the text ("\n" or "\r\n") end a line; tabs expand to the
-// next multiple of the tab size. With word wrap, a line breaks at the last
-// blank that keeps it within the width, and the blanks at the break are
-// dropped; a word longer than the width is cut at the width. No line is
-// ever longer than the width. An empty text has no lines.
+// Widths and columns count characters, code points of UTF-8 text (a stray
+// byte is one character). Line breaks in the text ("\n" or "\r\n") end a
+// line; tabs expand to the next multiple of the tab size. With word wrap, a
+// line breaks by the system's one rule (console/line_break.h): at the last
+// blank that keeps it within the width, a word longer than the width cut,
+// never inside a character or between a letter and its accents. No line is
+// longer than the width but one made of a letter with more accents than the
+// width has characters. Without word wrap, lines are cut at the width. An
+// empty text has no lines.
 #ifndef CORVANE_RUNTIME_WORD_WRAP_H_
 #define CORVANE_RUNTIME_WORD_WRAP_H_
 

@@ -26,10 +26,17 @@ TEST(AlertBoxTest, SplitsTextAtSemicolons) {
   EXPECT_EQ(SplitAlertText("single"), (std::vector<std::string>{"single"}));
 }
 
-TEST(AlertBoxTest, WidthCountsCharactersNotBytes) {
+// Cells from the system's own table: this test, like a job under cron, runs in the "C" locale.
+TEST(AlertBoxTest, WidthCountsCellsNotBytes) {
   EXPECT_EQ(DisplayWidth("abc"), 3);
-  EXPECT_EQ(DisplayWidth("\xe2\x94\x80\xc3\xa9"), 2);
-  EXPECT_EQ(FitToWidth("\xc3\xa9\xc3\xa9\xc3\xa9", 2), "\xc3\xa9\xc3\xa9");
+  EXPECT_EQ(DisplayWidth("─é"), 2);
+  EXPECT_EQ(DisplayWidth("日本語データ"), 12);
+  EXPECT_EQ(DisplayWidth("ＡＢ한글"), 8);  // fullwidth forms, Hangul syllables
+  EXPECT_EQ(DisplayWidth("e\u0301\u0323"), 1);  // a letter with two combining accents
+  EXPECT_EQ(DisplayWidth("\xc3\xa9\xc3"), 2);   // a stray byte takes a cell
+  EXPECT_EQ(FitToWidth("ééé", 2), "éé");
+  EXPECT_EQ(FitToWidth("日本", 3), "日");
+  EXPECT_EQ(FitToWidth("ae\u0301", 1), "a");
   EXPECT_EQ(FitToWidth("ab", 5), "ab");
 }
 
@@ -111,8 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertBoxWrapTest, testing::Values(
     WrapCase{"BlanksAtABreakAreDropped", "aaaa   bbbb cc", 25, 8, {"aaaa", "bbbb", "cc"}},
     WrapCase{"WordLongerThanTheWidthIsCutIntoPieces", std::string(100, 'x'), 25, 40,
              {std::string(36, 'x'), std::string(36, 'x'), std::string(28, 'x')}},
-    WrapCase{"WidthCountsCharacters", "\xc3\xa9\xc3\xa9\xc3\xa9 \xc3\xa9\xc3\xa9\xc3\xa9", 25, 7,
-             {"\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9\xc3\xa9"}},
+    WrapCase{"AccentedLettersTakeOneCellEach", "ééé ééé", 25, 7, {"ééé", "ééé"}},
+    WrapCase{"WideCharactersTakeTwoCells", "日本語データ", 25, 12, {"日本語デ", "ータ"}},
+    WrapCase{"AWideCharacterIsNeverCutInHalf", "a日本語", 25, 8, {"a日", "本語"}},
+    WrapCase{"CombiningAccentsStayWithTheirLetters", "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", 25, 8,
+             {"e\u0301e\u0301e\u0301e\u0301", "e\u0301e\u0301"}},
+    WrapCase{"StrayByteIsACellOfItsOwn", "ab\xa9" "cd", 25, 7, {"ab\xa9", "cd"}},
     WrapCase{"TooTallTextEndsInDots", "1;2;3;4;5;6;7;8;9;10", 8, 80, {"1", "2", "3", "..."}},
     WrapCase{"WrappedRowsCountTowardsTheHeight", "aaaa bbbb cccc dddd eeee", 7, 8, {"aaaa", "bbbb", "..."}}),
     test_support::CaseName());

@@ -55,7 +55,7 @@ class SizeChangeTest : public ::testing::Test {
     EXPECT_EQ(status.sys_errno, 0) << "no errno stands behind a changed size";
     EXPECT_EQ(status.message, "The table file changed size while it was open: " + path_ + " had " +
                                   std::to_string(original_.size()) + " bytes and now has " +
-                                  std::to_string(now));
+                                  std::to_string(now) + " bytes");
   }
 
   ScratchDir dir_;

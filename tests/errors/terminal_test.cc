@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "file_contents.h"
 #include "program_runs.h"
+#include "repeated_text.h"
 #include "scratch_dir.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
@@ -17,6 +19,7 @@ namespace errors_test {
 namespace {
 
 using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 const char kEnterAlternateScreen[] = "\x1b[?1049h";
 
@@ -29,10 +32,11 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(tmux_.started()) << "tmux must be installed";
   }
   // Runs the program in the pane with drive C at `drive_word` (a word of
-  // the shell), its output copied to pane.out, and waits for its alert.
-  void Launch(const std::string& drive_word) {
-    tmux_.RunRecorded("cd " + ShellQuoted(dir_.path()) + "; echo earlier output; CORVANE_CONSOLE= CORVANE_DRIVE_C=" +
-                          drive_word + " " + ShellQuoted(AGING_RESET_PATH),
+  // the shell) and `environment` (assignments of the shell), its output
+  // copied to pane.out, and waits for its alert.
+  void Launch(const std::string& drive_word, const std::string& environment = "") {
+    tmux_.RunRecorded("cd " + ShellQuoted(dir_.path()) + "; echo earlier output; " + environment +
+                          " CORVANE_CONSOLE= CORVANE_DRIVE_C=" + drive_word + " " + ShellQuoted(AGING_RESET_PATH),
                       dir_.File("pane.out"));
     ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
   }
@@ -83,25 +87,43 @@ TEST_F(TerminalTest, RetryAfterTheTableArrivedFinishesTheJob) {
   EXPECT_TRUE(TableIsReset(drive_));
 }
 
-// The rows of the alert's box on a captured screen, top border to bottom.
+// The rows of the alert's box on a captured screen, top border to bottom,
+// drawn with box characters or, outside a UTF-8 locale, with "+-|".
 std::vector<std::string> BoxRows(const std::string& screen) {
   std::vector<std::string> rows;
   std::istringstream lines(screen);
   for (std::string line; std::getline(lines, line);) {
-    if (rows.empty() && line.find("\xe2\x94\x8c") == std::string::npos) continue;  // not yet at the top
+    const bool border = Contains(line, "\xe2\x94\x8c") || Contains(line, "\xe2\x94\x94") || Contains(line, "+-");
+    if (rows.empty() && !border) continue;  // not yet at the top
     rows.push_back(line);
-    if (line.find("\xe2\x94\x94") != std::string::npos) break;  // the bottom border
+    if (border && rows.size() > 1) break;  // the bottom border
   }
   return rows;
 }
 
-// The cells before the last character of a line: where its right border is.
+// The cells before the last character of a line: where its right border
+// is. The lines hold ASCII, accented letters, box characters and CJK
+// (U+3000 and up, the only ones two cells wide among them).
 long RightBorderColumn(const std::string& line) {
   const std::size_t last = line.find_last_not_of(' ');
   std::size_t start = last;
   while (start > 0 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) --start;
-  return std::count_if(line.begin(), line.begin() + static_cast<long>(start),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  long cells = 0;
+  for (std::size_t i = 0; i < start; ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if ((byte & 0xC0) == 0x80) continue;
+    cells += byte >= 0xE3 ? 2 : 1;  // E3 80 80 is U+3000
+  }
+  return cells;
+}
+
+// Rows of a box whose right borders all stand in one column.
+::testing::AssertionResult BordersLineUp(const std::vector<std::string>& box) {
+  if (box.size() < 5) return ::testing::AssertionFailure() << "no box";
+  for (const std::string& row : box) {
+    if (RightBorderColumn(row) != RightBorderColumn(box[0])) return ::testing::AssertionFailure() << row;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndTheLog) {
@@ -119,9 +141,7 @@ TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndThe
   }
   EXPECT_FALSE(Contains(attributes, "\x1b[5m")) << "blinking";
   EXPECT_FALSE(Contains(attributes, "\x1b[31m")) << "red";
-  const std::vector<std::string> box = BoxRows(tmux_.Screen());
-  ASSERT_GE(box.size(), 5u) << tmux_.Screen();
-  for (const std::string& row : box) EXPECT_EQ(RightBorderColumn(row), RightBorderColumn(box[0])) << row;
+  EXPECT_TRUE(BordersLineUp(BoxRows(tmux_.Screen()))) << tmux_.Screen();
   EXPECT_EQ(tmux_.Format("#{pane_title}"), title_before);
 
   tmux_.SendKeys({"e"});
@@ -133,6 +153,44 @@ TEST_F(TerminalTest, ControlCharactersFromOutsideAreShownEscapedInTheAlertAndThe
   EXPECT_EQ(tmux_.Format("#{pane_title}"), title_before);
   EXPECT_FALSE(Contains(ReadFile(dir_.File("pane.out")), "\x1b]2;owned"));
 }
+
+// A data directory named in another script than ASCII, and the rows of the
+// alert that show "The table file <path> does not exist".
+struct DirectoryCase {
+  const char* name;
+  std::string directory;
+  std::vector<std::string> rows;
+};
+
+class NamedDirectoryTest : public TerminalTest, public ::testing::WithParamInterface<DirectoryCase> {};
+
+// The message's lines are cut between characters, never inside one, and
+// the alert's cells counted the same without a locale (as under cron).
+TEST_P(NamedDirectoryTest, AlertShowsEveryCharacterWholeWithoutALocale) {
+  std::filesystem::create_directories(dir_.File(GetParam().directory + "/Quor/Data"));
+  Launch(ShellQuoted(GetParam().directory), "LC_ALL=C LANG=");
+
+  const std::string screen = tmux_.Screen();
+  for (const std::string& row : GetParam().rows) {
+    EXPECT_TRUE(Contains(screen, " " + row + " ")) << row << " missing in\n" << screen;
+  }
+  EXPECT_FALSE(Contains(screen, "\\x")) << screen;
+  EXPECT_TRUE(BordersLineUp(BoxRows(screen))) << screen;
+
+  tmux_.SendKeys({"e"});
+  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, NamedDirectoryTest, ::testing::Values(
+    // The path, 62 characters in 102 bytes, is cut after 50 characters.
+    DirectoryCase{"Accented", "a" + Repeated("é", 40),
+                  {"The table file", "a" + Repeated("é", 40) + "/Quor/Dat", "a/VIDF06.DBF does not exist"}},
+    // The path cut after 50 characters is still 94 cells, wider than the
+    // 76 the box has room for: the alert wraps it again, by cells.
+    DirectoryCase{"Wide", Repeated("日本語データ", 7) + "読込",
+                  {"The table file", Repeated("日本語データ", 6) + "日本", "語データ読込/Quor/",
+                   "Data/VIDF06.DBF does not exist"}}),
+    CaseName());
 
 TEST_F(TerminalTest, TableInUseAlertShowsTheWholeSystemMessageOn80Columns) {
   ASSERT_TRUE(PlaceSampleTable(drive_));

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "oError:genCode      : 21", "oError:description  : Corruption detected",
                       "oError:cargo        : {" + root +
                           "/Quor/Data/VIDF06.DBF: not a readable table: it is truncated: the header promises 6 records "
-                          "of 73 bytes after 321 header bytes (759 bytes), but the file has 687, 13, Table file is damaged}"};
+                          "of 73 bytes after 321 header bytes (759 bytes), but the file has 687 bytes, 13, "
+                          "Table file is damaged}"};
                 }},
         Failure{"NoFieldThirty", [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithoutField("THIRTY"))); },
                 [](const std::string&) {

@@ -51,9 +51,10 @@ std::string DrawBox(const Capabilities& caps, const AlertBox& box,
   const int room = box.left + box.width - 2 - button.col;
   if (room <= 0) return out;
   std::string face = FitToWidth(button.face, room);
-  if (caps.reverse.empty() && face.size() >= 2) {
+  if (caps.reverse.empty() && DisplayWidth(face) >= 2) {
+    // The face begins with a blank; its end may be a cut character.
     face.front() = '[';
-    face.back() = ']';
+    face = FitToWidth(face, DisplayWidth(face) - 1) + "]";
   }
   out += caps.MoveTo(box.button_row, button.col) + caps.box_colours +
          caps.reverse + face + caps.reset_attributes;

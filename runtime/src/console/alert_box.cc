@@ -5,16 +5,14 @@
 #include <cstddef>
 #include <numeric>
 
+#include "console/line_break.h"
+
 namespace corvane::console {
 namespace {
 
 constexpr int kButtonGap = 2;   // cells between two buttons
 constexpr int kFrameCells = 4;  // border and one blank on each side
 constexpr std::string_view kMore = "...";  // the last row of a text cut short
-
-bool StartsCharacter(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-}
 
 std::string Repeat(std::string_view piece, int count) {
   std::string out;
@@ -53,31 +51,11 @@ std::vector<std::string> ButtonFaces(const std::vector<std::string>& labels,
   return faces;
 }
 
-// Appends `line` as rows of at most `width` cells: broken at the last blank
-// that keeps a row within the width (the blanks at the break dropped), a
-// word longer than the width cut into pieces of the width.
+// Appends `line` as rows of at most `width` cells, broken by the system's
+// one rule (console/line_break.h).
 void AppendWrapped(std::string_view line, int width, std::vector<std::string>* rows) {
-  if (DisplayWidth(line) <= width) {
-    rows->emplace_back(line);
-    return;
-  }
-  while (!line.empty()) {
-    std::size_t row_end = FitToWidth(line, width).size();
-    std::size_t next = row_end;
-    if (row_end < line.size()) {
-      // A blank right after the width still lets the first `width` cells stand.
-      const std::string_view room = line.substr(0, FitToWidth(line, width + 1).size());
-      const std::size_t blank = room.find_last_of(' ');
-      const std::size_t word_end = blank == std::string_view::npos ? blank : room.find_last_not_of(' ', blank);
-      if (word_end != std::string_view::npos) {
-        row_end = word_end + 1;
-        next = blank;
-      }
-    }
-    rows->emplace_back(line.substr(0, row_end));
-    line.remove_prefix(next);
-    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-  }
+  const auto cells = [](std::string_view element) { return static_cast<double>(DisplayWidth(element)); };
+  for (std::string_view row : BreakLine(line, width, cells)) rows->emplace_back(row);
 }
 
 }  // namespace
@@ -91,20 +69,6 @@ std::vector<std::string> SplitAlertText(std::string_view text) {
     if (end == std::string_view::npos) return lines;
     start = end + 1;
   }
-}
-
-int DisplayWidth(std::string_view text) {
-  return static_cast<int>(
-      std::count_if(text.begin(), text.end(), StartsCharacter));
-}
-
-std::string FitToWidth(std::string_view text, int width) {
-  int cells = 0;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if (StartsCharacter(text[i]) && cells++ == width) break;
-  }
-  return std::string(text.substr(0, i));
 }
 
 AlertBox LayoutAlertBox(std::string_view text,

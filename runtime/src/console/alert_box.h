@@ -6,8 +6,9 @@
 // the screen is word-wrapped over several rows (a word longer than the width
 // is cut into pieces); a text taller than the screen ends in a row "...",
 // so that the buttons always show; labels too wide are shortened. Widths
-// count UTF-8 characters, one cell each. Rows are drawn with UTF-8 box
-// characters or, for other character sets, with `+-|`.
+// are terminal cells (console/text_elements.h): a wide character takes two,
+// an accent none. Rows are drawn with UTF-8 box characters or, for other
+// character sets, with `+-|`.
 #ifndef CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_
 #define CORVANE_RUNTIME_CONSOLE_ALERT_BOX_H_
 
@@ -15,14 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/text_elements.h"
+
 namespace corvane::console {
 
 // The alert's text split at ';'.
 std::vector<std::string> SplitAlertText(std::string_view text);
-// The number of cells `text` takes.
-int DisplayWidth(std::string_view text);
-// `text` cut to at most `width` cells, never inside a character.
-std::string FitToWidth(std::string_view text, int width);
 
 struct ButtonPlace {
   int col = 0;       // screen column of the button's first cell

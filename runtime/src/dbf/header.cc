@@ -115,7 +115,7 @@ std::string SizePromise(const Layout& layout) {
   return "the header promises " + std::to_string(layout.record_count) + " records of " +
          std::to_string(layout.record_length) + " bytes after " +
          std::to_string(layout.header_length) + " header bytes (" + std::to_string(expected) +
-         " bytes), but the file has " + std::to_string(layout.file_size);
+         " bytes), but the file has " + std::to_string(layout.file_size) + " bytes";
 }
 
 // Room for a whole record after the counted ones: a record there (not the
@@ -150,8 +150,8 @@ Status ReadFixedHeader(const std::string& path, const uint8_t* header, uint64_t 
   }
   if (header[format::kEncryptedFlagOffset] != 0) return Corrupt(path, "it is marked encrypted");
   if (out->header_length < format::kHeaderSize) {
-    return Corrupt(path, "its header length " + std::to_string(out->header_length) +
-                             " is shorter than the 32-byte header");
+    return Corrupt(path, "its header length of " + std::to_string(out->header_length) +
+                             " bytes is shorter than the 32-byte header");
   }
   if (size < out->header_length) {
     return Corrupt(
@@ -219,15 +219,15 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
     uint8_t mark = header[pos];
     if (mark != format::kTerminator && mark != 0x00 && mark != 0x20 && mark != 0x0A) {
       return Corrupt(path, "byte " + Hex(mark) + " at offset " + std::to_string(pos) +
-                               " where the field list should end with 0x0D (header length " +
-                               std::to_string(out.header_length) + " does not fit the fields)");
+                               " where the field list should end with 0x0D (a header length of " +
+                               std::to_string(out.header_length) + " bytes does not fit the fields)");
     }
     size_t padding = pos + 1;
     if (format::HasBacklink(out.version)) padding += format::kBacklinkSize;
     for (size_t i = padding; i < out.header_length; ++i) {
       if (header[i] != 0) {
-        return Corrupt(path, "header length " + std::to_string(out.header_length) +
-                                 " covers data after the field list (offset " + std::to_string(i) +
+        return Corrupt(path, "a header length of " + std::to_string(out.header_length) +
+                                 " bytes covers data after the field list (offset " + std::to_string(i) +
                                  ")");
       }
     }

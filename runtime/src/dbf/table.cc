@@ -283,7 +283,7 @@ class TableImpl final : public Table {
       return MakeError(code, 0,
                        "The table file changed size while it was open: " + path_ + " had " +
                            std::to_string(layout_.file_size) + " bytes and now has " +
-                           std::to_string(now->size));
+                           std::to_string(now->size) + " bytes");
     }
     return Status::Ok();
   }
