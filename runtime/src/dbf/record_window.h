@@ -1,11 +1,12 @@
 // A bounded run of consecutive records in memory, as loaded and as changed.
 //
-// The window holds up to `capacity` records read with one large read, next
-// to a copy of the bytes as they were read. Callers change records in place
-// and mark them; ChangedExtent() then finds the one contiguous extent from
-// the first to the last byte that really differs, for a single write whose
-// unchanged bytes equal what is on disk. Memory is allocated once, at
-// construction.
+// The window holds up to `capacity` records read with one large read.
+// Callers change records in place and mark them. No copy of the bytes as
+// they were read is kept: the file still holds them until the changes are
+// written, and the journal reads those pages anyway, so Differing() finds
+// against them the one contiguous extent from the first to the last byte
+// that really differs, for a single write whose unchanged bytes equal what
+// is on disk. Memory is allocated once, at construction.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 
@@ -44,13 +45,13 @@ class RecordWindow {
   }
   bool changed() const { return changed_begin_ < changed_end_; }
 
-  // The bytes from the first to the last that differ from the loaded ones;
-  // size 0 when none does.
-  Extent ChangedExtent() const;
-  // The changed bytes are now on disk.
-  void Accept();
-  // The changed bytes go back to their loaded values.
-  void Revert();
+  // The marked records as they are now; size 0 when none is marked.
+  Extent ChangedRecords() const;
+  // The part of `records` from the first to the last byte that differs from
+  // `old_bytes`, the same records as the file holds them; size 0 when none does.
+  static Extent Differing(const Extent& records, const char* old_bytes);
+  // The changed bytes are now on disk, or the records will be read again.
+  void Accept() { ClearChanged(); }
   // Holds no records any more, so that the next move reads them anew.
   void Clear() {
     size_ = 0;
@@ -74,7 +75,6 @@ class RecordWindow {
   uint32_t changed_begin_;  // slots [begin, end) may hold changes
   uint32_t changed_end_;
   std::vector<char> current_;
-  std::vector<char> loaded_;
 };
 
 }  // namespace corvane::dbf

@@ -210,9 +210,11 @@ class TableImpl final : public Table {
     // A removal whose durability was not proven: committed, nothing to undo.
     if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
     if (journal_ == nullptr) {
-      window_.Revert();
+      // Nothing was written: the file holds the records as they were.
+      window_.Accept();
       failure_ = Status::Ok();
       stamped_ = false;
+      if (!ReloadWindow().ok()) window_.Clear();
       return Status::Ok();
     }
     FileStatus now;
@@ -352,21 +354,26 @@ class TableImpl final : public Table {
   // Journals the old content of every page that the window's changes (and
   // the header date, when `new_date` is given) will touch, then writes the
   // new bytes in place. The window still holds them as changes: a commit
-  // accepts them, a move loads other records over them without copying
-  // them once more.
+  // accepts them, a move loads other records over them.
   Status Flush(const uint8_t* new_date) {
     if (!failure_.ok()) return failure_;
     Status status = FinishCommit();
     if (!status.ok()) return status;
-    RecordWindow::Extent extent = window_.ChangedExtent();
-    if (extent.size == 0 && journal_ == nullptr) return Status::Ok();  // nothing was ever written
+    RecordWindow::Extent records = window_.ChangedRecords();
+    if (records.size == 0 && journal_ == nullptr) return Status::Ok();  // nothing was ever written
     bool stamp = new_date != nullptr && std::memcmp(new_date, date_, sizeof date_) != 0;
-    if (extent.size == 0 && !stamp) return Status::Ok();
+    if (records.size == 0 && !stamp) return Status::Ok();
 
     FileStatus now;
     status = CheckSize(Code::kWriteFailed, &now);
     if (!status.ok()) return Fail(status);
-    status = SaveOldPages(extent, stamp, now);
+    const char* old_records = nullptr;
+    status = ReadOldPages(records, stamp, now, &old_records);
+    if (!status.ok()) return status;
+    RecordWindow::Extent extent;
+    if (records.size > 0) extent = RecordWindow::Differing(records, old_records);
+    if (extent.size == 0 && (!stamp || journal_ == nullptr)) return Status::Ok();  // changed back
+    status = SaveOldPages(now);
     if (!status.ok()) return status;
 
     if (extent.size > 0) {
@@ -385,29 +392,26 @@ class TableImpl final : public Table {
     return Status::Ok();
   }
 
-  // Reads the pages the coming writes touch and appends them to the journal
-  // as one synced batch. A failure that leaves the table as it was before
-  // the transaction wrote to it is retryable: the journal is then dropped
-  // and a second attempt starts afresh.
-  Status SaveOldPages(const RecordWindow::Extent& extent, bool stamp, const FileStatus& now) {
+  // Reads the pages that the changed `records` (and the date, when `stamp`)
+  // lie in into the next journal batch; *old_records points at the
+  // records' bytes among them, as the file still holds them.
+  Status ReadOldPages(const RecordWindow::Extent& records, bool stamp, const FileStatus& now,
+                      const char** old_records) {
     PageSpan spans[2];
     size_t count = 0;
     if (stamp) spans[count++] = PagesOf(format::kDateOffset, format::kDateSize, now.size);
-    if (extent.size > 0) {
-      PageSpan pages = PagesOf(extent.offset, extent.size, now.size);
+    if (records.size > 0) {
+      PageSpan pages = PagesOf(records.offset, records.size, now.size);
       if (count > 0 && pages.begin <= spans[0].end) {
         spans[0].end = std::max(spans[0].end, pages.end);
       } else {
         spans[count++] = pages;
       }
     }
-    size_t total = 0;
-    for (size_t i = 0; i < count; ++i) total += static_cast<size_t>(spans[i].end - spans[i].begin);
-    if (old_pages_.size() < total) old_pages_.resize(total);
-    page_runs_.clear();
-    char* at = old_pages_.data();
+    batch_.Clear();
     for (size_t i = 0; i < count; ++i) {
       size_t size = static_cast<size_t>(spans[i].end - spans[i].begin);
+      char* at = batch_.Add(spans[i].begin, size);
       size_t got = 0;
       if (int err = ReadFully(*file_, spans[i].begin, at, size, &got)) {
         return MakeError(Code::kReadFailed, err, "cannot read " + path_ + " before writing it");
@@ -422,15 +426,21 @@ class TableImpl final : public Table {
       if (!conflict.empty()) {
         return Fail(MakeError(Code::kWriteFailed, 0, path_ + " is not written: " + conflict));
       }
-      page_runs_.push_back({spans[i].begin, at, size});
-      at += size;
+      // The records lie in the last span.
+      if (records.size > 0) *old_records = at + (records.offset - spans[i].begin);
     }
+    return Status::Ok();
+  }
 
+  // Appends the batch read to the journal, synced. A failure that leaves
+  // the table as it was before the transaction wrote to it is retryable:
+  // the journal is then dropped and a second attempt starts afresh.
+  Status SaveOldPages(const FileStatus& now) {
     if (journal_ == nullptr) {
       Status status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
       if (!status.ok()) return status.retryable ? status : Fail(status);
     }
-    Status status = journal_->Append(page_runs_);
+    Status status = journal_->Append(batch_);
     if (status.ok()) return status;
     if (!journal_->sealed()) {
       // The table has not been written in this transaction: without the
@@ -460,8 +470,7 @@ class TableImpl final : public Table {
   CommitStep pending_ = CommitStep::kNone;  // of a commit whose table sync succeeded
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed
   bool stamped_ = false;
-  std::vector<char> old_pages_;       // reused by every Flush()
-  std::vector<PageRun> page_runs_;
+  PageBatch batch_;  // reused by every Flush()
 };
 
 Status OpenFile(Env* env, const std::string& path, Table::Access access,
