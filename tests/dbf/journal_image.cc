@@ -57,6 +57,17 @@ std::string BatchHead(uint32_t entries, uint32_t length) {
   return U32(0x48435442) + U32(entries) + U32(length);
 }
 
+// Bytes 36-63 of the file header of formats 3 and 4.
+std::string Named(const TableIdentity& identity) {
+  return U32(identity.has_birth_time ? 1 : 0) + U64(identity.inode) + U64(static_cast<uint64_t>(identity.birth_seconds)) +
+         U32(identity.birth_nanoseconds) + U32(0);
+}
+
+// The header checksum of formats 3 and 4 over bytes 0-31, 36-63 and the recorded header.
+uint32_t NamedSum(uint32_t version, const std::string& fixed, const std::string& named, const std::string& recorded) {
+  return version == 3 ? Fnv(Fnv(0, fixed), named + recorded) : Crc(Crc(0, fixed), named + recorded);
+}
+
 // The file header and recorded table header of a journal of `version`
 // (2, 3 or 4) for `table`; formats 3 and 4 name the file `identity`.
 std::string FileHeader(const std::string& table, const TableIdentity& identity, uint32_t version) {
@@ -65,11 +76,7 @@ std::string FileHeader(const std::string& table, const TableIdentity& identity, 
   const std::string recorded = table.substr(0, header_length);
   std::string fixed = "CVDBFJRN" + U32(version) + U32(kNonce) + U64(table.size()) + U32(kPage) + U32(header_length);
   if (version == 2) return fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
-  const std::string named = U32(identity.has_birth_time ? 1 : 0) + U64(identity.inode) +
-                            U64(static_cast<uint64_t>(identity.birth_seconds)) + U32(identity.birth_nanoseconds) +
-                            U32(0);
-  const uint32_t sum = version == 3 ? Fnv(Fnv(0, fixed), named + recorded) : Crc(Crc(0, fixed), named + recorded);
-  return fixed + U32(sum) + named + recorded;
+  return fixed + U32(NamedSum(version, fixed, Named(identity), recorded)) + Named(identity) + recorded;
 }
 
 }  // namespace
@@ -101,6 +108,16 @@ std::string JournalImage(const std::string& table, const std::optional<TableIden
     const uint32_t sum = version == 2 ? Fnv(Fnv(kNonce, head), data) : Crc(Crc(Crc(0, U32(kNonce)), head), data);
     journal += head + U32(sum) + data;
   }
+  return journal;
+}
+
+std::string WithIdentity(std::string journal, const TableIdentity& identity) {
+  const uint32_t version = static_cast<unsigned char>(journal[8]);
+  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])} << 8;
+  const std::string named = Named(identity);
+  journal.replace(36, named.size(), named);
+  const std::string sum = U32(NamedSum(version, journal.substr(0, 32), named, journal.substr(64, header_length)));
+  journal.replace(32, sum.size(), sum);
   return journal;
 }
 
