@@ -76,15 +76,6 @@ uint32_t Continue(uint32_t version, uint32_t sum, const char* bytes, size_t size
   return version >= kFormatVersion ? Crc32c(sum, bytes, size) : Fnv(sum, bytes, size);
 }
 
-// Where a checksum of the journal's format starts: FNV-1a's basis mixed
-// with a seed (the earlier formats), or CRC32C over the seed's bytes.
-uint32_t Start(uint32_t version, uint32_t seed) {
-  if (version < kFormatVersion) return kFnvBasis ^ seed;
-  char bytes[4];
-  StoreU32(reinterpret_cast<uint8_t*>(bytes), seed);
-  return Crc32c(0, bytes, sizeof bytes);
-}
-
 uint32_t Load(const char* p) { return LoadU32(reinterpret_cast<const uint8_t*>(p)); }
 uint64_t Load64(const char* p) { return Load(p) | uint64_t{Load(p + 4)} << 32; }
 void Store(char* p, uint32_t v) { StoreU32(reinterpret_cast<uint8_t*>(p), v); }
@@ -98,8 +89,8 @@ void Store64(char* p, uint64_t v) {
 // FNV-1a after the first 32 bytes.
 uint32_t HeaderChecksum(uint32_t version, const char* fixed, size_t fixed_size, const char* recorded,
                         size_t recorded_size) {
-  uint32_t sum = Continue(version, Start(version, 0), fixed, kFileChecksumOffset);
-  if (version < kFormatVersion) sum ^= kFnvBasis;
+  uint32_t sum = version >= kFormatVersion ? Crc32c(0, fixed, kFileChecksumOffset)
+                                           : kFnvBasis ^ Fnv(kFnvBasis, fixed, kFileChecksumOffset);
   if (fixed_size == kFileHeaderSize) {
     sum = Continue(version, sum, fixed + kFlagsOffset, fixed_size - kFlagsOffset);
   }
@@ -110,8 +101,10 @@ uint32_t HeaderChecksum(uint32_t version, const char* fixed, size_t fixed_size, 
 // count and length are covered too, so a torn header cannot pass. The
 // data continues it.
 uint32_t BatchChecksumStart(uint32_t version, uint32_t nonce, const char* header) {
-  uint32_t sum = Continue(version, Start(version, nonce), header, 12);
-  return version < kFormatVersion ? sum ^ kFnvBasis : sum;
+  if (version < kFormatVersion) return kFnvBasis ^ Fnv(kFnvBasis ^ nonce, header, 12);
+  char seed[4];
+  Store(seed, nonce);
+  return Crc32c(Crc32c(0, seed, sizeof seed), header, 12);
 }
 
 struct Batch {

@@ -11,7 +11,8 @@ RecordWindow::RecordWindow(uint32_t header_length, uint32_t record_length, uint3
       capacity_(capacity),
       changed_begin_(capacity),
       changed_end_(0),
-      current_(size_t{capacity} * record_length) {
+      buffers_{std::vector<char>(size_t{capacity} * record_length),
+               std::vector<char>(size_t{capacity} * record_length)} {
   assert(capacity >= 1 && record_length >= 1);
 }
 
@@ -22,7 +23,8 @@ int RecordWindow::Load(File& file, uint32_t first, uint32_t count, bool* complet
   first_ = first;
   size_ = 0;
   ClearChanged();
-  int err = ReadFully(file, OffsetOf(0), current_.data(), bytes, &got);
+  active_ ^= 1;
+  int err = ReadFully(file, OffsetOf(0), buffers_[active_].data(), bytes, &got);
   *complete = got == bytes;
   if (err != 0 || !*complete) return err;
   size_ = count;
@@ -33,7 +35,7 @@ RecordWindow::Extent RecordWindow::ChangedRecords() const {
   if (!changed()) return {};
   size_t begin = size_t{changed_begin_} * record_length_;
   size_t end = size_t{changed_end_} * record_length_;
-  return {OffsetOf(begin), &current_[begin], end - begin};
+  return {OffsetOf(begin), &buffers_[active_][begin], end - begin};
 }
 
 RecordWindow::Extent RecordWindow::Differing(const Extent& records, const char* old_bytes) {

@@ -6,7 +6,10 @@
 // written, and the journal reads those pages anyway, so Differing() finds
 // against them the one contiguous extent from the first to the last byte
 // that really differs, for a single write whose unchanged bytes equal what
-// is on disk. Memory is allocated once, at construction.
+// is on disk. Two buffers take turns, so that the changes of one window can
+// still be written while the next is read into the other: each load goes
+// into the buffer the load before did not use. Memory is allocated once, at
+// construction.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 
@@ -32,10 +35,12 @@ class RecordWindow {
   uint32_t first() const { return first_; }
   uint32_t size() const { return size_; }
   bool Contains(uint32_t index) const { return index - first_ < size_; }
-  char* Record(uint32_t index) { return &current_[size_t{index - first_} * record_length_]; }
+  char* Record(uint32_t index) { return &buffers_[active_][size_t{index - first_} * record_length_]; }
 
-  // Reads records [first, first + count), dropping unsaved changes. Returns
-  // the errno of a failed read; *complete is false when the file ended early.
+  // Reads records [first, first + count) into the other buffer, dropping
+  // unsaved changes; the extents of the one before stay valid until the
+  // next load. Returns the errno of a failed read; *complete is false when
+  // the file ended early.
   int Load(File& file, uint32_t first, uint32_t count, bool* complete);
 
   void MarkChanged(uint32_t index) {
@@ -74,7 +79,8 @@ class RecordWindow {
   uint32_t size_ = 0;
   uint32_t changed_begin_;  // slots [begin, end) may hold changes
   uint32_t changed_end_;
-  std::vector<char> current_;
+  std::vector<char> buffers_[2];
+  int active_ = 0;
 };
 
 }  // namespace corvane::dbf

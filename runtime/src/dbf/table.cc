@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dbf/background_writer.h"
 #include "dbf/error.h"
 #include "dbf/file.h"
 #include "dbf/format.h"
@@ -188,12 +189,14 @@ class TableImpl final : public Table {
   Status Commit() override {
     if (file_ == nullptr) return Status::Ok();
     if (!failure_.ok()) return failure_;
-    Status status = FinishCommit();
+    Status status = Settle();
+    if (!status.ok()) return status;
+    status = FinishCommit();
     if (!status.ok()) return status;
     if (!window_.changed() && journal_ == nullptr) return Status::Ok();
     uint8_t today[format::kDateSize];
     Today(today);
-    status = Flush(today);
+    status = Flush(today, Spilling::kNow);
     if (!status.ok()) return status;
     window_.Accept();
     if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
@@ -207,6 +210,9 @@ class TableImpl final : public Table {
 
   Status Rollback() override {
     if (file_ == nullptr) return Status::Ok();
+    // A spill in flight ends first; whatever it wrote, the journal undoes.
+    writer_.Wait();
+    spill_state_ = SpillState::kNone;
     // A removal whose durability was not proven: committed, nothing to undo.
     if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
     if (journal_ == nullptr) {
@@ -313,8 +319,11 @@ class TableImpl final : public Table {
   // Sequential walks forward start the window at the wanted record; walks
   // backward end it there, so either direction reads each block once.
   Status MoveWindow(uint32_t index) {
+    // The window before's spill ends first: its buffer is the one to read into.
+    Status status = Settle();
+    if (!status.ok()) return status;
     if (window_.changed()) {
-      Status status = Flush(nullptr);
+      status = Flush(nullptr, Spilling::kInBackground);
       if (!status.ok()) return status;
     }
     uint32_t capacity = window_.capacity();
@@ -347,15 +356,21 @@ class TableImpl final : public Table {
   Status ReloadWindow() {
     if (window_.size() == 0) return Status::Ok();
     Status status = LoadWindow(window_.first());
-    if (!status.ok()) PositionPastEnd();
+    if (!status.ok()) {
+      PositionPastEnd();
+    } else if (window_.Contains(recno_ - 1)) {
+      record_ = window_.Record(recno_ - 1);  // the records are in the other buffer now
+    }
     return status;
   }
 
   // Journals the old content of every page that the window's changes (and
   // the header date, when `new_date` is given) will touch, then writes the
-  // new bytes in place. The window still holds them as changes: a commit
-  // accepts them, a move loads other records over them.
-  Status Flush(const uint8_t* new_date) {
+  // new bytes in place: now, or on the writer's thread, the outcome then
+  // seen by the next Settle(). The window still holds them as changes: a
+  // commit accepts them, a move loads other records over them.
+  enum class Spilling { kNow, kInBackground };
+  Status Flush(const uint8_t* new_date, Spilling when) {
     if (!failure_.ok()) return failure_;
     Status status = FinishCommit();
     if (!status.ok()) return status;
@@ -370,26 +385,95 @@ class TableImpl final : public Table {
     const char* old_records = nullptr;
     status = ReadOldPages(records, stamp, now, &old_records);
     if (!status.ok()) return status;
-    RecordWindow::Extent extent;
-    if (records.size > 0) extent = RecordWindow::Differing(records, old_records);
-    if (extent.size == 0 && (!stamp || journal_ == nullptr)) return Status::Ok();  // changed back
-    status = SaveOldPages(now);
-    if (!status.ok()) return status;
+    spill_ = Spill{};
+    if (records.size > 0) spill_.extent = RecordWindow::Differing(records, old_records);
+    if (spill_.extent.size == 0 && (!stamp || journal_ == nullptr)) return Status::Ok();  // changed back
+    if (stamp) {
+      spill_.stamp = true;
+      std::memcpy(spill_.date, new_date, sizeof spill_.date);
+    }
+    if (journal_ == nullptr) {
+      status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
+      if (!status.ok()) return status.retryable ? status : Fail(status);
+    }
+    if (when == Spilling::kInBackground) {
+      spill_state_ = SpillState::kInFlight;
+      writer_.Start([this] { WriteSpill(); });
+      return Status::Ok();
+    }
+    WriteSpill();
+    return FinishSpill();
+  }
 
+  // The durable writes of a spill, on either thread: the batch of old
+  // pages appended to the journal and synced, then the table's new bytes.
+  // Touches nothing but the journal, the table file and spill_.
+  void WriteSpill() {
+    spill_.status = journal_->Append(batch_);
+    spill_.table_written = false;
+    if (!spill_.status.ok()) return;
+    spill_.table_written = true;
+    const RecordWindow::Extent& extent = spill_.extent;
     if (extent.size > 0) {
       if (int err = WriteFully(*file_, extent.offset, extent.bytes, extent.size)) {
-        return Fail(MakeError(Code::kWriteFailed, err, "cannot write records of " + path_));
+        spill_.status = MakeError(Code::kWriteFailed, err, "cannot write records of " + path_);
+        return;
       }
     }
-    if (stamp) {
-      if (int err = WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(new_date),
+    if (spill_.stamp) {
+      if (int err = WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(spill_.date),
                                format::kDateSize)) {
-        return Fail(MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_));
+        spill_.status = MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_);
       }
-      std::memcpy(stamped_date_, new_date, sizeof stamped_date_);
-      stamped_ = true;
     }
-    return Status::Ok();
+  }
+
+  // The outcome of the spill that ran, as today's error of the step that
+  // failed. A failure that leaves the table as it was before the
+  // transaction wrote to it is retryable: the journal is then dropped and
+  // the retry makes a new one. A retryable failure leaves the spill to be
+  // done again by the next Settle().
+  Status FinishSpill() {
+    spill_state_ = SpillState::kNone;
+    Status status = std::move(spill_.status);
+    if (status.ok()) {
+      if (spill_.stamp) {
+        std::memcpy(stamped_date_, spill_.date, sizeof stamped_date_);
+        stamped_ = true;
+      }
+      return status;
+    }
+    if (spill_.table_written) return Fail(status);
+    if (!journal_->sealed()) {
+      // The table has not been written in this transaction: without the
+      // journal it is exactly as before.
+      if (journal_->Discard() != 0) return Fail(status);
+      journal_.reset();
+      status.retryable = true;
+    }
+    if (!status.retryable) return Fail(status);
+    spill_state_ = SpillState::kToRedo;
+    return status;
+  }
+
+  // Waits for the spill in flight and reports its failure; redoes, here
+  // and now, one whose failure a retry mends. Every step that leaves a
+  // window, and the commit, goes through here first.
+  Status Settle() {
+    if (spill_state_ == SpillState::kInFlight) {
+      writer_.Wait();
+      return FinishSpill();
+    }
+    if (spill_state_ != SpillState::kToRedo) return Status::Ok();
+    if (journal_ == nullptr) {
+      FileStatus now;
+      Status status = CheckSize(Code::kWriteFailed, &now);
+      if (!status.ok()) return Fail(status);
+      status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
+      if (!status.ok()) return status.retryable ? status : Fail(status);
+    }
+    WriteSpill();
+    return FinishSpill();
   }
 
   // Reads the pages that the changed `records` (and the date, when `stamp`)
@@ -432,27 +516,6 @@ class TableImpl final : public Table {
     return Status::Ok();
   }
 
-  // Appends the batch read to the journal, synced. A failure that leaves
-  // the table as it was before the transaction wrote to it is retryable:
-  // the journal is then dropped and a second attempt starts afresh.
-  Status SaveOldPages(const FileStatus& now) {
-    if (journal_ == nullptr) {
-      Status status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
-      if (!status.ok()) return status.retryable ? status : Fail(status);
-    }
-    Status status = journal_->Append(batch_);
-    if (status.ok()) return status;
-    if (!journal_->sealed()) {
-      // The table has not been written in this transaction: without the
-      // journal it is exactly as before, and a retry makes a new one.
-      if (journal_->Discard() != 0) return Fail(status);
-      journal_.reset();
-      status.retryable = true;
-      return status;
-    }
-    return status.retryable ? status : Fail(status);
-  }
-
   Env* env_;
   std::string path_;
   std::string journal_path_;  // beside the table's real file, links resolved
@@ -471,6 +534,19 @@ class TableImpl final : public Table {
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed
   bool stamped_ = false;
   PageBatch batch_;  // reused by every Flush()
+  // The changes of a window on their way to the table.
+  struct Spill {
+    RecordWindow::Extent extent;  // the records' new bytes; size 0 for none
+    bool stamp = false;           // the header gets `date`
+    uint8_t date[format::kDateSize] = {};
+    Status status;               // how it went
+    bool table_written = false;  // it failed after the journal was synced
+  };
+  Spill spill_;
+  enum class SpillState { kNone, kInFlight, kToRedo };
+  SpillState spill_state_ = SpillState::kNone;
+  // Last, so that it is gone, its thread joined, before what a spill uses.
+  BackgroundWriter writer_;
 };
 
 Status OpenFile(Env* env, const std::string& path, Table::Access access,
