@@ -23,9 +23,10 @@ using format::StoreU32;
 // journal was made follows; the first batch starts at the next page.
 constexpr char kMagic[8] = {'C', 'V', 'D', 'B', 'F', 'J', 'R', 'N'};
 constexpr uint32_t kFormatVersion = 4;
-// Earlier formats, still played back: format 3 summed with FNV-1a, and
-// format 2, which also names no table file, under stricter checks.
-constexpr uint32_t kFormatFnv = 3;
+// Earlier formats, still played back: formats 2 and 3 summed with FNV-1a,
+// and format 2, from before journals named their table file, under
+// stricter checks.
+constexpr uint32_t kFirstFormatNamingTheFile = 3;
 constexpr uint32_t kFormatWithoutIdentity = 2;
 constexpr size_t kVersionOffset = 8;
 constexpr size_t kNonceOffset = 12;
@@ -118,7 +119,7 @@ struct Scan {
   uint32_t version = 0;
   uint32_t nonce = 0;
   uint64_t table_size = 0;
-  uint64_t inode = 0;  // format 3: the table file it was made for
+  uint64_t inode = 0;  // from format 3 on: the table file it was made for
   bool has_birth_time = false;
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
@@ -249,10 +250,10 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   }
   if (got < kVersionOffset + 4) return Status::Ok();
   uint32_t version = Load(&fixed[kVersionOffset]);
-  if (version != kFormatVersion && version != kFormatFnv && version != kFormatWithoutIdentity) {
+  if (version != kFormatVersion && version != kFirstFormatNamingTheFile && version != kFormatWithoutIdentity) {
     return Refused(path, "it was written in a format this engine does not know");
   }
-  size_t fixed_size = version >= kFormatFnv ? kFileHeaderSize : kFileHeaderSizeWithoutIdentity;
+  size_t fixed_size = version >= kFirstFormatNamingTheFile ? kFileHeaderSize : kFileHeaderSizeWithoutIdentity;
   if (got < fixed_size) return Status::Ok();
   uint32_t recorded_length = Load(&fixed[kRecordedLengthOffset]);
   if (recorded_length > format::kMaxHeaderLength) {
@@ -277,7 +278,7 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   scan->version = version;
   scan->nonce = Load(&fixed[kNonceOffset]);
   scan->table_size = Load64(&fixed[kTableSizeOffset]);
-  if (version >= kFormatFnv) {
+  if (version >= kFirstFormatNamingTheFile) {
     scan->inode = Load64(&fixed[kInodeOffset]);
     scan->has_birth_time = (Load(&fixed[kFlagsOffset]) & kHasBirthTime) != 0;
     scan->birth_seconds = static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset]));
@@ -423,7 +424,7 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
                            "it was made for a table of " + std::to_string(scan.table_size) +
                                " bytes, and the table has " + std::to_string(table_status.size));
   }
-  if (scan.version >= kFormatFnv) {
+  if (scan.version >= kFirstFormatNamingTheFile) {
     if (scan.inode != table_status.inode) {
       return NotForThisTable(path, table_path,
                              "it was made for the file with inode number " + std::to_string(scan.inode) +
@@ -449,7 +450,7 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
                              "the table's header differs from the one the journal records in " +
                                  difference);
     }
-  } else if (scan.version < kFormatFnv && !scan.holds_header_page) {
+  } else if (scan.version < kFirstFormatNamingTheFile && !scan.holds_header_page) {
     return NotForThisTable(path, table_path,
                            "it names no table file, and the table's header, which is not readable, "
                            "is not among its pages");
