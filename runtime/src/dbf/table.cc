@@ -3,6 +3,7 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "dbf/journal.h"
 #include "dbf/numeric_field.h"
 #include "dbf/record_window.h"
+#include "dbf/short_bytes.h"
 
 namespace corvane::dbf {
 namespace {
@@ -26,6 +28,7 @@ namespace {
 using Code = Status::Code;
 
 constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
+static_assert(format::kMaxNumericLength <= kMaxShortBytes);
 constexpr uint64_t kPage = Journal::kPageSize;
 
 size_t DefaultWindowBytes() {
@@ -75,8 +78,14 @@ class TableImpl final : public Table {
         window_(layout_.header_length, layout_.record_length, window_capacity),
         blank_record_(layout_.record_length, ' '),
         record_(blank_record_.data()),
-        recno_(layout_.record_count + 1) {
+        recno_(layout_.record_count + 1),
+        zero_texts_(layout_.fields.size()) {
     std::memcpy(date_, layout_.date, sizeof date_);
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+      const FieldInfo& info = layout_.fields[i];
+      // Always fits: a field has room for "0." and its decimals.
+      if (format::IsNumericType(info.type)) FormatNumber(0.0, info.length, info.decimals, zero_texts_[i].data());
+    }
   }
 
   ~TableImpl() override {
@@ -162,26 +171,19 @@ class TableImpl final : public Table {
 
   Status PutNumber(int field, double value) override {
     const FieldInfo& info = Field(field);
-    if (access_ != Access::kExclusive) {
-      return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
+    if (access_ != Access::kExclusive || !failure_.ok() || !format::IsNumericType(info.type) ||
+        recno_ > layout_.record_count) {
+      return RefusedPut(info);
     }
-    if (!failure_.ok()) return failure_;
-    if (!format::IsNumericType(info.type)) return NotNumeric(info);
-    if (recno_ > layout_.record_count) {
-      return MakeError(Code::kWriteFailed, 0,
-                       path_ + ": no record to write field " + info.name + " to (past the last)");
-    }
-    char text[format::kMaxNumericLength];
-    if (!FormatNumber(value, info.length, info.decimals, text)) {
-      return MakeError(Code::kDataWidth, 0,
-                       path_ + ": " + NumberText(value) + " does not fit field " + info.name +
-                           " N(" + std::to_string(info.length) + "," +
-                           std::to_string(info.decimals) + ") of record " + std::to_string(recno_) +
-                           "; the field is unchanged");
+    char formatted[format::kMaxNumericLength];
+    const char* text = zero_texts_[static_cast<size_t>(field)].data();
+    if (value != 0.0) {
+      if (!FormatNumber(value, info.length, info.decimals, formatted)) return DoesNotFit(info, value);
+      text = formatted;
     }
     char* target = window_.Record(recno_ - 1) + info.offset;
-    if (std::memcmp(target, text, info.length) == 0) return Status::Ok();
-    std::memcpy(target, text, info.length);
+    if (SameShortBytes(target, text, info.length)) return Status::Ok();
+    CopyShortBytes(target, text, info.length);
     window_.MarkChanged(recno_ - 1);
     return Status::Ok();
   }
@@ -259,6 +261,24 @@ class TableImpl final : public Table {
   const FieldInfo& Field(int field) const {
     assert(field >= 0 && static_cast<size_t>(field) < layout_.fields.size());
     return layout_.fields[static_cast<size_t>(field)];
+  }
+
+  // Why PutNumber() cannot write `info` at all; out of its way.
+  [[gnu::cold, gnu::noinline]] Status RefusedPut(const FieldInfo& info) const {
+    if (access_ != Access::kExclusive) {
+      return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
+    }
+    if (!failure_.ok()) return failure_;
+    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    return MakeError(Code::kWriteFailed, 0,
+                     path_ + ": no record to write field " + info.name + " to (past the last)");
+  }
+
+  [[gnu::cold, gnu::noinline]] Status DoesNotFit(const FieldInfo& info, double value) const {
+    return MakeError(Code::kDataWidth, 0,
+                     path_ + ": " + NumberText(value) + " does not fit field " + info.name + " N(" +
+                         std::to_string(info.length) + "," + std::to_string(info.decimals) +
+                         ") of record " + std::to_string(recno_) + "; the field is unchanged");
   }
 
   Status NotNumeric(const FieldInfo& info) const {
@@ -527,6 +547,8 @@ class TableImpl final : public Table {
   char* record_;
   uint32_t recno_;
   uint8_t date_[format::kDateSize];
+  // Each numeric field's text of zero, the value most writes store.
+  std::vector<std::array<char, format::kMaxNumericLength>> zero_texts_;
   std::unique_ptr<Journal> journal_;  // exists once this transaction wrote to the table
   Status failure_;                    // a failure no retry can mend; only Rollback() clears it
   enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };
