@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cassert>
+#include <system_error>
 #include <utility>
 
 namespace corvane::dbf {
@@ -27,8 +28,16 @@ void BackgroundWriter::Start(std::function<void()> job) {
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
-    thread_ = std::thread(&BackgroundWriter::Run, this);
+    try {
+      thread_ = std::thread(&BackgroundWriter::Run, this);
+    } catch (const std::system_error&) {
+      // No thread to be had: the job is done here, as without one.
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!thread_.joinable()) {
+      job();
+      return;
+    }
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
