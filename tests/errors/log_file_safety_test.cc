@@ -170,7 +170,7 @@ class FullDiskTest : public ::testing::Test, protected LogRunTest {
   bool mounted_ = false;
 };
 
-TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorReachesStandardError) {
+TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorItselfReachesStandardError) {
   ASSERT_TRUE(PlaceSampleTable(drive_));
   ChildResult run;
   {
@@ -181,12 +181,9 @@ TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorReachesStandardError) {
 
   ASSERT_FALSE(run.timed_out) << "the run hung";
   EXPECT_EQ(run.exit_code, 1);
-  // Every write of the log, and of the logs of those write errors, failed
-  // until the runtime stopped the handling; then the error the user met.
-  EXPECT_EQ(run.err,
-            "aging-reset: error handling failed 8 times in a row; last error: "
-            "Error TERM/1002 Write error: KVTERROR.LOG (QOUT), OS code 112\n"
-            "\n" + std::string(kHeldTableMessage) + "\n");
+  // The log and the log of its write error failed; the error the user met
+  // is told, and what became of its log.
+  EXPECT_EQ(run.err, "\n" + std::string(kHeldTableMessage) + "\nError log in the file KVTERROR.LOG may be incomplete\n");
 }
 
 }  // namespace
