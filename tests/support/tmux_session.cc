@@ -78,6 +78,8 @@ void TmuxSession::Resize(int cols, int rows) {
   Tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
+void TmuxSession::KillServer() { Tmux({"kill-server"}); }
+
 std::string TmuxSession::Screen(ScreenCapture capture) {
   std::vector<std::string> arguments = {"capture-pane", "-p"};
   if (capture.attributes) arguments.push_back("-e");
