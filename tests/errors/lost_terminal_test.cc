@@ -37,7 +37,7 @@ TEST_P(LostTerminalTest, RunEndsWithTheLogAndTheMessageOnStandardError) {
   ASSERT_TRUE(tmux_.started()) << "tmux must be installed";
   // Standard error and the exit code go to files, which outlive the pane.
   tmux_.Run("cd " + ShellQuoted(dir_.path()) + "; trap '' HUP; CORVANE_CONSOLE= CORVANE_DRIVE_C=" +
-            ShellQuoted(drive_) + " " + ShellQuoted(AGING_RESET_PATH) + " 2>err.txt; echo $? >rc.txt; exec sleep 600");
+            ShellQuoted(drive_) + " " + ShellQuoted(AGING_RESET_PATH) + " 2>err.txt; echo $? >rc.txt");
   ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
 
   GetParam().lose(tmux_);
