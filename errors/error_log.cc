@@ -9,8 +9,13 @@
 // The user learns of the error even when its log cannot be written whole:
 // no file could be opened, a write failed (a full disk), or the file could
 // not be flushed and closed. Then the error's message, as the alert shows
-// it, goes to standard error on a line of its own, and the notice that the
-// log was written is not given.
+// it, goes to standard error on a line of its own, followed by a line that
+// the log may be incomplete when a file had been opened, and the notice
+// that the log was written is not given.
+//
+// The file opened stays locked until ERRORLOG is done with it, also after
+// its flush or close failed: another run's log, or the log of a failure of
+// this one, then goes to the next name and never empties this one.
 #include <utility>
 
 #include "corvane/application.h"
@@ -34,6 +39,7 @@ namespace {
 
 const char* const kUnableText = "Unable to open error log file";
 const char* const kWrittenText = "Error log was written to the file ";
+const char* const kIncompleteText = "Error log in the file ";
 const char* const kArgumentLineSource =
     "{|x| QOut(Space(9), \"-> VALTYPE:\", ValType(x)), IIf(ValType(x) == \"O\", "
     "QQOut(\" CLASS:\", x:className()), QQOut(\" VALUE:\", Var2Char(x)))}";
@@ -65,11 +71,14 @@ class UnwrittenLogReport {
   ~UnwrittenLogReport() {
     if (written_) return;
     --unfinished_logs;
-    if (outermost_) OUTERR(line_);
+    if (!outermost_) return;
+    OUTERR(line_);
+    if (!file_name_.is_nil()) OUTERR(Add(Add(Add(kIncompleteText, file_name_), " may be incomplete"), CHR(10)));
   }
   UnwrittenLogReport(const UnwrittenLogReport&) = delete;
   UnwrittenLogReport& operator=(const UnwrittenLogReport&) = delete;
 
+  void Opened(const Value& file_name) { file_name_ = file_name; }
   void Written() {
     written_ = true;
     --unfinished_logs;
@@ -78,6 +87,7 @@ class UnwrittenLogReport {
  private:
   Value line_;
   bool outermost_;
+  Value file_name_;
   bool written_ = false;
 };
 
@@ -113,6 +123,11 @@ Value ERRORLOG(Args args) {
   Value counter = 0;
   Value extension = "LOG";
   Value file_name;
+  // The log of a failure of a log's log is not tried: the disk that failed
+  // twice would fail again, over and over. The outermost log tells the
+  // error on standard error as the program ends.
+  if (unfinished_logs >= 2) return {};
+  const CopyFileHold hold;
   UnwrittenLogReport report(MessageLine(e));
 
   self.Line(__LINE__); const Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
@@ -136,6 +151,7 @@ Value ERRORLOG(Args args) {
         [&] {
           self.Line(__LINE__); SET(setting::kAlternateFile, file_name, false);
           self.Line(__LINE__); SET(setting::kAlternate, "ON");
+          report.Opened(file_name);
           open = true;
         },
         [&](const Value&) {

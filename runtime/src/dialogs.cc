@@ -5,7 +5,6 @@
 
 #include "application.h"
 #include "corvane/dialogs.h"
-#include "corvane/error_codes.h"
 #include "dialogs.h"
 #include "printable_text.h"
 #include "process_state.h"
@@ -36,10 +35,14 @@ void WriteToStandardError(const std::string& text, const std::string& choices) {
   std::fflush(stderr);
 }
 
-Value TerminalLost() {
-  auto error = NewError(gen::kRead, 1, "TERM", "ALERT", "The terminal can no longer be read");
-  error->canDefault = true;
-  RaiseForValue(error);
+// The terminal can no longer be read or written: it is dropped as a lost
+// display is, and the alert's text goes to standard error. No one can
+// choose, so the answer is 0; the application window is gone, which tells
+// a caller that asks again and again to stop.
+Value TerminalLost(const std::string& text) {
+  ForgetTextConsole();
+  std::fprintf(stderr, "%s: the terminal can no longer be read or written\n", ProgramShortName().c_str());
+  WriteToStandardError(text, "");
   return 0;
 }
 
@@ -89,10 +92,10 @@ Value ALERT(const Value& text, const Value& labels) {
   if (request.labels.empty()) request.labels.push_back("Ok");
   if (Answerer()) return Answerer()(request);
   if (console::TextConsole* console = ProcessConsole()) {
-    if (console->terminal_lost()) return TerminalLost();
+    if (console->terminal_lost()) return TerminalLost(request.text);
     const int choice = console->Alert(request.text, request.labels);
     StopIfSignalled(request.text);
-    if (console->terminal_lost()) return TerminalLost();
+    if (console->terminal_lost()) return TerminalLost(request.text);
     return choice;
   }
   std::string choices;
