@@ -16,6 +16,7 @@
 #include "case_name.h"
 #include "child_process.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
@@ -133,7 +134,7 @@ TEST_P(HostileLogNameTest, LogGoesToTheNextNameAndTheVictimIsUnharmed) {
 
   ASSERT_FALSE(run.timed_out) << "the run hung";
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.001");
+  EXPECT_TRUE(IsLoggedErrorOutput(run.err, work_, "KVTERROR.001"));
   EXPECT_EQ(ReadFile(work_ + "/KVTERROR.001").rfind(kLogStart, 0), 0u);
   ExpectUnharmed(GetParam().kind);
 }

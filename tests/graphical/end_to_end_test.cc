@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "graphical_fixture.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
@@ -117,9 +118,14 @@ TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
 
 // Without a display, or without the plug-in, the run is the one without
 // graphical mode: no terminal here, so no dialog, the log and code 1.
-class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {};
-
-const char kNotice[] = "\n\rError log was written to the file KVTERROR.LOG";
+class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {
+ protected:
+  // The one line that says why, then the error and the notice of its log.
+  ::testing::AssertionResult SaysWhyThenLogs(const std::string& err, const std::string& why) const {
+    if (!err.starts_with(why)) return ::testing::AssertionFailure() << "no line \"" << why << "\" first:\n" << err;
+    return test_support::IsLoggedErrorOutput(err.substr(why.size()), work_);
+  }
+};
 
 TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
   ChildRequest request = ProgramRequest("graphical");
@@ -127,7 +133,7 @@ TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
   const ChildResult run = RunChild(request);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: DISPLAY is not set\n") + kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: DISPLAY is not set\n"));
   EXPECT_TRUE(Exists(work_ + "/KVTERROR.LOG"));
 }
 
@@ -135,7 +141,7 @@ TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
   const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", dir_.File("no-such-server") + ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: the X display cannot be opened\n") + kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: the X display cannot be opened\n"));
 }
 
 TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
@@ -150,10 +156,9 @@ TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
       RunChild(ProgramRequest("graphical", {{"LD_LIBRARY_PATH", lonely + ":" + RUNTIME_DIR}, {"DISPLAY", ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
-            std::string("aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
-                        "runtime library\n") +
-                kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err,
+                              "aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
+                              "runtime library\n"));
 }
 
 }  // namespace
