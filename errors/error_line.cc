@@ -15,9 +15,9 @@ namespace aging_reset {
 using namespace corvane;
 
 Value ErrorLine(const Value& e, const Value& log_name) {
-  const Value message = WithOperatingSystemError(UnwrappedMessage(e), Member(e, "osCode"));
-  const Value line = Add(Add(Add(PRINTABLE(APPNAME()), ": "), STRTRAN(message, ";", "; ")), "; the log is ");
-  return Add(PRINTABLE(Add(line, FULLPATH(log_name))), CHR(10));
+  const Value message = STRTRAN(WithOperatingSystemError(UnwrappedMessage(e), Member(e, "osCode")), ";", "; ");
+  const Value line = Add(Add(Add(Add(APPNAME(), ": "), message), "; the log is "), FULLPATH(log_name));
+  return Add(PRINTABLE(line), CHR(10));
 }
 
 }  // namespace aging_reset

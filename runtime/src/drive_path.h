@@ -6,11 +6,13 @@
 // some service managers) the home directory comes from the password
 // database. A drive variable that is set but empty, or a home directory
 // that cannot be found, names no directory at all: never a path under "/",
-// where a stray table could be picked up. Backslashes become slashes. Each component is looked up exactly first and then
-// without regard to letter case, since tables copied from other systems
-// arrive as VIDF06.DBF or vidf06.dbf; two entries that differ only in case
-// make the path ambiguous, never a guess. Paths without a drive letter are
-// taken as they are, relative to the current directory.
+// where a stray table could be picked up. Backslashes become slashes.
+//
+// Each component is looked up exactly first and then without regard to
+// letter case, since tables copied from other systems arrive as VIDF06.DBF
+// or vidf06.dbf: an exact match wins, and without one two entries that
+// differ only in case make the path ambiguous, never a guess. Paths without
+// a drive letter are taken as they are, relative to the current directory.
 #ifndef CORVANE_RUNTIME_DRIVE_PATH_H_
 #define CORVANE_RUNTIME_DRIVE_PATH_H_
 
