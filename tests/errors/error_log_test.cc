@@ -112,13 +112,13 @@ TEST_F(ErrorLogTest, WritesTheRecordInFull) {
 
 TEST_F(ErrorLogTest, ErrorLineHoldsTheCargoUnwrappedAndOutsideTextEscaped) {
   const auto record = OpenError();
-  record->fileName = "VID\x1b]0;owned\aF06.DBF";
+  record->fileName = "VID\x1b]0;owned\aF06\xff.DBF";
   record->cargo = Value::NewArray({std::string(kInUseText) + " by the nightly backup", 32, "Sharing violation"});
   LogFromHandler(record);
 
   EXPECT_EQ(errors_.Text(),
             LoggedErrorOutput(corvane::APPNAME().string(),
-                              "Error DBFNTX/1001; Description : Open error; File : VID\\x1B]0; owned\\x07F06.DBF; "
+                              "Error DBFNTX/1001; Description : Open error; File : VID\\x1B]0; owned\\x07F06\\xFF.DBF; "
                               "Operation : DBUSEAREA; Thread ID : 1; " +
                                   std::string(kInUseText) + " by the nightly backup; Sharing violation",
                               dir().path()));
