@@ -31,13 +31,14 @@ std::string MissingTableMessage(const std::string& drive) {
 
 class UnattendedRunTest : public ::testing::Test, protected ProgramPlaces {
  protected:
-  // The program started with nothing in its environment but `assignments`.
-  ChildResult RunWithEmptyEnvironment(std::vector<std::string> assignments, std::vector<std::string> prefix = {}) const {
+  // `program` started with nothing in its environment but `assignments`.
+  ChildResult RunWithEmptyEnvironment(std::vector<std::string> assignments, std::vector<std::string> prefix = {},
+                                      const std::string& program = AGING_RESET_PATH) const {
     ChildRequest request;
     request.argv = {"/usr/bin/env", "-i"};
     request.argv.insert(request.argv.end(), assignments.begin(), assignments.end());
     request.argv.insert(request.argv.end(), prefix.begin(), prefix.end());
-    request.argv.push_back(AGING_RESET_PATH);
+    request.argv.push_back(program);
     request.directory = work_;
     return RunChild(request);
   }
@@ -71,12 +72,18 @@ TEST_F(UnattendedRunTest, NoHomeAnywhereFailsTheOpenAndNamesHome) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can run the program as another user";
   if (::getpwuid(kStranger) != nullptr) GTEST_SKIP() << "user " << kStranger << " is known here";
   if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv (util-linux) is not installed";
+  // The program and its runtime where that user can reach them, laid out
+  // as in the build tree (the runtime in lib/ beside the program).
+  const std::string program = dir_.File("program/aging-reset");
+  std::filesystem::create_directories(dir_.File("program/lib"));
+  std::filesystem::copy_file(AGING_RESET_PATH, program);
+  std::filesystem::copy_file(RUNTIME_PATH, dir_.File("program/lib/libcorvane.so.1"));
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(work_.c_str(), 0777), 0);
   const std::string id = std::to_string(kStranger);
 
   const ChildResult run =
-      RunWithEmptyEnvironment({}, {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+      RunWithEmptyEnvironment({}, {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"}, program);
 
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1) << run.err;
@@ -88,12 +95,13 @@ TEST_F(UnattendedRunTest, NoHomeAnywhereFailsTheOpenAndNamesHome) {
   EXPECT_EQ((run.err + Log()).find("/.local"), std::string::npos) << "a path under \"/\" was looked at";
 }
 
-// A private journal: a mount namespace with a tmpfs on /run (and on the
-// persistent journal's directory), systemd-journald started in it, the
-// program run under systemd-cat, the journal read back. Every step has a
-// deadline and the journal daemon ends with the namespace's last process.
+// A private journal: a mount namespace whose mounts are all private, with a
+// tmpfs on /run (and on the persistent journal's directory),
+// systemd-journald started in it, the program run under systemd-cat, the
+// journal read back. Every step has a deadline, and the journal daemon ends
+// with the script or at the latest with its own deadline.
 const char kJournalScript[] = R"(
-mount --make-rprivate / && mount -t tmpfs -o mode=0755 tmpfs /run || { echo "cannot mount a tmpfs on /run"; exit 77; }
+mount -t tmpfs -o mode=0755 tmpfs /run || { echo "cannot mount a tmpfs on /run"; exit 77; }
 if [ -d /var/log/journal ]; then mount -t tmpfs -o mode=0755 tmpfs /var/log/journal || exit 77; fi
 for daemon in /lib/systemd/systemd-journald /usr/lib/systemd/systemd-journald ""; do [ -x "$daemon" ] && break; done
 [ -n "$daemon" ] || { echo "systemd-journald is not installed"; exit 77; }
@@ -116,11 +124,15 @@ TEST_F(UnattendedRunTest, JournalShowsTheErrorLineAsText) {
   for (const char* tool : {"/usr/bin/unshare", "/usr/bin/systemd-cat", "/usr/bin/journalctl"}) {
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not installed";
   }
+  // Where the mounts cannot be made private (a chroot, whose root is no
+  // mount point), a tmpfs on /run would show outside the namespace too.
+  const ChildResult trial = RunChild({.argv = {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true"}});
+  if (trial.exit_code != 0) GTEST_SKIP() << "no private mount namespace here: " << trial.err;
   const std::string identifier = "aging-reset-test-" + std::to_string(::getpid());
   const std::string shown = dir_.File("journal.txt");
 
   ChildRequest request;
-  request.argv = {"/usr/bin/unshare", "-m", "/bin/sh", "-c", kJournalScript, "sh",
+  request.argv = {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", kJournalScript, "sh",
                   AGING_RESET_PATH,   identifier, drive_, shown};
   request.directory = work_;
   request.deadline = std::chrono::seconds(90);
