@@ -6,6 +6,9 @@
 // changes are saved at entry and put back at the end. When no file can be
 // opened the program ends here, with exit code 1.
 //
+// Without a console, standard error gets the error on a line of its own
+// before the notice, with the log's whole path (see ErrorLine).
+//
 // The user learns of the error even when its log cannot be written whole:
 // no file could be opened, a write failed (a full disk), or the file could
 // not be flushed and closed. Then the error's message, as the alert shows
@@ -44,12 +47,16 @@ const char* const kArgumentLineSource =
     "{|x| QOut(Space(9), \"-> VALTYPE:\", ValType(x)), IIf(ValType(x) == \"O\", "
     "QQOut(\" CLASS:\", x:className()), QQOut(\" VALUE:\", Var2Char(x)))}";
 
-// Lets the user know; without a console the text also goes to standard error.
-void Notify(const Value& text) {
+// Lets the user know; without a console the text also goes to standard
+// error, after `first_line` when one is given.
+void Notify(const Value& text, const Value& first_line = {}) {
   if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
     TONE(660, 5);
     QOUT({text});
-    if (!Condition(SET(setting::kConsole))) OUTERR(Add(Add(CHR(10), CHR(13)), text));
+    if (!Condition(SET(setting::kConsole))) {
+      if (!first_line.is_nil()) OUTERR(first_line);
+      OUTERR(Add(Add(CHR(10), CHR(13)), text));
+    }
   } else {
     MSGBOX(text);
   }
@@ -83,6 +90,7 @@ class UnwrittenLogReport {
     written_ = true;
     --unfinished_logs;
   }
+  bool outermost() const { return outermost_; }
 
  private:
   Value line_;
@@ -204,7 +212,9 @@ Value ERRORLOG(Args args) {
   self.Line(__LINE__); SET(setting::kAlternate, "OFF");
   self.Line(__LINE__); if (Condition(COPYFILEWRITTEN())) {
     report.Written();
-    self.Line(__LINE__); Notify(Add(kWrittenText, file_name));
+    // The error itself on standard error, once: the nested logs are of
+    // failures of the outermost one.
+    self.Line(__LINE__); Notify(Add(kWrittenText, file_name), report.outermost() ? ErrorLine(e, file_name) : Value());
   }
 
   self.Line(__LINE__); SET(setting::kPrinter, saved_printer);

@@ -39,15 +39,20 @@ void RaiseNoTable(std::string_view operation) {
 }
 
 // Runs an engine call until it succeeds or the error block stops retrying.
-// Returns true when the call succeeded.
+// Returns true when the call succeeded. A write failure that a retry then
+// mended is forgotten: the engine redid the failed step, so the data is on
+// the disk after all.
 template <class Call>
 bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
-  return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
+  const bool failed_before = !FirstWriteFailure().empty();
+  const bool done = !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
     StopIfSignalled();
     const dbf::Status status = call();
     if (status.ok()) return nullptr;  // the common case builds no error record
     return TableError(status, area.engine, operation, area.file_name);
   });
+  if (done && !failed_before) ForgetWriteFailures();
+  return done;
 }
 
 bool HidesDeleted() { return SettingOn(setting::kDeleted); }
@@ -205,6 +210,8 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       attempt = MissingTableError(oscode::kFileNotFound, engine_name, file_name, "The table file " + resolved.path + " does not exist");
     } else if (resolved.outcome == ResolvedPath::Outcome::kDirectoryMissing) {
       attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, "The directory of the table file " + resolved.path + " does not exist");
+    } else if (resolved.outcome == ResolvedPath::Outcome::kNoDriveDirectory) {
+      attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, resolved.path);
     } else if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
       attempt = MissingTableError(oscode::kInvalidParameter, engine_name, file_name,
                                   "Several files match " + resolved.path + " when letter case is ignored");

@@ -10,6 +10,7 @@
 
 #include "child_process.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "program_runs.h"
 
 namespace errors_test {
@@ -60,8 +61,10 @@ TEST_F(ConcurrentLogsTest, EveryLogHoldsOneWholeReportAndEveryNoticeNamesOne) {
   for (const ChildResult& run : ended) {
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 1);
-    ASSERT_EQ(run.err.rfind(kNotice, 0), 0u) << run.err;
-    const std::string name = run.err.substr(kNotice.size());
+    const std::size_t notice = run.err.rfind(kNotice);
+    ASSERT_NE(notice, std::string::npos) << run.err;
+    const std::string name = run.err.substr(notice + kNotice.size());
+    EXPECT_TRUE(IsLoggedErrorOutput(run.err, work_, name));
     EXPECT_TRUE(OneWholeReport(name, ReadFile(work_ + "/" + name)));
   }
   for (const auto& entry : std::filesystem::directory_iterator(work_)) {

@@ -17,6 +17,7 @@
 #include "case_name.h"
 #include "child_process.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
@@ -175,7 +176,7 @@ TEST_P(HostileLogNameTest, LogGoesToTheNextNameAndTheVictimIsUnharmed) {
 
   ASSERT_FALSE(run.timed_out) << "the run hung";
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.001");
+  EXPECT_TRUE(IsLoggedErrorOutput(run.err, work_, "KVTERROR.001"));
   EXPECT_EQ(ReadFile(work_ + "/KVTERROR.001").rfind(kLogStart, 0), 0u);
   ExpectUnharmed(GetParam().kind);
 }

@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "file_contents.h"
 #include "graphical_fixture.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
@@ -132,9 +133,14 @@ TEST_F(GraphicalRunTest, AStopSignalInTheBoxEndsTheRunByTheSignalWithoutALog) {
 
 // Without a display, or without the plug-in, the run is the one without
 // graphical mode: no terminal here, so no dialog, the log and code 1.
-class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {};
-
-const char kNotice[] = "\n\rError log was written to the file KVTERROR.LOG";
+class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {
+ protected:
+  // The one line that says why, then the error and the notice of its log.
+  ::testing::AssertionResult SaysWhyThenLogs(const std::string& err, const std::string& why) const {
+    if (!err.starts_with(why)) return ::testing::AssertionFailure() << "no line \"" << why << "\" first:\n" << err;
+    return test_support::IsLoggedErrorOutput(err.substr(why.size()), work_);
+  }
+};
 
 TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
   ChildRequest request = ProgramRequest("graphical");
@@ -142,7 +148,7 @@ TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
   const ChildResult run = RunChild(request);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: DISPLAY is not set\n") + kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: DISPLAY is not set\n"));
   EXPECT_TRUE(Exists(work_ + "/KVTERROR.LOG"));
 }
 
@@ -150,7 +156,7 @@ TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
   const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", dir_.File("no-such-server") + ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: the X display cannot be opened\n") + kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: the X display cannot be opened\n"));
 }
 
 TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
@@ -165,10 +171,9 @@ TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
       RunChild(ProgramRequest("graphical", {{"LD_LIBRARY_PATH", lonely + ":" + RUNTIME_DIR}, {"DISPLAY", ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
-            std::string("aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
-                        "runtime library\n") +
-                kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err,
+                              "aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
+                              "runtime library\n"));
 }
 
 }  // namespace
