@@ -4,23 +4,24 @@
 // the X library ends it when the connection breaks. Here the display is
 // opened first, so that a missing one is a plain answer, and a broken
 // connection only marks the display lost: the process goes on, and every
-// window and box answers as if nobody were there.
+// window and box answers as if nobody were there. Called on the display's
+// thread only.
 #ifndef CORVANE_GRAPHICAL_DISPLAY_H_
 #define CORVANE_GRAPHICAL_DISPLAY_H_
 
 #include <string>
 
+#include "display_thread.h"
+
 namespace corvane::graphical {
 
-// Opens the display that DISPLAY names and hands it to the toolkit; false
+// Opens the display that DISPLAY names, hands it to the toolkit with the
+// class its windows are to carry, and tells its size and resolution; false
 // with a one-line reason when there is none. Once per process.
-bool OpenDisplay(std::string* why_not);
+bool OpenDisplay(const std::string& window_class, DisplayFacts* facts, std::string* why_not);
 
-// True from the moment the connection to the display broke.
+// True from the moment the connection to the display broke; read on any thread.
 bool DisplayLost();
-
-// The desktop's size in pixels.
-void DesktopSize(int* width, int* height);
 
 }  // namespace corvane::graphical
 

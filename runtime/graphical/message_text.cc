@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "font_runs.h"
+
 namespace corvane::graphical {
 namespace {
 
-double Width(const std::string& text) { return fl_width(text.data(), static_cast<int>(text.size())); }
+double Width(std::string_view text) { return TextWidth(text); }
 
 // The byte offset at which the longest prefix no wider than max_width ends,
 // at a character boundary and at least one character in.
@@ -17,7 +19,7 @@ std::size_t FittingPrefix(const std::string& text, int max_width) {
   std::size_t end = 0;
   for (std::size_t next = 1; next <= text.size(); ++next) {
     if (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) continue;
-    if (end > 0 && fl_width(text.data(), static_cast<int>(next)) > max_width) break;
+    if (end > 0 && Width(std::string_view(text).substr(0, next)) > max_width) break;
     end = next;
   }
   return end;
@@ -58,7 +60,7 @@ void MessageText::draw() {
   fl_color(FL_FOREGROUND_COLOR);
   int baseline = y() + fl_height() - fl_descent();
   for (const std::string& line : lines_) {
-    fl_draw(line.data(), static_cast<int>(line.size()), x(), baseline);
+    DrawText(line, x(), baseline);
     baseline += fl_height();
   }
 }

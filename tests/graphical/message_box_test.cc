@@ -19,7 +19,6 @@ using test_support::ChildResult;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::StartedChild;
 
-namespace layout = corvane::graphical::box_layout;
 
 const char kBoxTitle[] = "Probe Box";
 
@@ -127,7 +126,8 @@ TEST_F(MessageBoxIconTest, ShowsTheIconOfTheStyle) {
     StartedChild probe = StartBox(0, icon.style, "An icon");
     const auto box = desktop().WaitForBox(kBoxTitle);
     ASSERT_TRUE(box);
-    EXPECT_EQ(desktop().PixelColour(box->x + layout::kMargin + icon.x, box->y + layout::kMargin + icon.y),
+    const int margin = corvane::graphical::BoxLayout(1).margin;
+    EXPECT_EQ(desktop().PixelColour(box->x + margin + icon.x, box->y + margin + icon.y),
               icon.colour);
     desktop().Type(*box, "Return");
     EXPECT_EQ(probe.Finish().out, "1\n");

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   auto open = reinterpret_cast<corvane::OpenWindowSystem>(::dlsym(plugin, corvane::kOpenWindowSystem));
   if (open == nullptr) return 3;
   std::string why_not;
-  const std::unique_ptr<corvane::WindowSystem> windows(open(&why_not));
+  const std::unique_ptr<corvane::WindowSystem> windows(open("window-system-probe", &why_not));
   if (!windows) {
     std::fprintf(stderr, "%s\n", why_not.c_str());
     return 4;

@@ -77,12 +77,12 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string* why_not) {
+std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, int dpi, std::string* why_not) {
   // A server may lose the race for its display number to a server of
   // another test and then take no connections: another one is started.
   constexpr int kAttempts = 3;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    std::unique_ptr<XvfbServer> server = StartOnce(width, height, why_not);
+    std::unique_ptr<XvfbServer> server = StartOnce(width, height, dpi, why_not);
     if (!server) return nullptr;
     if (Answers(server->display())) return server;
     *why_not = "Xvfb on " + server->display() + " takes no connections";
@@ -90,7 +90,7 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string
   return nullptr;
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, std::string* why_not) {
+std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, int dpi, std::string* why_not) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
     *why_not = std::string("pipe2: ") + std::strerror(errno);
@@ -104,6 +104,7 @@ std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, std::st
   posix_spawn_file_actions_adddup2(&actions, report[1], kDisplayFd);
   std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
                                    std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+  if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
