@@ -12,6 +12,7 @@
 #include "graphical_fixture.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
+#include "silent_display.h"
 
 namespace graphical_test {
 namespace {
@@ -136,6 +137,17 @@ TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: the X display cannot be opened\n") + kNotice);
+}
+
+TEST_F(WithoutGraphicsTest, ADisplayThatNeverAnswersIsGivenUpAndTheJobIsDone) {
+  const std::optional<SilentDisplay> silent = SilentDisplay::Open();
+  ASSERT_TRUE(silent) << "no display number free";
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", silent->display()}}));
+  ASSERT_FALSE(run.timed_out) << "the run hung on the display";
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "aging-reset: no graphical console: the X display did not answer\n");
+  EXPECT_TRUE(TableIsReset(drive_));
 }
 
 TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {

@@ -7,6 +7,8 @@
 //     Console" at X,Y, writes TEXT to it, and holds it until the message box
 //     "Probe Hold" is answered.
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -17,8 +19,22 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT | console X Y TEXT\n");
+  std::fprintf(stderr, "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT | console X Y TEXT | busy X Y TEXT GO\n");
   return 2;
+}
+
+std::unique_ptr<corvane::ConsoleWindow> OpenConsole(corvane::WindowSystem& windows, const char* x, const char* y) {
+  corvane::ConsoleWindowRequest request;
+  request.x = std::stod(x);
+  request.y = std::stod(y);
+  request.title = "Probe Console";
+  request.font_name = "Fenmar Crt";
+  return windows.OpenConsoleWindow(request);
+}
+
+bool Exists(const char* path) {
+  struct stat status {};
+  return ::stat(path, &status) == 0;
 }
 
 }  // namespace
@@ -49,15 +65,20 @@ int main(int argc, char** argv) {
     windows->CurrentSize(&width, &height);
     std::printf("%dx%d\n", width, height);
     std::fflush(stdout);
-    corvane::ConsoleWindowRequest request;
-    request.x = std::stod(argv[3]);
-    request.y = std::stod(argv[4]);
-    request.title = "Probe Console";
-    request.font_name = "Fenmar Crt";
-    const std::unique_ptr<corvane::ConsoleWindow> console = windows->OpenConsoleWindow(request);
+    const std::unique_ptr<corvane::ConsoleWindow> console = OpenConsole(*windows, argv[3], argv[4]);
     if (!console) return 5;
     console->Write(argv[5]);
     std::printf("%d\n", windows->MessageBox("The console is up.", "Probe Hold", 0, 64));
+    return 0;
+  }
+  if (mode == "busy" && argc == 7) {
+    const std::unique_ptr<corvane::ConsoleWindow> console = OpenConsole(*windows, argv[3], argv[4]);
+    if (!console) return 5;
+    console->Write(argv[5]);
+    while (!Exists(argv[6])) ::usleep(10000);
+    constexpr int kMoreWrites = 10000;
+    for (int i = 0; i < kMoreWrites; ++i) console->Write(argv[5]);
+    std::printf("done\n");
     return 0;
   }
   return Usage();

@@ -2,6 +2,7 @@
 #include "x_desktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <regex>
@@ -136,6 +137,57 @@ int XDesktop::LitPixels(int x, int y, int width, int height) const {
     if (line.find("(0,0,0)") == std::string::npos) ++lit;
   }
   return lit;
+}
+
+}  // namespace graphical_test
+
+namespace graphical_test {
+
+std::vector<unsigned long> XDesktop::Pixels(int x, int y, int width, int height) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return {};
+  std::vector<unsigned long> pixels;
+  if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+    pixels.reserve(static_cast<std::size_t>(width * height));
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return pixels;
+}
+
+bool XDesktop::WaitForPixels(int x, int y, int width, int height, const std::vector<unsigned long>& pixels,
+                             std::chrono::milliseconds patience) const {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  do {
+    if (Pixels(x, y, width, height) == pixels) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+CoveringWindow::CoveringWindow(const std::string& display, const XWindow& over) {
+  Display* connection = XOpenDisplay(display.c_str());
+  display_ = connection;
+  if (connection == nullptr) return;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(connection, DefaultScreen(connection));
+  attributes.override_redirect = True;
+  window_ = XCreateWindow(connection, DefaultRootWindow(connection), over.x, over.y,
+                          static_cast<unsigned>(over.width), static_cast<unsigned>(over.height), 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  XMapRaised(connection, window_);
+  XSync(connection, False);
+}
+
+CoveringWindow::~CoveringWindow() {
+  auto* connection = static_cast<Display*>(display_);
+  if (connection == nullptr) return;
+  XDestroyWindow(connection, window_);
+  XCloseDisplay(connection);
 }
 
 }  // namespace graphical_test

@@ -129,8 +129,17 @@ std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, int dpi
 
 XvfbServer::~XvfbServer() { Kill(); }
 
+void XvfbServer::Pause() {
+  if (pid_ >= 0) ::kill(pid_, SIGSTOP);
+}
+
+void XvfbServer::Resume() {
+  if (pid_ >= 0) ::kill(pid_, SIGCONT);
+}
+
 void XvfbServer::Kill() {
   if (pid_ < 0) return;
+  Resume();
   Reap(pid_);
   pid_ = -1;
 }

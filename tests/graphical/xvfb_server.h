@@ -25,6 +25,9 @@ class XvfbServer {
   const std::string& display() const { return display_; }
   // Ends the server at once: every client loses its display.
   void Kill();
+  // Stops the server, as a hung one is: it reads and answers nothing until resumed.
+  void Pause();
+  void Resume();
 
  private:
   XvfbServer(pid_t pid, std::string display) : pid_(pid), display_(std::move(display)) {}
