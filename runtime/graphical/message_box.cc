@@ -55,6 +55,7 @@ class BoxWindow final : public Fl_Double_Window {
       scroll_->end();
       scroll_->resizable(nullptr);
       view_height = text_room;
+      text_height_ = message->h();
     }
     new BoxIcon(layout.margin, layout.margin, layout.icon_size, icon);  // the window owns its children
     const int text_right = layout.text_left + (scroll_ != nullptr ? text_width : message->w()) + layout.margin;
@@ -112,7 +113,7 @@ class BoxWindow final : public Fl_Double_Window {
 
   bool ScrollByKey() {
     const int page = scroll_->h() - Fl::scrollbar_size();
-    const int end = std::max(0, scroll_->child(0)->h() - scroll_->h());
+    const int end = std::max(0, text_height_ - scroll_->h());
     int to = scroll_->yposition();
     switch (Fl::event_key()) {
       case FL_Page_Up:
@@ -152,6 +153,7 @@ class BoxWindow final : public Fl_Double_Window {
   std::shared_ptr<Answer> answer_;
   ButtonSet set_;
   Fl_Scroll* scroll_ = nullptr;      // owned by the window; only for a text taller than the screen allows
+  int text_height_ = 0;              // of the text in it
   std::vector<Fl_Button*> buttons_;  // owned by the window, as its children
 };
 

@@ -4,9 +4,11 @@
 // graphical mode still shows its boxes and waits for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "case_name.h"
 #include "child_process.h"
 #include "file_contents.h"
 #include "graphical_fixture.h"
@@ -20,6 +22,7 @@ namespace {
 using errors_test::PlaceSampleTable;
 using errors_test::ProgramPlaces;
 using errors_test::TableIsReset;
+using errors_test::TablePath;
 using test_support::ChildRequest;
 using test_support::ChildResult;
 using test_support::Exists;
@@ -115,6 +118,62 @@ TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
   EXPECT_TRUE(run.err.starts_with("aging-reset: the connection to the display was lost\n")) << run.err;
   EXPECT_TRUE(run.err.ends_with("\nError log was written to the file KVTERROR.LOG\n")) << run.err;
 }
+
+struct ScreenCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+// The error box of a data directory whose table path is 1,853 characters
+// long, more text than any screen here holds.
+class LongPathBoxTest : public GraphicalRunTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  LongPathBoxTest() {
+    width_ = GetParam().width;
+    height_ = GetParam().height;
+  }
+  // A drive whose VIDF06 has a path of that length, made of directories of
+  // 200 characters and one that makes up the rest.
+  std::string LongDrive() const {
+    constexpr std::size_t kPathLength = 1853;
+    const std::string tail = "/Quor/Data/VIDF06.DBF";
+    std::string drive = dir_.File("d");
+    while (drive.size() + tail.size() < kPathLength) {
+      drive += "/" + std::string(std::min<std::size_t>(200, kPathLength - tail.size() - drive.size() - 1), 'p');
+    }
+    std::filesystem::create_directories(drive + "/Quor/Data");
+    return drive;
+  }
+};
+
+TEST_P(LongPathBoxTest, FitsTheScreenWithItsButtonsAtHand) {
+  const std::string drive = LongDrive();
+  ASSERT_EQ(TablePath(drive).size(), 1853u);
+  ChildRequest request = Program(display());
+  request.environment["CORVANE_DRIVE_C"] = drive;
+  StartedChild program(request);
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(desktop().Screenshot(ScreenshotPath(std::string("long-path-") + GetParam().name)));
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.width, width_);
+  EXPECT_LE(box.y + box.height, height_);
+  ClickButton(box, 2, 1);  // Cancel
+  const auto question = desktop().WaitForBox(kErrorTitle, box.id);
+  ASSERT_TRUE(question) << "the Cancel button did not answer";
+  ClickButton(*question, 2, 1);  // No
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "aging-reset: the run was cancelled by an error\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LongPathBoxTest,
+                         ::testing::Values(ScreenCase{"Xga", 1024, 768}, ScreenCase{"Small", 600, 400}),
+                         test_support::CaseName());
 
 // Without a display, or without the plug-in, the run is the one without
 // graphical mode: no terminal here, so no dialog, the log and code 1.

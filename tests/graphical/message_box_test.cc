@@ -134,5 +134,44 @@ TEST_F(MessageBoxIconTest, ShowsTheIconOfTheStyle) {
   }
 }
 
+class SmallScreenBoxTest : public MessageBoxTest {
+ protected:
+  SmallScreenBoxTest() {
+    width_ = 600;
+    height_ = 400;
+  }
+};
+
+TEST_F(SmallScreenBoxTest, ATextTallerThanTheScreenScrollsToItsLastLine) {
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "Called from LEVEL" + std::to_string(line) + "(" + std::to_string(line * 7) + ")\n";
+  StartedChild probe = StartBox(5, 16, text);
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+  EXPECT_GE(box->x, 0);
+  EXPECT_GE(box->y, 0);
+  EXPECT_LE(box->x + box->width, width_);
+  EXPECT_LE(box->y + box->height, height_);
+  const corvane::graphical::BoxLayout layout(1);
+  const int left = box->x + layout.text_left;
+  const int top = box->y + layout.margin;
+  const int width = box->width - layout.text_left - layout.margin;
+  const int height = layout.ButtonTop(box->height) - 2 * layout.margin;
+  const std::vector<unsigned long> first_lines = desktop().Pixels(left, top, width, height);
+
+  desktop().Type(*box, "End");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (desktop().Pixels(left, top, width, height) == first_lines && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(desktop().Pixels(left, top, width, height), first_lines) << "End did not scroll";
+  desktop().Screenshot(ScreenshotPath("scrolled-box"));
+  desktop().Type(*box, "Home");
+  EXPECT_TRUE(desktop().WaitForPixels(left, top, width, height, first_lines, std::chrono::seconds(10)))
+      << "Home did not scroll back";
+  ClickButton(*box, 2, 1);  // Cancel
+  EXPECT_EQ(probe.Finish().out, "2\n");
+}
+
 }  // namespace
 }  // namespace graphical_test
