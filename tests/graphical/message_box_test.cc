@@ -2,6 +2,7 @@
 // answer that a click, a key or closing the box gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,6 +133,42 @@ TEST_F(MessageBoxIconTest, ShowsTheIconOfTheStyle) {
     desktop().Type(*box, "Return");
     EXPECT_EQ(probe.Finish().out, "1\n");
   }
+}
+
+TEST_F(MessageBoxTest, DrawsEachCharacterWithAFontThatHasIt) {
+  // One character a line: three that the box's own font lacks, one that no
+  // font has (an unassigned code point, drawn as the missing-glyph box),
+  // and a path in scripts of several fonts to look at.
+  const std::vector<std::string> lines = {"日", "本", "語", "\u0378", "C:\\Quor\\データ\\日本語\\한국어\\中文\\Générale"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  text.pop_back();
+  StartedChild probe = StartBox(0, 64, text);
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+  desktop().Screenshot(ScreenshotPath("cjk-box"));
+  const corvane::graphical::BoxLayout layout(1);
+  const int line_height =
+      (box->height - 4 * layout.margin - layout.button_height) / static_cast<int>(lines.size());
+  auto glyph = [&](int line) {
+    return desktop().Pixels(box->x + layout.text_left, box->y + layout.margin + line * line_height,
+                            2 * layout.text_font_size, line_height);
+  };
+  const std::vector<unsigned long> missing = glyph(3);
+  ASSERT_FALSE(missing.empty());
+  std::vector<std::vector<unsigned long>> drawn;
+  for (int line = 0; line < 3; ++line) {
+    drawn.push_back(glyph(line));
+    EXPECT_NE(drawn.back(), missing) << lines[static_cast<std::size_t>(line)] << " is the missing-glyph box";
+    EXPECT_NE(std::count(drawn.back().begin(), drawn.back().end(), drawn.back().front()),
+              static_cast<long>(drawn.back().size()))
+        << lines[static_cast<std::size_t>(line)] << " is not drawn at all";
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
+  EXPECT_NE(drawn[1], drawn[2]);
+  EXPECT_NE(drawn[0], drawn[2]);
+  desktop().Type(*box, "Return");
+  EXPECT_EQ(probe.Finish().out, "1\n");
 }
 
 class SmallScreenBoxTest : public MessageBoxTest {
