@@ -51,30 +51,60 @@ double BoxScale(double dpi) {
   return std::min(kMaxScale, std::max(1.0, std::round(dpi / kDesignDpi * 4) / 4));
 }
 
+// The atoms the toolkit and the window's names ask the server for, one
+// round trip each, as the display opens and a window is first shown. Asked
+// for together first, in one round trip, they come from the X library's
+// cache after that.
+void AskForAtomsAtOnce(Display* display) {
+  static const char* const kNames[] = {
+      "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
+      "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
+      "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
+      "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
+      "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+      "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
+      "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "WM_LOCALE_NAME"};
+  constexpr int kCount = sizeof kNames / sizeof kNames[0];
+  Atom atoms[kCount];
+  XInternAtoms(display, const_cast<char**>(kNames), kCount, False, atoms);
+}
+
+// The X library's handlers for a broken connection, in place of its own
+// and the toolkit's, which end the process.
+void KeepAliveOnBreak(Display* display) {
+  XSetIOErrorHandler(ConnectionBroke);
+  XSetIOErrorExitHandler(display, KeepRunning, nullptr);
+}
+
 }  // namespace
 
-bool OpenDisplay(const std::string& window_class, DisplayFacts* facts, std::string* why_not) {
+Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not) {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
     *why_not = "DISPLAY is not set";
-    return false;
+    return nullptr;
   }
   Display* display = XOpenDisplay(name);
   if (display == nullptr) {
     *why_not = "the X display cannot be opened";
-    return false;
+    return nullptr;
   }
+  KeepAliveOnBreak(display);
+  // All of it came with the connection's set-up: no round trip more.
+  const int screen = DefaultScreen(display);
+  facts->width = DisplayWidth(display, screen);
+  facts->height = DisplayHeight(display, screen);
+  facts->scale = BoxScale(ScreenDpi(display, screen));
+  return display;
+}
+
+void StartToolkit(Display* display, const std::string& window_class) {
+  AskForAtomsAtOnce(display);
   fl_open_display(display);
-  // After the toolkit, which installs handlers of its own that end the process.
-  XSetIOErrorHandler(ConnectionBroke);
-  XSetIOErrorExitHandler(display, KeepRunning, nullptr);
+  KeepAliveOnBreak(display);
   // The toolkit keeps the pointer it is given.
   static const std::string kept_class = window_class;
   Fl_Window::default_xclass(kept_class.c_str());
-  facts->width = DisplayWidth(display, fl_screen);
-  facts->height = DisplayHeight(display, fl_screen);
-  facts->scale = BoxScale(ScreenDpi(display, fl_screen));
-  return true;
 }
 
 bool DisplayLost() { return lost; }

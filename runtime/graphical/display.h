@@ -9,16 +9,21 @@
 #ifndef CORVANE_GRAPHICAL_DISPLAY_H_
 #define CORVANE_GRAPHICAL_DISPLAY_H_
 
+#include <X11/Xlib.h>
+
 #include <string>
 
 #include "display_thread.h"
 
 namespace corvane::graphical {
 
-// Opens the display that DISPLAY names, hands it to the toolkit with the
-// class its windows are to carry, and tells its size and resolution; false
+// Opens the display that DISPLAY names, which answers the connection's
+// set-up and a first request, and tells its size and resolution; nullptr
 // with a one-line reason when there is none. Once per process.
-bool OpenDisplay(const std::string& window_class, DisplayFacts* facts, std::string* why_not);
+Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not);
+
+// Hands the display to the toolkit, with the class its windows are to carry.
+void StartToolkit(Display* display, const std::string& window_class);
 
 // True from the moment the connection to the display broke; read on any thread.
 bool DisplayLost();

@@ -68,7 +68,8 @@ void RunTasks(int fd, void* data) {
 void Run(const std::shared_ptr<Shared>& shared, const std::string& window_class) {
   DisplayFacts facts;
   std::string why_not;
-  const bool open = OpenDisplay(window_class, &facts, &why_not);
+  Display* display = ConnectDisplay(&facts, &why_not);
+  const bool open = display != nullptr;
   {
     const std::lock_guard lock(shared->mutex);
     if (!open || shared->abandoned) {
@@ -81,6 +82,9 @@ void Run(const std::shared_ptr<Shared>& shared, const std::string& window_class)
     shared->facts = facts;
     shared->changed.notify_all();
   }
+  // The program goes on from here; the toolkit's own round trips, many of
+  // them, are this thread's alone.
+  StartToolkit(display, window_class);
   Fl::add_fd(shared->wake[0], FL_READ, RunTasks, shared.get());
   constexpr double kRecheckSeconds = 1;
   for (;;) {
