@@ -1,10 +1,8 @@
 // The graphical console window.
 #include "console_grid.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
+#include <X11/Xft/Xft.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <atomic>
@@ -44,36 +42,63 @@ struct ConsoleGrid::Screen {
 
 namespace {
 
-class GridWindow final : public Fl_Double_Window {
+// The window itself, on the X library alone, drawn with Xft: light grey
+// characters on black.
+class GridWindow {
  public:
-  GridWindow(const ConsoleWindowRequest& request, std::shared_ptr<ConsoleGrid::Screen> screen)
-      : Fl_Double_Window(Pixel(request.x), Pixel(request.y), request.columns * request.cell_width,
-                         request.rows * request.cell_height),
-        left_(Pixel(request.x)),
-        top_(Pixel(request.y)),
+  GridWindow(DisplayThread* thread, const ConsoleWindowRequest& request, std::shared_ptr<ConsoleGrid::Screen> screen)
+      : thread_(thread),
+        display_(thread->display()),
         cell_width_(request.cell_width),
         cell_height_(request.cell_height),
-        font_(ChooseCellFont(request.font_name, request.cell_width, request.cell_height)),
+        width_(request.columns * request.cell_width),
+        height_(request.rows * request.cell_height),
         screen_(std::move(screen)) {
-    copy_label(request.title.c_str());
-    end();
-    // The console belongs to the program: neither Esc nor the window
-    // manager's close button ends it.
-    callback([](Fl_Widget*, void*) {});
+    const int number = DefaultScreen(display_);
+    AskForNameAtoms(display_);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display_, number);
+    attributes.event_mask = ExposureMask;
+    // Placed as asked, partly off the screen too.
+    window_ = XCreateWindow(display_, RootWindow(display_, number), Pixel(request.x), Pixel(request.y),
+                            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, CopyFromParent,
+                            InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize | PMinSize | PMaxSize;
+    hints.x = Pixel(request.x);
+    hints.y = Pixel(request.y);
+    hints.width = hints.min_width = hints.max_width = width_;
+    hints.height = hints.min_height = hints.max_height = height_;
+    XSetWMNormalHints(display_, window_, &hints);
+    // The console belongs to the program: the window manager's close button
+    // asks, and nothing answers.
+    Atom close = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display_, window_, &close, 1);
+    NameWindow(display_, window_, request.title, thread->window_class());
+    font_ = OpenCellFont(display_, number, request.font_name, cell_width_, cell_height_);
+    draw_ = XftDrawCreate(display_, window_, DefaultVisual(display_, number), DefaultColormap(display_, number));
+    const XRenderColor grey{0xC0C0, 0xC0C0, 0xC0C0, 0xFFFF};
+    const XRenderColor black{0, 0, 0, 0xFFFF};
+    XftColorAllocValue(display_, DefaultVisual(display_, number), DefaultColormap(display_, number), &grey, &ink_);
+    XftColorAllocValue(display_, DefaultVisual(display_, number), DefaultColormap(display_, number), &black, &paper_);
+    thread_->Watch(window_, [this](const XEvent& event) {
+      if (event.type == Expose && event.xexpose.count == 0) Draw();
+    });
+    XMapWindow(display_, window_);
   }
 
-  void Show() {
-    show();
-    NameShownWindow(this);
-    // The toolkit pulls a window that lies partly off the screen back onto
-    // it; the position goes to the window system as it was asked for.
-    XMoveWindow(fl_display, fl_xid(this), left_, top_);
+  ~GridWindow() {
+    thread_->Forget(window_);
+    XftDrawDestroy(draw_);
+    if (font_ != nullptr) XftFontClose(display_, font_);
+    XDestroyWindow(display_, window_);
   }
+  GridWindow(const GridWindow&) = delete;
+  GridWindow& operator=(const GridWindow&) = delete;
 
- protected:
-  void draw() override {
-    // Drawn from a copy: the program's thread never waits on a draw that
-    // waits on the display.
+  // Drawn from a copy: the program's thread never waits on a draw that
+  // waits on the display.
+  void Draw() {
     std::vector<std::string> cells;
     int rows = 0;
     int columns = 0;
@@ -83,37 +108,40 @@ class GridWindow final : public Fl_Double_Window {
       rows = screen_->cells.rows();
       columns = screen_->cells.columns();
     }
-    fl_color(FL_BLACK);
-    fl_rectf(0, 0, w(), h());
-    fl_color(FL_GRAY);
-    fl_font(font_.face, font_.size);
-    const int baseline = (cell_height_ - fl_height()) / 2 + fl_height() - fl_descent();
+    XftDrawRect(draw_, &paper_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+    if (font_ == nullptr) return;
+    const int baseline = (cell_height_ - (font_->ascent + font_->descent)) / 2 + font_->ascent;
     for (int row = 0; row < rows; ++row) {
-      fl_push_clip(0, row * cell_height_, w(), cell_height_);
       for (int column = 0; column < columns; ++column) {
         const std::string& cell = cells[static_cast<std::size_t>(row * columns + column)];
-        if (cell != " ") fl_draw(cell.data(), static_cast<int>(cell.size()), column * cell_width_, row * cell_height_ + baseline);
+        if (cell == " ") continue;
+        XftDrawStringUtf8(draw_, &ink_, font_, column * cell_width_, row * cell_height_ + baseline,
+                          reinterpret_cast<const FcChar8*>(cell.data()), static_cast<int>(cell.size()));
       }
-      fl_pop_clip();
     }
   }
 
  private:
-  const int left_;
-  const int top_;
+  DisplayThread* thread_;
+  Display* display_;
   const int cell_width_;
   const int cell_height_;
-  const CellFont font_;
+  const int width_;
+  const int height_;
   const std::shared_ptr<ConsoleGrid::Screen> screen_;
+  Window window_ = 0;
+  XftFont* font_ = nullptr;
+  XftDraw* draw_ = nullptr;
+  XftColor ink_{};
+  XftColor paper_{};
 };
 
 }  // namespace
 
 ConsoleGrid::ConsoleGrid(std::shared_ptr<DisplayThread> display, const ConsoleWindowRequest& request)
     : display_(std::move(display)), screen_(std::make_shared<Screen>(request)) {
-  display_->Post([screen = screen_, request] {
-    screen->window = new GridWindow(request, screen);
-    screen->window->Show();
+  display_->Post([thread = display_.get(), screen = screen_, request] {
+    screen->window = new GridWindow(thread, request, screen);
   });
 }
 
@@ -133,7 +161,7 @@ void ConsoleGrid::Write(std::string_view text) {
   if (screen_->repaint_asked.exchange(true)) return;
   display_->Post([screen = screen_] {
     screen->repaint_asked = false;
-    if (screen->window != nullptr) screen->window->redraw();
+    if (screen->window != nullptr) screen->window->Draw();
   });
 }
 

@@ -98,7 +98,7 @@ Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not) {
   return display;
 }
 
-void StartToolkit(Display* display, const std::string& window_class) {
+void StartToolkitOn(Display* display, const std::string& window_class) {
   AskForAtomsAtOnce(display);
   fl_open_display(display);
   KeepAliveOnBreak(display);

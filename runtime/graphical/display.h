@@ -23,7 +23,7 @@ namespace corvane::graphical {
 Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not);
 
 // Hands the display to the toolkit, with the class its windows are to carry.
-void StartToolkit(Display* display, const std::string& window_class);
+void StartToolkitOn(Display* display, const std::string& window_class);
 
 // True from the moment the connection to the display broke; read on any thread.
 bool DisplayLost();

@@ -2,12 +2,15 @@
 #include "display_thread.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <deque>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -27,6 +30,7 @@ struct DisplayThread::Shared {
     }
   }
 
+  // Under the mutex:
   std::mutex mutex;
   std::condition_variable changed;
   Stage stage = Stage::kOpening;
@@ -35,7 +39,14 @@ struct DisplayThread::Shared {
   std::string why_not;
   DisplayFacts facts;
   std::deque<std::function<void()>> tasks;
-  // A byte in the pipe wakes the toolkit's wait; a full pipe already will.
+
+  // The display thread's alone:
+  Display* display = nullptr;
+  std::string window_class;
+  bool toolkit = false;
+  std::map<Window, EventHandler> watched;
+
+  // A byte in the pipe wakes the display's thread; a full pipe already will.
   int wake[2] = {-1, -1};
   std::thread thread;
 };
@@ -43,6 +54,11 @@ struct DisplayThread::Shared {
 namespace {
 
 using Shared = DisplayThread::Shared;
+
+constexpr double kRecheckSeconds = 1;
+
+// The toolkit's handlers take no argument of ours: there is one display.
+Shared* toolkit_shared = nullptr;
 
 void Wake(Shared& shared) {
   const char byte = 0;
@@ -65,15 +81,44 @@ void RunTasks(int fd, void* data) {
   }
 }
 
-void Run(const std::shared_ptr<Shared>& shared, const std::string& window_class) {
+void Dispatch(Shared& shared, const XEvent& event) {
+  if (const auto watcher = shared.watched.find(event.xany.window); watcher != shared.watched.end()) {
+    watcher->second(event);
+  }
+}
+
+// The events the toolkit does not know, for the windows of our own.
+int ForeignEvent(int event) {
+  if (event != 0 || fl_xevent == nullptr || toolkit_shared == nullptr) return 0;
+  const bool ours = toolkit_shared->watched.count(fl_xevent->xany.window) != 0;
+  if (ours) Dispatch(*toolkit_shared, *fl_xevent);
+  return ours ? 1 : 0;
+}
+
+// Until the toolkit runs: the X library's events and the posted tasks.
+void HandleEventsOnce(Shared& shared) {
+  Display* display = shared.display;
+  XFlush(display);
+  if (XPending(display) == 0) {
+    pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {shared.wake[0], POLLIN, 0}};
+    ::poll(ready, 2, static_cast<int>(kRecheckSeconds * 1000));
+  }
+  while (!DisplayLost() && XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Dispatch(shared, event);
+  }
+  if (!DisplayLost()) RunTasks(shared.wake[0], &shared);
+}
+
+void Run(const std::shared_ptr<Shared>& shared) {
   DisplayFacts facts;
   std::string why_not;
   Display* display = ConnectDisplay(&facts, &why_not);
-  const bool open = display != nullptr;
   {
     const std::lock_guard lock(shared->mutex);
-    if (!open || shared->abandoned) {
-      shared->stage = open ? Shared::Stage::kEnded : Shared::Stage::kFailed;
+    if (display == nullptr || shared->abandoned) {
+      shared->stage = display != nullptr ? Shared::Stage::kEnded : Shared::Stage::kFailed;
       shared->why_not = why_not;
       shared->changed.notify_all();
       return;
@@ -82,23 +127,27 @@ void Run(const std::shared_ptr<Shared>& shared, const std::string& window_class)
     shared->facts = facts;
     shared->changed.notify_all();
   }
-  // The program goes on from here; the toolkit's own round trips, many of
-  // them, are this thread's alone.
-  StartToolkit(display, window_class);
-  Fl::add_fd(shared->wake[0], FL_READ, RunTasks, shared.get());
-  constexpr double kRecheckSeconds = 1;
+  shared->display = display;
   for (;;) {
     {
       const std::lock_guard lock(shared->mutex);
       if (shared->stopping) break;
     }
     if (DisplayLost()) break;
-    Fl::wait(kRecheckSeconds);
+    if (shared->toolkit) {
+      Fl::wait(kRecheckSeconds);
+    } else {
+      HandleEventsOnce(*shared);
+    }
   }
   if (!DisplayLost()) {
-    // What is still open goes: the windows leave the screen before the process does.
-    while (Fl_Window* window = Fl::first_window()) window->hide();
-    Fl::flush();
+    // What was asked before the end is done, and the windows leave the
+    // screen before the process does.
+    RunTasks(shared->wake[0], shared.get());
+    if (shared->toolkit) {
+      while (Fl_Window* window = Fl::first_window()) window->hide();
+    }
+    XFlush(display);
   }
   const std::lock_guard lock(shared->mutex);
   shared->stage = Shared::Stage::kEnded;
@@ -115,8 +164,9 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
     *why_not = "no pipe to reach the display's thread";
     return nullptr;
   }
+  shared->window_class = window_class;
   std::unique_lock lock(shared->mutex);
-  shared->thread = std::thread(Run, shared, window_class);
+  shared->thread = std::thread(Run, shared);
   const bool answered =
       shared->changed.wait_for(lock, patience, [&] { return shared->stage != Shared::Stage::kOpening; });
   if (!answered) {
@@ -133,7 +183,7 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
   }
   const DisplayFacts facts = shared->facts;
   lock.unlock();
-  return std::unique_ptr<DisplayThread>(new DisplayThread(std::move(shared), facts));
+  return std::unique_ptr<DisplayThread>(new DisplayThread(std::move(shared), facts, window_class));
 }
 
 DisplayThread::~DisplayThread() {
@@ -154,7 +204,7 @@ DisplayThread::~DisplayThread() {
 void DisplayThread::Post(std::function<void()> task) {
   {
     const std::lock_guard lock(shared_->mutex);
-    if (shared_->stage != Shared::Stage::kOpen || shared_->stopping) return;
+    if (shared_->stage != Shared::Stage::kOpen) return;
     shared_->tasks.push_back(std::move(task));
   }
   Wake(*shared_);
@@ -172,6 +222,21 @@ void DisplayThread::Notify(const std::function<void()>& change) {
   const std::lock_guard lock(shared_->mutex);
   change();
   shared_->changed.notify_all();
+}
+
+Display* DisplayThread::display() const { return shared_->display; }
+
+void DisplayThread::Watch(Window window, EventHandler handler) { shared_->watched[window] = std::move(handler); }
+
+void DisplayThread::Forget(Window window) { shared_->watched.erase(window); }
+
+void DisplayThread::StartToolkit() {
+  if (shared_->toolkit) return;
+  StartToolkitOn(shared_->display, shared_->window_class);
+  toolkit_shared = shared_.get();
+  Fl::add_handler(ForeignEvent);
+  Fl::add_fd(shared_->wake[0], FL_READ, RunTasks, shared_.get());
+  shared_->toolkit = true;
 }
 
 }  // namespace corvane::graphical

@@ -161,7 +161,10 @@ class BoxWindow final : public Fl_Double_Window {
 
 int RunMessageBox(DisplayThread* display, const std::string& text, const std::string& title, int buttons, int style) {
   auto answer = std::make_shared<Answer>();
-  display->Post([=] { (new BoxWindow(display, answer, text, title, ButtonSetOf(buttons), IconOf(style)))->Open(); });
+  display->Post([=] {
+    display->StartToolkit();
+    (new BoxWindow(display, answer, text, title, ButtonSetOf(buttons), IconOf(style)))->Open();
+  });
   // The one place where the program waits on the display: for the answer.
   if (!display->WaitUntil([&] { return answer->code.has_value(); })) return 0;
   return *answer->code;
