@@ -119,6 +119,26 @@ TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
   EXPECT_TRUE(run.err.ends_with("\nError log was written to the file KVTERROR.LOG\n")) << run.err;
 }
 
+// Each round trip to the display is a wait of the network's delay, twice.
+TEST_F(GraphicalRunTest, ASuccessfulRunMakesAtMostFifteenRoundTripsToTheDisplay) {
+  const std::optional<DisplayNumber> traced = DisplayNumber::Claim();
+  ASSERT_TRUE(traced) << "no display number free";
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  const std::string log = dir_.File("xtrace.log");
+  ChildRequest request = Program(traced->display());
+  request.argv = {"/usr/bin/xtrace", "-n", "-d", display(), "-D", traced->display(), "-o", log, "--", AGING_RESET_PATH};
+  const ChildResult run = RunChild(request);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(TableIsReset(drive_));
+  // The connection's set-up, and every request that the server answered.
+  const std::string trace = test_support::ReadFile(log);
+  int round_trips = 1;
+  for (std::size_t at = 0; (at = trace.find("Reply to ", at)) != std::string::npos; ++at) ++round_trips;
+  EXPECT_LE(round_trips, 15) << trace;
+  EXPECT_NE(trace.find("CreateWindow"), std::string::npos) << "no console window was made";
+}
+
 struct ScreenCase {
   const char* name;
   int width;

@@ -1,4 +1,4 @@
-// The display that never answers.
+// Display numbers of the test's own, and the display that never answers.
 #include "silent_display.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace graphical_test {
 namespace {
@@ -32,7 +33,7 @@ int Listen(int number) {
 
 }  // namespace
 
-std::optional<SilentDisplay> SilentDisplay::Open() {
+std::optional<DisplayNumber> DisplayNumber::Claim() {
   constexpr int kFirst = 600;
   constexpr int kLast = 700;
   for (int number = kFirst; number < kLast; ++number) {
@@ -43,21 +44,35 @@ std::optional<SilentDisplay> SilentDisplay::Open() {
     const int n = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
     const bool written = ::write(lock, pid, static_cast<std::size_t>(n)) == n;
     ::close(lock);
-    const int fd = written ? Listen(number) : -1;
-    if (fd >= 0) return SilentDisplay(number, fd);
+    if (written) return DisplayNumber(number);
     ::unlink(LockPath(number).c_str());
   }
   return std::nullopt;
 }
 
-SilentDisplay::SilentDisplay(SilentDisplay&& other) noexcept : number_(other.number_), socket_(other.socket_) {
+DisplayNumber::~DisplayNumber() {
+  if (number_ >= 0) ::unlink(LockPath(number_).c_str());
+}
+
+std::optional<SilentDisplay> SilentDisplay::Open() {
+  // A number whose socket another process holds all the same is passed
+  // over, and kept claimed until a free one is found.
+  std::vector<DisplayNumber> passed_over;
+  while (std::optional<DisplayNumber> number = DisplayNumber::Claim()) {
+    const int fd = Listen(number->number());
+    if (fd >= 0) return SilentDisplay(std::move(*number), fd);
+    passed_over.push_back(std::move(*number));
+  }
+  return std::nullopt;
+}
+
+SilentDisplay::SilentDisplay(SilentDisplay&& other) noexcept
+    : number_(std::move(other.number_)), socket_(other.socket_) {
   other.socket_ = -1;
 }
 
 SilentDisplay::~SilentDisplay() {
-  if (socket_ < 0) return;
-  ::close(socket_);
-  ::unlink(LockPath(number_).c_str());
+  if (socket_ >= 0) ::close(socket_);
 }
 
 }  // namespace graphical_test
