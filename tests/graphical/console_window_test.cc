@@ -138,9 +138,15 @@ TEST_P(ProgramWindowTest, OpensTheConsoleWindowCentredUnderTheProgramsName) {
   request.directory = dir_.path();
   request.environment = {{"CORVANE_CONSOLE", "graphical"}, {"DISPLAY", display()}, {"CORVANE_DRIVE_C", drive}};
   StartedChild program(request);
-  ASSERT_TRUE(desktop().WaitForWindow("Corvane Error Message")) << "no error box";
+  const auto box = desktop().WaitForWindow("Corvane Error Message");
+  ASSERT_TRUE(box) << "no error box";
   const auto window = desktop().WaitForWindow("aging-reset");
   ASSERT_TRUE(window);
+  // Docks and task bars group both under the program's class.
+  const std::string program_class("aging-reset\0aging-reset\0", 24);
+  EXPECT_EQ(desktop().WindowProperty(*window, "WM_CLASS").bytes, program_class);
+  EXPECT_EQ(desktop().WindowProperty(*box, "WM_CLASS").bytes, program_class);
+  EXPECT_EQ(desktop().WindowProperty(*window, "WM_NAME").bytes, "aging-reset");
   EXPECT_EQ(window->width, 640);
   EXPECT_EQ(window->height, 400);
   EXPECT_EQ(window->x, GetParam().x);

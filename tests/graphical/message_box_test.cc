@@ -104,8 +104,44 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"YesNoCloseDoesNothing", 4, {"close", "stays", "key Return"}, 6},
         BoxCase{"RetryCancelClickRetry", 5, {"click 0"}, 4}, BoxCase{"RetryCancelClickCancel", 5, {"click 1"}, 2},
         BoxCase{"RetryCancelEnter", 5, {"key Return"}, 4}, BoxCase{"RetryCancelEscape", 5, {"key Escape"}, 2},
-        BoxCase{"RetryCancelClosed", 5, {"close"}, 2}),
+        BoxCase{"RetryCancelClosed", 5, {"close"}, 2},
+        // The hot letters, plain and with Alt, whatever has the focus.
+        BoxCase{"OkHotLetter", 0, {"key o"}, 1}, BoxCase{"OkCancelAltC", 1, {"key alt+c"}, 2},
+        BoxCase{"AbortRetryIgnoreHotR", 2, {"key Tab Tab r"}, 4}, BoxCase{"AbortRetryIgnoreAltI", 2, {"key alt+i"}, 5},
+        BoxCase{"AbortRetryIgnoreHotA", 2, {"key Tab a"}, 3}, BoxCase{"YesNoHotN", 4, {"key n"}, 7},
+        BoxCase{"YesNoAltY", 4, {"key Tab alt+y"}, 6}, BoxCase{"RetryCancelHotC", 5, {"key c"}, 2},
+        BoxCase{"RetryCancelAltR", 5, {"key Tab alt+r"}, 4}, BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "stays", "key y"}, 6}),
     test_support::CaseName());
+
+TEST_F(MessageBoxTest, NamesItsWindowInEveryTitlePropertyAndCarriesTheClass) {
+  struct TitleCase {
+    const char* title;
+    const char* legacy_type;  // of WM_NAME, read by older window managers
+    std::string legacy_bytes;  // "": not the title's UTF-8 bytes
+  };
+  const TitleCase cases[] = {{"Probe Box", "STRING", "Probe Box"},
+                             {"réinit", "STRING", "r\xE9init"},
+                             {"データ", "COMPOUND_TEXT", ""}};
+  for (const TitleCase& named : cases) {
+    SCOPED_TRACE(named.title);
+    StartedChild probe = StartProbe({"box", "0", "64", "A title", named.title});
+    const auto box = desktop().WaitForBox(named.title);
+    ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+    const XDesktop::Property legacy = desktop().WindowProperty(*box, "WM_NAME");
+    EXPECT_EQ(legacy.type, named.legacy_type);
+    if (named.legacy_bytes.empty()) {
+      EXPECT_NE(legacy.bytes, named.title) << "raw UTF-8 in WM_NAME";
+    } else {
+      EXPECT_EQ(legacy.bytes, named.legacy_bytes);
+    }
+    EXPECT_EQ(desktop().WindowProperty(*box, "WM_ICON_NAME").bytes, legacy.bytes);
+    EXPECT_EQ(desktop().WindowProperty(*box, "_NET_WM_NAME").bytes, named.title);
+    EXPECT_EQ(desktop().WindowProperty(*box, "WM_CLASS").bytes,
+              std::string("window-system-probe\0window-system-probe\0", 40));
+    desktop().Type(*box, "Return");
+    EXPECT_EQ(probe.Finish().out, "1\n");
+  }
+}
 
 struct IconCase {
   const char* name;

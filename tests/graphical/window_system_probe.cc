@@ -1,7 +1,7 @@
 // Drives the graphical plug-in directly, for the tests that act on its
 // windows from outside:
-//   window-system-probe PLUGIN box BUTTONS STYLE TEXT
-//     shows one message box titled "Probe Box" and prints its answer;
+//   window-system-probe PLUGIN box BUTTONS STYLE TEXT [TITLE]
+//     shows one message box titled TITLE, or "Probe Box", and prints its answer;
 //   window-system-probe PLUGIN console X Y TEXT
 //     prints the desktop size, opens an 80x25 console window titled "Probe
 //     Console" at X,Y, writes TEXT to it, and holds it until the message box
@@ -19,7 +19,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT | console X Y TEXT | busy X Y TEXT GO\n");
+  std::fprintf(stderr, "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT [TITLE] | console X Y TEXT | busy X Y TEXT GO\n");
   return 2;
 }
 
@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     return 4;
   }
   const std::string mode = argv[2];
-  if (mode == "box" && argc == 6) {
-    std::printf("%d\n", windows->MessageBox(argv[5], "Probe Box", std::stoi(argv[3]), std::stoi(argv[4])));
+  if (mode == "box" && (argc == 6 || argc == 7)) {
+    const char* title = argc == 7 ? argv[6] : "Probe Box";
+    std::printf("%d\n", windows->MessageBox(argv[5], title, std::stoi(argv[3]), std::stoi(argv[4])));
     return 0;
   }
   if (mode == "console" && argc == 6) {

@@ -143,6 +143,29 @@ int XDesktop::LitPixels(int x, int y, int width, int height) const {
 
 namespace graphical_test {
 
+XDesktop::Property XDesktop::WindowProperty(const XWindow& window, const std::string& name) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return {};
+  Property property;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  constexpr long kMostWords = 1 << 16;
+  if (XGetWindowProperty(display, std::stoul(window.id, nullptr, 16), XInternAtom(display, name.c_str(), False), 0,
+                         kMostWords, False, AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+      type != None) {
+    char* type_name = XGetAtomName(display, type);
+    property.type = type_name;
+    XFree(type_name);
+    if (format == 8) property.bytes.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return property;
+}
+
 std::vector<unsigned long> XDesktop::Pixels(int x, int y, int width, int height) const {
   Display* display = XOpenDisplay(display_.c_str());
   if (display == nullptr) return {};

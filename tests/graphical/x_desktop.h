@@ -54,6 +54,13 @@ class XDesktop {
   std::string PixelColour(int x, int y) const;
   // How many pixels of that rectangle of the screen are not black.
   int LitPixels(int x, int y, int width, int height) const;
+  // A property of a window: the name of its type and its bytes; an empty
+  // type when the window has no such property.
+  struct Property {
+    std::string type;
+    std::string bytes;
+  };
+  Property WindowProperty(const XWindow& window, const std::string& name) const;
   // The pixels of that rectangle of the screen, row by row, as 0xRRGGBB;
   // empty when the display cannot be read.
   std::vector<unsigned long> Pixels(int x, int y, int width, int height) const;
