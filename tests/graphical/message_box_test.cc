@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -203,6 +204,28 @@ TEST_F(MessageBoxTest, DrawsEachCharacterWithAFontThatHasIt) {
   EXPECT_NE(drawn[0], drawn[1]);
   EXPECT_NE(drawn[1], drawn[2]);
   EXPECT_NE(drawn[0], drawn[2]);
+  desktop().Type(*box, "Return");
+  EXPECT_EQ(probe.Finish().out, "1\n");
+}
+
+TEST_F(MessageBoxIconTest, TheStopIconIsSmoothAndItsCrossCentred) {
+  StartedChild probe = StartBox(0, 16, "A stop");
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box);
+  const corvane::graphical::BoxLayout layout(1);
+  const int size = layout.icon_size;
+  const std::vector<unsigned long> icon = desktop().Pixels(box->x + layout.margin, box->y + layout.margin, size, size);
+  ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+  auto at = [&](int column, int row) { return icon[static_cast<std::size_t>(row * size + column)]; };
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      ASSERT_EQ(at(column, row), at(size - 1 - column, row)) << "not centred across at " << column << "," << row;
+      ASSERT_EQ(at(column, row), at(column, size - 1 - row)) << "not centred down at " << column << "," << row;
+    }
+  }
+  // Background, red and white, and the blends of their edges.
+  const std::set<unsigned long> colours(icon.begin(), icon.end());
+  EXPECT_GT(colours.size(), 10u) << "jagged edges";
   desktop().Type(*box, "Return");
   EXPECT_EQ(probe.Finish().out, "1\n");
 }
