@@ -41,6 +41,8 @@ class BoxWindow final : public Fl_Double_Window {
     // The text gets what the screen leaves beside the icon, and below it
     // the buttons; taller than that, it scrolls.
     const int text_width = std::max(layout.Scaled(40), std::min(layout.text_max_width, most_width - layout.text_left - layout.margin));
+    constexpr int kScrollbarWidth = 16;
+    Fl::scrollbar_size(layout.Scaled(kScrollbarWidth));
     const int text_room = std::max(layout.Scaled(20), most_height - 4 * layout.margin - layout.button_height);
     auto* message = new MessageText(layout.text_left, layout.margin, text, text_width, FL_HELVETICA, layout.text_font_size);
     int view_height = message->h();

@@ -230,6 +230,41 @@ TEST_F(MessageBoxIconTest, TheStopIconIsSmoothAndItsCrossCentred) {
   EXPECT_EQ(probe.Finish().out, "1\n");
 }
 
+struct ResolutionCase {
+  const char* name;
+  int server_dpi;       // 0: Xvfb's own, 100
+  const char* xft_dpi;  // the desktop's Xft.dpi resource, "" for none
+  double scale;
+};
+
+class BoxResolutionTest : public GraphicalTest, public ::testing::WithParamInterface<ResolutionCase> {
+ protected:
+  BoxResolutionTest() {
+    dpi_ = GetParam().server_dpi;
+    box_scale_ = GetParam().scale;
+  }
+};
+
+TEST_P(BoxResolutionTest, GrowsWithTheResolutionXftDpiFirst) {
+  if (*GetParam().xft_dpi != '\0') desktop().SetResources(std::string("Xft.dpi:\t") + GetParam().xft_dpi + "\n");
+  StartedChild probe = StartProbe({"box", "1", "48", "Line one"});
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+  desktop().Screenshot(ScreenshotPath(std::string("resolution-") + GetParam().name));
+  const corvane::graphical::BoxLayout layout(GetParam().scale);
+  EXPECT_EQ(box->width, layout.min_width);  // a short text: the box's least width
+  EXPECT_GE(box->height, layout.margin * 4 + layout.icon_size + layout.button_height);
+  ClickButton(*box, 2, 1);  // Cancel, where the scaled layout puts it
+  EXPECT_EQ(probe.Finish().out, "2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoxResolutionTest,
+                         ::testing::Values(ResolutionCase{"Plain", 0, "", 1}, ResolutionCase{"Dpi192", 192, "", 2},
+                                           ResolutionCase{"XftDpi192", 0, "192", 2},
+                                           ResolutionCase{"XftDpiBeforeTheScreensSize", 192, "96", 1},
+                                           ResolutionCase{"Dpi144", 144, "", 1.5}),
+                         test_support::CaseName());
+
 class SmallScreenBoxTest : public MessageBoxTest {
  protected:
   SmallScreenBoxTest() {

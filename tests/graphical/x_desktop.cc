@@ -2,6 +2,7 @@
 #include "x_desktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -142,6 +143,14 @@ int XDesktop::LitPixels(int x, int y, int width, int height) const {
 }  // namespace graphical_test
 
 namespace graphical_test {
+
+void XDesktop::SetResources(const std::string& resources) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return;
+  XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XCloseDisplay(display);
+}
 
 XDesktop::Property XDesktop::WindowProperty(const XWindow& window, const std::string& name) const {
   Display* display = XOpenDisplay(display_.c_str());

@@ -48,6 +48,10 @@ class XDesktop {
   // WM_DELETE_WINDOW, as a window manager's close button sends it.
   void RequestClose(const XWindow& window) const;
 
+  // Sets the desktop's resources (RESOURCE_MANAGER), as xrdb does, for
+  // the programs that start after.
+  void SetResources(const std::string& resources) const;
+
   // Writes a PNG of the whole screen; false when it could not.
   bool Screenshot(const std::string& path) const;
   // The colour of one pixel of the screen, as #RRGGBB.

@@ -1,4 +1,5 @@
-// The private X server: Xvfb with -displayfd, read with a deadline.
+// The private X server: Xvfb with -displayfd, read with a deadline, and
+// -noreset, so that what a test sets on the desktop outlives its connection.
 #include "xvfb_server.h"
 
 #include <fcntl.h>
@@ -103,7 +104,7 @@ std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, int dpi
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, report[1], kDisplayFd);
   std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
   if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());
