@@ -25,7 +25,40 @@ using test_support::StartedChild;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
-class ConsoleGridTest : public GraphicalTest {};
+// The probe's console, its text written, once it shows it and holds still.
+std::vector<unsigned long> DrawnConsole(const XDesktop& desktop, const XWindow& console) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::vector<unsigned long> last;
+  do {
+    std::vector<unsigned long> now = desktop.Pixels(console.x, console.y, console.width, console.height);
+    const bool lit = desktop.LitPixels(console.x, console.y, console.width, kCellHeight) > 0;
+    if (lit && now == last) return now;
+    last = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return {};
+}
+
+class ConsoleGridTest : public GraphicalTest {
+ protected:
+  // Covers the console with another window, uncovers it, and expects its own
+  // pixels back within a second.
+  void ExpectRepaintedWhenUncovered(const XWindow& console, const std::string& screenshot) const {
+    const std::vector<unsigned long> own = DrawnConsole(desktop(), console);
+    ASSERT_FALSE(own.empty()) << "the console never showed its text";
+    {
+      const CoveringWindow cover(display(), console);
+      const std::vector<unsigned long> white(own.size(), 0xFFFFFF);
+      ASSERT_TRUE(desktop().WaitForPixels(console.x, console.y, console.width, console.height, white,
+                                          std::chrono::seconds(10)))
+          << "the cover did not come up";
+    }
+    EXPECT_TRUE(desktop().WaitForPixels(console.x, console.y, console.width, console.height, own,
+                                        std::chrono::seconds(1)))
+        << "the console was not repainted within a second of being uncovered";
+    desktop().Screenshot(ScreenshotPath(screenshot));
+  }
+};
 
 TEST_F(ConsoleGridTest, TextShowsInTheCellsTheCursorPutsItIn) {
   // Two characters, a new line, and a line two characters longer than the
@@ -58,20 +91,6 @@ TEST_F(ConsoleGridTest, TextShowsInTheCellsTheCursorPutsItIn) {
   EXPECT_EQ(result.out, "1024x768\n1\n");
 }
 
-// The probe's console, its text written, once it shows it and holds still.
-std::vector<unsigned long> DrawnConsole(const XDesktop& desktop, const XWindow& console) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::vector<unsigned long> last;
-  do {
-    std::vector<unsigned long> now = desktop.Pixels(console.x, console.y, console.width, console.height);
-    const bool lit = desktop.LitPixels(console.x, console.y, console.width, kCellHeight) > 0;
-    if (lit && now == last) return now;
-    last = std::move(now);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return {};
-}
-
 void Touch(const std::string& path) { std::ofstream{path}; }
 
 TEST_F(ConsoleGridTest, RepaintsWhenUncoveredWhileTheProgramIsBusyElsewhere) {
@@ -80,23 +99,21 @@ TEST_F(ConsoleGridTest, RepaintsWhenUncoveredWhileTheProgramIsBusyElsewhere) {
   StartedChild probe = StartProbe({"busy", "100", "50", "Busy elsewhere, not writing", go});
   const auto console = desktop().WaitForWindow("Probe Console");
   ASSERT_TRUE(console);
-  const std::vector<unsigned long> own = DrawnConsole(desktop(), *console);
-  ASSERT_FALSE(own.empty()) << "the console never showed its text";
-  {
-    const CoveringWindow cover(display(), *console);
-    const std::vector<unsigned long> white(own.size(), 0xFFFFFF);
-    ASSERT_TRUE(desktop().WaitForPixels(console->x, console->y, console->width, console->height, white,
-                                        std::chrono::seconds(10)))
-        << "the cover did not come up";
-    desktop().Screenshot(ScreenshotPath("console-covered"));
-  }
-  EXPECT_TRUE(desktop().WaitForPixels(console->x, console->y, console->width, console->height, own,
-                                      std::chrono::seconds(1)))
-      << "the console was not repainted within a second of being uncovered";
-  desktop().Screenshot(ScreenshotPath("console-repainted"));
+  ExpectRepaintedWhenUncovered(*console, "console-repainted");
   Touch(go);
   const ChildResult result = probe.Finish();
   EXPECT_EQ(result.out, "done\n") << result.err;
+}
+
+TEST_F(ConsoleGridTest, RepaintsWhenUncoveredWhileABoxIsUp) {
+  StartedChild probe = StartProbe({"console", "100", "50", "Held by a box"});
+  const auto console = desktop().WaitForWindow("Probe Console");
+  ASSERT_TRUE(console);
+  const auto hold = desktop().WaitForBox("Probe Hold");
+  ASSERT_TRUE(hold);
+  ExpectRepaintedWhenUncovered(*console, "console-repainted-under-a-box");
+  desktop().Type(*hold, "Return");
+  EXPECT_EQ(probe.Finish().out, "1024x768\n1\n");
 }
 
 TEST_F(ConsoleGridTest, AServerThatStopsReadingNeverHoldsUpTheProgram) {
