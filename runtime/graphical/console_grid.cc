@@ -13,6 +13,7 @@
 
 #include "cell_font.h"
 #include "cell_grid.h"
+#include "display.h"
 #include "window_names.h"
 
 namespace corvane::graphical {
@@ -37,7 +38,9 @@ struct ConsoleGrid::Screen {
   std::mutex mutex;
   CellGrid cells;  // under the mutex
   std::atomic<bool> repaint_asked = false;
-  GridWindow* window = nullptr;  // the display's thread's alone
+  // The display's thread's alone, but for the end: a window whose display
+  // was lost goes with the cells, wherever they go.
+  std::unique_ptr<GridWindow> window;
 };
 
 namespace {
@@ -46,14 +49,14 @@ namespace {
 // characters on black.
 class GridWindow {
  public:
-  GridWindow(DisplayThread* thread, const ConsoleWindowRequest& request, std::shared_ptr<ConsoleGrid::Screen> screen)
+  GridWindow(DisplayThread* thread, const ConsoleWindowRequest& request, ConsoleGrid::Screen* screen)
       : thread_(thread),
         display_(thread->display()),
         cell_width_(request.cell_width),
         cell_height_(request.cell_height),
         width_(request.columns * request.cell_width),
         height_(request.rows * request.cell_height),
-        screen_(std::move(screen)) {
+        screen_(screen) {
     const int number = DefaultScreen(display_);
     AskForNameAtoms(display_);
     XSetWindowAttributes attributes{};
@@ -88,6 +91,9 @@ class GridWindow {
   }
 
   ~GridWindow() {
+    // After a broken connection the X library waits forever on any call:
+    // what the window holds is left to the end of the process.
+    if (DisplayLost()) return;
     thread_->Forget(window_);
     XftDrawDestroy(draw_);
     if (font_ != nullptr) XftFontClose(display_, font_);
@@ -128,7 +134,7 @@ class GridWindow {
   const int cell_height_;
   const int width_;
   const int height_;
-  const std::shared_ptr<ConsoleGrid::Screen> screen_;
+  ConsoleGrid::Screen* const screen_;  // which owns the window
   Window window_ = 0;
   XftFont* font_ = nullptr;
   XftDraw* draw_ = nullptr;
@@ -141,15 +147,12 @@ class GridWindow {
 ConsoleGrid::ConsoleGrid(std::shared_ptr<DisplayThread> display, const ConsoleWindowRequest& request)
     : display_(std::move(display)), screen_(std::make_shared<Screen>(request)) {
   display_->Post([thread = display_.get(), screen = screen_, request] {
-    screen->window = new GridWindow(thread, request, screen);
+    screen->window = std::make_unique<GridWindow>(thread, request, screen.get());
   });
 }
 
 ConsoleGrid::~ConsoleGrid() {
-  display_->Post([screen = screen_] {
-    delete screen->window;
-    screen->window = nullptr;
-  });
+  display_->Post([screen = screen_] { screen->window.reset(); });
 }
 
 void ConsoleGrid::Write(std::string_view text) {
@@ -161,7 +164,7 @@ void ConsoleGrid::Write(std::string_view text) {
   if (screen_->repaint_asked.exchange(true)) return;
   display_->Post([screen = screen_] {
     screen->repaint_asked = false;
-    if (screen->window != nullptr) screen->window->Draw();
+    if (screen->window) screen->window->Draw();
   });
 }
 

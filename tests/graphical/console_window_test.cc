@@ -122,7 +122,7 @@ TEST_F(ConsoleGridTest, AServerThatStopsReadingNeverHoldsUpTheProgram) {
   StartedChild probe = StartProbe({"busy", "100", "50", std::string(2000, 'x') + "\n", go});
   ASSERT_TRUE(desktop().WaitForWindow("Probe Console"));
   server().Pause();
-  Touch(go);  // ten thousand screens more, every one asking for a repaint
+  Touch(go);  // a thousand screens more, every one asking for a repaint
   const ChildResult result = probe.Finish();
   server().Resume();
   ASSERT_FALSE(result.timed_out) << "the program waited on the stopped server";

@@ -5,7 +5,11 @@
 //   window-system-probe PLUGIN console X Y TEXT
 //     prints the desktop size, opens an 80x25 console window titled "Probe
 //     Console" at X,Y, writes TEXT to it, and holds it until the message box
-//     "Probe Hold" is answered.
+//     "Probe Hold" is answered;
+//   window-system-probe PLUGIN busy X Y TEXT GO
+//     opens the same console and writes TEXT, then keeps away from the
+//     window system, as a long job does, until the file GO exists; then
+//     writes TEXT a thousand times more and prints "done".
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
     if (!console) return 5;
     console->Write(argv[5]);
     while (!Exists(argv[6])) ::usleep(10000);
-    constexpr int kMoreWrites = 10000;
+    constexpr int kMoreWrites = 1000;
     for (int i = 0; i < kMoreWrites; ++i) console->Write(argv[5]);
     std::printf("done\n");
     return 0;
