@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -166,7 +167,12 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
   }
   shared->window_class = window_class;
   std::unique_lock lock(shared->mutex);
-  shared->thread = std::thread(Run, shared);
+  try {
+    shared->thread = std::thread(Run, shared);
+  } catch (const std::system_error&) {
+    *why_not = "no thread can be started for the display";
+    return nullptr;
+  }
   const bool answered =
       shared->changed.wait_for(lock, patience, [&] { return shared->stage != Shared::Stage::kOpening; });
   if (!answered) {
