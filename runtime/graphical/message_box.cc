@@ -36,33 +36,11 @@ class BoxWindow final : public Fl_Double_Window {
     const BoxLayout layout(facts.scale);
     copy_label(title.c_str());
     const int count = static_cast<int>(set_.buttons.size());
-    const int most_width = facts.width - 2 * layout.screen_margin;
-    const int most_height = facts.height - 2 * layout.screen_margin;
-    // The text gets what the screen leaves beside the icon, and below it
-    // the buttons; taller than that, it scrolls.
-    const int text_width = std::max(layout.Scaled(40), std::min(layout.text_max_width, most_width - layout.text_left - layout.margin));
-    constexpr int kScrollbarWidth = 16;
-    Fl::scrollbar_size(layout.Scaled(kScrollbarWidth));
-    const int text_room = std::max(layout.Scaled(20), most_height - 4 * layout.margin - layout.button_height);
-    auto* message = new MessageText(layout.text_left, layout.margin, text, text_width, FL_HELVETICA, layout.text_font_size);
-    int view_height = message->h();
-    if (message->h() > text_room) {
-      delete message;
-      const int bar = Fl::scrollbar_size();
-      scroll_ = new Fl_Scroll(layout.text_left, layout.margin, text_width, text_room);
-      scroll_->type(Fl_Scroll::VERTICAL_ALWAYS);
-      scroll_->box(FL_NO_BOX);
-      message = new MessageText(layout.text_left, layout.margin, text, text_width - bar, FL_HELVETICA,
-                                layout.text_font_size);
-      scroll_->end();
-      scroll_->resizable(nullptr);
-      view_height = text_room;
-      text_height_ = message->h();
-    }
+    const TextArea area = AddText(layout, facts, text);
     new BoxIcon(layout.margin, layout.margin, layout.icon_size, icon);  // the window owns its children
-    const int text_right = layout.text_left + (scroll_ != nullptr ? text_width : message->w()) + layout.margin;
+    const int text_right = layout.text_left + area.width + layout.margin;
     const int width = std::max({layout.min_width, text_right, layout.ButtonRowWidth(count) + 2 * layout.margin});
-    const int height = layout.margin + std::max(layout.icon_size, view_height) + 2 * layout.margin +
+    const int height = layout.margin + std::max(layout.icon_size, area.height) + 2 * layout.margin +
                        layout.button_height + layout.margin;
     size(width, height);
     for (int index = 0; index < count; ++index) {
@@ -98,6 +76,34 @@ class BoxWindow final : public Fl_Double_Window {
   }
 
  private:
+  struct TextArea {
+    int width;
+    int height;
+  };
+
+  // The text gets what the screen leaves beside the icon, and above the
+  // buttons; taller than that, it scrolls.
+  TextArea AddText(const BoxLayout& layout, const DisplayFacts& facts, const std::string& text) {
+    const int most_width = facts.width - 2 * layout.screen_margin - layout.text_left - layout.margin;
+    const int most_height = facts.height - 2 * layout.screen_margin - 4 * layout.margin - layout.button_height;
+    const int width = std::max(layout.Scaled(40), std::min(layout.text_max_width, most_width));
+    const int room = std::max(layout.Scaled(20), most_height);
+    constexpr int kScrollbarWidth = 16;
+    Fl::scrollbar_size(layout.Scaled(kScrollbarWidth));
+    auto* message = new MessageText(layout.text_left, layout.margin, text, width, FL_HELVETICA, layout.text_font_size);
+    if (message->h() <= room) return {message->w(), message->h()};
+    delete message;
+    scroll_ = new Fl_Scroll(layout.text_left, layout.margin, width, room);
+    scroll_->type(Fl_Scroll::VERTICAL_ALWAYS);
+    scroll_->box(FL_NO_BOX);
+    message = new MessageText(layout.text_left, layout.margin, text, width - Fl::scrollbar_size(), FL_HELVETICA,
+                              layout.text_font_size);
+    scroll_->end();
+    scroll_->resizable(nullptr);
+    text_height_ = message->h();
+    return {width, room};
+  }
+
   // Enter presses the focused button, a hot letter its button.
   Fl_Widget* ButtonForKey() const {
     const int key = Fl::event_key();
