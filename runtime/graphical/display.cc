@@ -7,6 +7,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -51,10 +52,9 @@ double BoxScale(double dpi) {
   return std::min(kMaxScale, std::max(1.0, std::round(dpi / kDesignDpi * 4) / 4));
 }
 
-// The atoms the toolkit and the window's names ask the server for, one
-// round trip each, as the display opens and a window is first shown. Asked
-// for together first, in one round trip, they come from the X library's
-// cache after that.
+// The atoms the toolkit asks the server for, one round trip each, as it
+// starts and shows its first window. Asked for together first, in one
+// round trip, they come from the X library's cache after that.
 void AskForAtomsAtOnce(Display* display) {
   static const char* const kNames[] = {
       "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
