@@ -188,7 +188,7 @@ void DecideApplicationType() {
   }
   if (SameIgnoringCase(wanted, "graphical")) {
     std::string why_not;
-    window_system = LoadWindowSystem(&why_not);
+    window_system = LoadWindowSystem(ProgramShortName(), &why_not);
     if (window_system) {
       application_type = apptype::kGraphicalConsole;
       return;
