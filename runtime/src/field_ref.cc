@@ -53,7 +53,7 @@ Value LogicalFromField(std::string_view raw) {
 
 [[gnu::noinline, gnu::cold]] Value RaiseGetFailure(const dbf::Status& status, WorkArea& area,
                                                    const std::string& field) {
-  area.engine_failed = true;
+  area.engine_sees_every_write = true;
   auto error = TableError(status, area.engine, field, area.file_name);
   error->canSubstitute = true;
   return RaiseForValue(error);
@@ -137,7 +137,7 @@ bool FieldRef::LookUp() const {
 // on their common path: the class is exported, and only an inline member
 // is inlined within the library.
 inline bool FieldRef::HoldsZero(const WorkArea& area) const {
-  if (zero_width_ == 0 || area.read_only || area.engine_failed) return false;
+  if (zero_width_ == 0 || area.engine_sees_every_write) return false;
   return SameBytes(area.table->RawField(index_).data(), zero_, zero_width_);
 }
 
@@ -185,7 +185,7 @@ void FieldRef::Put(double number) const {
   StopIfSignalled();
   const dbf::Status status = table.PutNumber(index_, number);
   if (!status.ok()) [[unlikely]] {
-    area.engine_failed = true;
+    area.engine_sees_every_write = true;
     RaisePutFailure(status, area, field_, number);
   }
 }

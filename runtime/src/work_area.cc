@@ -33,7 +33,7 @@ namespace {
   return areas[static_cast<std::size_t>(number - 1)].get();
 }
 
-WorkArea* Selected() { return AreaAt(SelectedArea()); }
+[[gnu::always_inline]] inline WorkArea* Selected() { return AreaAt(SelectedArea()); }
 
 // Raised by every operation that needs a table in the selected area.
 void RaiseNoTable(std::string_view operation) {
@@ -56,7 +56,7 @@ template <class Call>
       if (failed.ok()) return nullptr;
     }
     first = false;
-    area.engine_failed = true;
+    area.engine_sees_every_write = true;
     return TableError(failed, area.engine, operation, area.file_name);
   });
 }
@@ -64,7 +64,7 @@ template <class Call>
 // Runs an engine call until it succeeds or the error block stops retrying.
 // Returns true when the call succeeded.
 template <class Call>
-bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
+[[gnu::always_inline]] inline bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
   StopIfSignalled();
   dbf::Status status = call();
   if (status.ok()) [[likely]] return true;  // the common case builds no error record
@@ -75,7 +75,7 @@ bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 
 // Moves forward from record n to the first visible record.
 [[gnu::always_inline]] inline void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
-  WithRetries(area, operation, [&] {
+  WithRetries(area, operation, [&]() __attribute__((always_inline)) {
     dbf::Table& table = *area.table;
     const bool hides_deleted = HidesDeleted();
     dbf::Status status = table.GoTo(n);
@@ -86,7 +86,7 @@ bool HidesDeleted() { return SettingOn(setting::kDeleted); }
   });
 }
 
-void SettleBackward(WorkArea& area, uint32_t n) {
+[[gnu::noinline]] void SettleBackward(WorkArea& area, uint32_t n) {
   WithRetries(area, "DBSKIP", [&] {
     dbf::Status status = area.table->GoTo(n);
     while (status.ok() && HidesDeleted() && n > 1 && area.table->IsDeleted()) {
@@ -242,7 +242,7 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       area->engine = engine_name;
       area->file_name = file_name;
       area->table = std::move(table);
-      area->read_only = read_only.is_true();
+      area->engine_sees_every_write = read_only.is_true();
       WorkArea& opened = *area;
       Install(std::move(area));
       SelectArea(opened.number);
@@ -261,18 +261,24 @@ Value DBGOTOP() {
   return {};
 }
 
-Value DBSKIP(const Value& count) {
+namespace {
+
+Value Skip(long steps) {
   WorkArea* area = Selected();
   if (!area) return RaiseNoTable("DBSKIP"), Value();
-  const long steps = count.is_number() ? static_cast<long>(count.number()) : 1;
-  for (long i = 0; i < steps && area->table->recno() <= area->table->record_count(); ++i) {
-    SettleForward(*area, area->table->recno() + 1, "DBSKIP");
+  const dbf::Table& table = *area->table;
+  for (long i = 0; i < steps && table.recno() <= table.record_count(); ++i) {
+    SettleForward(*area, table.recno() + 1, "DBSKIP");
   }
-  for (long i = 0; i > steps && area->table->recno() > 1; --i) {
-    SettleBackward(*area, area->table->recno() - 1);
-  }
+  for (long i = 0; i > steps && table.recno() > 1; --i) SettleBackward(*area, table.recno() - 1);
   return {};
 }
+
+}  // namespace
+
+Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
+
+Value DBSKIP() { return Skip(1); }
 
 Value EOF_() {
   WorkArea* area = Selected();

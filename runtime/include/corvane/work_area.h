@@ -25,7 +25,9 @@ namespace corvane {
 CORVANE_EXPORT Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, const Value& alias,
                                const Value& shared, const Value& read_only);
 CORVANE_EXPORT Value DBGOTOP();
-CORVANE_EXPORT Value DBSKIP(const Value& count = 1);
+CORVANE_EXPORT Value DBSKIP(const Value& count);
+// One record forward, without making a Value of the count: loops skip on every record.
+CORVANE_EXPORT Value DBSKIP();
 // True past the last record; EOF itself is a macro of the C library.
 CORVANE_EXPORT Value EOF_();
 CORVANE_EXPORT Value DBCOMMIT();
