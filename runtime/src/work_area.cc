@@ -73,7 +73,8 @@ template <class Call>
 
 bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 
-// Moves forward from record n to the first visible record.
+// Moves forward from record n to the first visible record. Inline, with its
+// retries and its move: loops skip on every record.
 [[gnu::always_inline]] inline void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
   WithRetries(area, operation, [&]() __attribute__((always_inline)) {
     dbf::Table& table = *area.table;

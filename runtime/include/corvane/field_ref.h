@@ -71,7 +71,7 @@ class CORVANE_EXPORT FieldRef {
   mutable int index_ = -1;
   mutable char type_ = 'C';
   mutable uint8_t zero_width_ = 0;  // 0: the field has no text of zero
-  mutable char zero_[20] = {};
+  mutable char zero_[20] = {};      // as wide as the widest numeric field
 };
 
 }  // namespace corvane
