@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
   CheckSpace(options);
   std::string scratch_template = (options.scratch / "aging-bench.XXXXXX").string();
   if (mkdtemp(scratch_template.data()) == nullptr) Fail("cannot make a directory in " + options.scratch.string());
-  const fs::path scratch = scratch_template;
+  const fs::path scratch = fs::absolute(scratch_template);
   scratch_made = scratch;
   const auto started = std::chrono::steady_clock::now();
 
