@@ -49,7 +49,7 @@ constexpr const char* kTablePath = "Quor/Data/VIDF06.DBF";
 
 struct Options {
   std::vector<uint32_t> sizes = {100000, 1000000, 10000000};
-  int rounds = 5;
+  int rounds = 7;
   fs::path scratch = ".";
   std::string json;
   std::string machine = "not named";
