@@ -3,7 +3,7 @@
 // generated tables of several sizes, in interleaved rounds.
 //
 //   aging-bench [--sizes N,N,...] [--rounds N] [--scratch DIR] [--json FILE]
-//               [--machine TEXT] <aging-reset> <make-sample-table>
+//               [--machine TEXT] [--revision TEXT] <aging-reset> <make-sample-table>
 //   aging-bench --bound read-once|block-patch|crash-safe <table>
 //
 // The second form runs one bound once on the table given, untimed, to look
@@ -52,7 +52,8 @@ struct Options {
   int rounds = 7;
   fs::path scratch = ".";
   std::string json;
-  std::string machine = "not named";
+  std::string machine = "a machine not named";
+  std::string revision = "not named";
   std::string program;
   std::string generator;
 };
@@ -221,6 +222,8 @@ Options ParseOptions(int argc, char** argv) {
       options.json = value();
     } else if (arg == "--machine") {
       options.machine = value();
+    } else if (arg == "--revision") {
+      options.revision = value();
     } else if (arg.starts_with("-")) {
       Fail("unknown option " + arg);
     } else {
@@ -230,7 +233,7 @@ Options ParseOptions(int argc, char** argv) {
   if (positional.size() != 2) {
     Fail(
         "usage: aging-bench [--sizes N,N,...] [--rounds N] [--scratch DIR] [--json FILE] [--machine TEXT] "
-        "<aging-reset> <make-sample-table>");
+        "[--revision TEXT] <aging-reset> <make-sample-table>");
   }
   options.program = fs::absolute(positional[0]);
   options.generator = fs::absolute(positional[1]);
@@ -276,7 +279,7 @@ int main(int argc, char** argv) {
   scratch_made = scratch;
   const auto started = std::chrono::steady_clock::now();
 
-  Report report{options.machine, options.rounds, {}};
+  Report report{options.machine, options.revision, options.rounds, {}};
   std::vector<fs::path> sources;
   for (const uint32_t records : options.sizes) {
     const fs::path drive = scratch / ("source-" + std::to_string(records));

@@ -34,7 +34,8 @@ def main(source, target):
     axes.set_title("aging-reset against the bench's bounds, %d rounds" % results["rounds"])
     axes.grid(True, which="both", alpha=0.3)
     axes.legend()
-    figure.text(0.01, 0.01, results["machine"], fontsize=7, color="dimgray")
+    figure.text(0.01, 0.01, "code %s on %s" % (results["revision"], results["machine"]), fontsize=7,
+                color="dimgray")
     figure.tight_layout(rect=(0, 0.03, 1, 1))
     figure.savefig(target)
 

@@ -66,8 +66,9 @@ double Median(std::vector<double> values) {
 }
 
 void PrintTable(const Report& report, std::FILE* out) {
-  std::fprintf(out, "Machine: %s. Medians of %d interleaved rounds, seconds; peak RSS the largest of any round.\n\n",
-               report.machine.c_str(), report.rounds);
+  std::fprintf(out,
+               "Code %s on %s. Medians of %d interleaved rounds, seconds; peak RSS the largest of any round.\n\n",
+               report.revision.c_str(), report.machine.c_str(), report.rounds);
   std::fprintf(out, "| records |");
   for (const RunName& name : kRunNames) std::fprintf(out, " %s |", name.label);
   std::fprintf(out, " first / (c) | first / (b) | second / (a) | peak RSS first | peak RSS second |\n|---|");
@@ -104,8 +105,8 @@ void PrintTable(const Report& report, std::FILE* out) {
 bool WriteJson(const Report& report, const std::string& path) {
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (out == nullptr) return false;
-  std::fprintf(out, "{\n  \"machine\": %s,\n  \"rounds\": %d,\n  \"sizes\": [", JsonString(report.machine).c_str(),
-               report.rounds);
+  std::fprintf(out, "{\n  \"machine\": %s,\n  \"revision\": %s,\n  \"rounds\": %d,\n  \"sizes\": [",
+               JsonString(report.machine).c_str(), JsonString(report.revision).c_str(), report.rounds);
   for (size_t i = 0; i < report.sizes.size(); ++i) {
     const SizeResult& size = report.sizes[i];
     std::fprintf(out, "%s\n    {\n      \"records\": %u,\n      \"bytes\": %llu,\n", i == 0 ? "" : ",", size.records,

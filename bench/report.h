@@ -30,6 +30,7 @@ struct SizeResult {
 
 struct Report {
   std::string machine;
+  std::string revision;  // of the code measured
   int rounds = 0;
   std::vector<SizeResult> sizes;  // ascending
 };
