@@ -15,9 +15,16 @@ set(AGING_RESET_MANDIR share/man/man1)
 set(AGING_RESET_MAINTAINER "The aging-reset developers <aging-reset@example.org>"
     CACHE STRING "Maintainer of the Debian packages")
 
-# The build tree keeps its own RUNPATH (the tests point LD_LIBRARY_PATH at
-# other runtimes, which must come first); the install tree gets this one.
-set_target_properties(aging-reset PROPERTIES INSTALL_RPATH "$ORIGIN/../${AGING_RESET_LIBDIR}")
+# The program finds its runtime relative to itself, never to the working
+# directory: installed in ../lib/aging-reset, in the build tree in lib/. It
+# is linked with both entries, and the install drops the build tree's. (A
+# RUNPATH that CMake rewrites at install time is padded in the build tree
+# with an empty entry, which the loader reads as the current directory.) A
+# RUNPATH, unlike an RPATH, lets the tests' LD_LIBRARY_PATH come first.
+set(program_runpath "$ORIGIN/../${AGING_RESET_LIBDIR}")
+set_target_properties(aging-reset PROPERTIES
+  BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH "${program_runpath}:$ORIGIN/lib")
 
 # Debian wants the manual page and the changelog compressed, without a time
 # stamp, at the highest level.
@@ -35,6 +42,11 @@ add_custom_target(aging_reset_documents ALL
   DEPENDS ${packaging_dir}/aging-reset.1.gz ${packaging_dir}/changelog.gz)
 
 install(TARGETS aging-reset RUNTIME DESTINATION bin COMPONENT program)
+string(CONFIGURE [[
+  file(RPATH_CHANGE FILE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/aging-reset"
+       OLD_RPATH "@program_runpath@:$ORIGIN/lib" NEW_RPATH "@program_runpath@")
+]] drop_build_runpath @ONLY)
+install(CODE "${drop_build_runpath}" COMPONENT program)
 install(TARGETS corvane LIBRARY DESTINATION ${AGING_RESET_LIBDIR} NAMELINK_SKIP COMPONENT program)
 install(FILES ${packaging_dir}/aging-reset.1.gz DESTINATION ${AGING_RESET_MANDIR} COMPONENT program)
 
@@ -51,10 +63,12 @@ install(FILES doc/examples/aging-reset.service doc/examples/aging-reset.timer do
 set(CPACK_COMPONENTS_ALL program)
 if(TARGET corvane_graphical)
   # Loaded by the runtime beside it; its own dependency on the runtime is
-  # found in the same directory.
-  set_target_properties(corvane_graphical PROPERTIES INSTALL_RPATH "$ORIGIN")
+  # found in the same directory, in the build tree as installed.
+  set_target_properties(corvane_graphical PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
   install(TARGETS corvane_graphical LIBRARY DESTINATION ${AGING_RESET_LIBDIR} COMPONENT gui)
   aging_reset_package_documents(aging-reset-gui gui)
+  install(FILES doc/aging-reset-gui.lintian-overrides DESTINATION share/lintian/overrides
+    RENAME aging-reset-gui COMPONENT gui)
   list(APPEND CPACK_COMPONENTS_ALL gui)
 endif()
 

@@ -11,12 +11,21 @@ namespace aging_reset {
 corvane::Value STANDARDEH(corvane::Args args);
 // The message text of an error record, lines separated by ";".
 corvane::Value ERRORMESSAGE(corvane::Args args);
+// The same text with the texts of a session triple as they are, not
+// wrapped: for a line that no dialog frames.
+corvane::Value UnwrappedMessage(const corvane::Value& e);
 // Writes the error log file; ends the program when no file can be opened.
 corvane::Value ERRORLOG(corvane::Args args);
 
 // The message with the operating-system error line of an osCode, as the
 // dialogs show it: nothing is added for an empty osCode.
 corvane::Value WithOperatingSystemError(const corvane::Value& message, const corvane::Value& os_code);
+
+// The error on one line of standard error, for the administrator who reads
+// it in a mail or the journal: the program's name, the message with "; "
+// between its lines and its outside texts escaped, and where its log is.
+// Ends in a line feed and holds no other control character.
+corvane::Value ErrorLine(const corvane::Value& e, const corvane::Value& log_name);
 
 }  // namespace aging_reset
 

@@ -6,11 +6,19 @@
 // changes are saved at entry and put back at the end. When no file can be
 // opened the program ends here, with exit code 1.
 //
+// Without a console, standard error gets the error on a line of its own
+// before the notice, with the log's whole path (see ErrorLine).
+//
 // The user learns of the error even when its log cannot be written whole:
 // no file could be opened, a write failed (a full disk), or the file could
 // not be flushed and closed. Then the error's message, as the alert shows
-// it, goes to standard error on a line of its own, and the notice that the
-// log was written is not given.
+// it, goes to standard error on a line of its own, followed by a line that
+// the log may be incomplete when a file had been opened, and the notice
+// that the log was written is not given.
+//
+// The file opened stays locked until ERRORLOG is done with it, also after
+// its flush or close failed: another run's log, or the log of a failure of
+// this one, then goes to the next name and never empties this one.
 #include <utility>
 
 #include "corvane/application.h"
@@ -34,16 +42,21 @@ namespace {
 
 const char* const kUnableText = "Unable to open error log file";
 const char* const kWrittenText = "Error log was written to the file ";
+const char* const kIncompleteText = "Error log in the file ";
 const char* const kArgumentLineSource =
     "{|x| QOut(Space(9), \"-> VALTYPE:\", ValType(x)), IIf(ValType(x) == \"O\", "
     "QQOut(\" CLASS:\", x:className()), QQOut(\" VALUE:\", Var2Char(x)))}";
 
-// Lets the user know; without a console the text also goes to standard error.
-void Notify(const Value& text) {
+// Lets the user know; without a console the text also goes to standard
+// error, after `first_line` when one is given.
+void Notify(const Value& text, const Value& first_line = {}) {
   if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
     TONE(660, 5);
     QOUT({text});
-    if (!Condition(SET(setting::kConsole))) OUTERR(Add(Add(CHR(10), CHR(13)), text));
+    if (!Condition(SET(setting::kConsole))) {
+      if (!first_line.is_nil()) OUTERR(first_line);
+      OUTERR(Add(Add(CHR(10), CHR(13)), text));
+    }
   } else {
     MSGBOX(text);
   }
@@ -65,19 +78,24 @@ class UnwrittenLogReport {
   ~UnwrittenLogReport() {
     if (written_) return;
     --unfinished_logs;
-    if (outermost_) OUTERR(line_);
+    if (!outermost_) return;
+    OUTERR(line_);
+    if (!file_name_.is_nil()) OUTERR(Add(Add(Add(kIncompleteText, file_name_), " may be incomplete"), CHR(10)));
   }
   UnwrittenLogReport(const UnwrittenLogReport&) = delete;
   UnwrittenLogReport& operator=(const UnwrittenLogReport&) = delete;
 
+  void Opened(const Value& file_name) { file_name_ = file_name; }
   void Written() {
     written_ = true;
     --unfinished_logs;
   }
+  bool outermost() const { return outermost_; }
 
  private:
   Value line_;
   bool outermost_;
+  Value file_name_;
   bool written_ = false;
 };
 
@@ -113,6 +131,11 @@ Value ERRORLOG(Args args) {
   Value counter = 0;
   Value extension = "LOG";
   Value file_name;
+  // The log of a failure of a log's log is not tried: the disk that failed
+  // twice would fail again, over and over. The outermost log tells the
+  // error on standard error as the program ends.
+  if (unfinished_logs >= 2) return {};
+  const CopyFileHold hold;
   UnwrittenLogReport report(MessageLine(e));
 
   self.Line(__LINE__); const Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
@@ -136,6 +159,7 @@ Value ERRORLOG(Args args) {
         [&] {
           self.Line(__LINE__); SET(setting::kAlternateFile, file_name, false);
           self.Line(__LINE__); SET(setting::kAlternate, "ON");
+          report.Opened(file_name);
           open = true;
         },
         [&](const Value&) {
@@ -188,7 +212,9 @@ Value ERRORLOG(Args args) {
   self.Line(__LINE__); SET(setting::kAlternate, "OFF");
   self.Line(__LINE__); if (Condition(COPYFILEWRITTEN())) {
     report.Written();
-    self.Line(__LINE__); Notify(Add(kWrittenText, file_name));
+    // The error itself on standard error, once: the nested logs are of
+    // failures of the outermost one.
+    self.Line(__LINE__); Notify(Add(kWrittenText, file_name), report.outermost() ? ErrorLine(e, file_name) : Value());
   }
 
   self.Line(__LINE__); SET(setting::kPrinter, saved_printer);

@@ -15,15 +15,19 @@ namespace aging_reset {
 using namespace corvane;
 
 namespace {
+
+// How the texts of a session triple are laid out in the message.
+using CargoText = Value (*)(const Value& text);
+
 Value Split(const Value& text) {
   const Value args[] = {text, 50};
   return LINESPLIT(args);
 }
-}  // namespace
 
-Value ERRORMESSAGE(Args args) {
+Value AsItIs(const Value& text) { return text; }
+
+Value MessageText(const Value& e, CargoText cargo_text) {
   Activation self("ERRORMESSAGE");
-  const Value e = Arg(args, 0);
   Value text;
   self.Line(__LINE__); if (Condition(Greater(Member(e, "severity"), 1))) {
     self.Line(__LINE__); text = "Error ";
@@ -53,11 +57,17 @@ Value ERRORMESSAGE(Args args) {
   const Value cargo = Member(e, "cargo");
   self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(cargo), "A")) && Condition(Equal(LEN(cargo), 3))) {
     self.Line(__LINE__); if (Condition(ExactlyEqual(VALTYPE(Element(cargo, 1)), "C"))) {
-      self.Line(__LINE__); text = Add(text, Add(";", Split(Element(cargo, 1))));
+      self.Line(__LINE__); text = Add(text, Add(";", cargo_text(Element(cargo, 1))));
     }
-    self.Line(__LINE__); text = Add(text, Add(";", Split(Element(cargo, 3))));
+    self.Line(__LINE__); text = Add(text, Add(";", cargo_text(Element(cargo, 3))));
   }
   return text;
 }
+
+}  // namespace
+
+Value ERRORMESSAGE(Args args) { return MessageText(Arg(args, 0), Split); }
+
+Value UnwrappedMessage(const Value& e) { return MessageText(e, AsItIs); }
 
 }  // namespace aging_reset

@@ -98,12 +98,16 @@ Value STANDARDEH(Args args) {
       self.Line(__LINE__); const Value row = ROW();
       const Value col = COL();
       self.Line(__LINE__); Value choice = 0;
-      self.Line(__LINE__); while (Condition(Equal(choice, 0))) {
+      // Asked again until a label is chosen, or until the terminal is lost:
+      // the application window is gone then, and no one can choose.
+      self.Line(__LINE__); while (Condition(Equal(choice, 0)) && !SETAPPWINDOW().is_nil()) {
         self.Line(__LINE__); choice = ALERT(message, options);
       }
       self.Line(__LINE__); SETPOS(row, col);
-      const Value label = Element(options, choice);
-      self.Line(__LINE__); if (Condition(ExactlyEqual(label, "Ignore"))) {
+      const Value label = Condition(Equal(choice, 0)) ? Value() : Element(options, choice);
+      self.Line(__LINE__); if (label.is_nil()) {
+        self.Line(__LINE__); Log(e);
+      } else if (Condition(ExactlyEqual(label, "Ignore"))) {
         return false;
       } else if (Condition(ExactlyEqual(label, "Retry"))) {
         return true;

@@ -14,6 +14,10 @@ install_missing() {
     echo "$(basename "$0"): please install: ${missing[*]}" >&2
     exit 1
   fi
+  # apt-get is quiet here and takes minutes on a bare machine: say first
+  # what is coming.
+  echo "$(basename "$0"): installing with apt-get: ${missing[*]}" >&2
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  echo "$(basename "$0"): installed" >&2
 }

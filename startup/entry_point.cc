@@ -1,5 +1,5 @@
-// The program's entry point: --help and --version, the version test, then
-// the start record.
+// The program's entry point: the command line, the version test, then the
+// start record.
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -69,7 +69,7 @@ void RegisterExitProcedure() { corvane_add_exit_procedure(&program_table, aging_
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const std::optional<int> answered = aging_reset::AnswerHelpOrVersion(argc, argv)) return *answered;
+  if (const std::optional<int> answered = aging_reset::AnswerCommandLine(argc, argv)) return *answered;
   if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
   corvane_needs_version_1_82_0();
   const corvane::InitHook hook = corvane_init_hook();

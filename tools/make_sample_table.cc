@@ -1,9 +1,9 @@
 // make-sample-table <dir> [records]
 //
 // Writes <dir>/Quor/Data/VIDF06.DBF: a dBASE III table of customer aging
-// rows with deterministic content (some negative UNITS, non-zero aging
-// amounts, every seventh record deleted), for trying and benchmarking the
-// program. Records are produced and written in blocks, so any count runs in
+// rows of 136 bytes with deterministic content in the shape of a real
+// ledger (every fifth UNITS negative, non-zero aging amounts, one record in a
+// hundred deleted), for trying and benchmarking the program. Records are produced and written in blocks, so any count runs in
 // the same small memory. The engine never creates tables; this is the one
 // writer, and it shares the engine's layout constants and number formatter.
 #include <cerrno>
@@ -32,6 +32,7 @@ constexpr Column kFields[] = {
     {"CUSTNO", 'C', 8, 0},   {"NAME", 'C', 20, 0},      {"UNITS", 'N', 8, 0},
     {"CURRENT", 'N', 12, 2}, {"THIRTY", 'N', 12, 2},    {"SIXTY", 'N', 12, 2},
     {"NINETY", 'N', 12, 2},  {"ONE_TWENT", 'N', 12, 2}, {"LASTSALE", 'D', 8, 0},
+    {"STREET", 'C', 31, 0},
 };
 constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr uint8_t kHeaderDate[format::kDateSize] = {124, 3, 31};  // 2024-03-31, fixed for diffs
@@ -77,10 +78,10 @@ void PutNumber(char* out, const Column& field, double value) {
   }
 }
 
-// Record i (0-based): UNITS negative for every third record, aging amounts
+// Record i (0-based): UNITS negative for every fifth record, aging amounts
 // in cents derived from i, every eleventh record's negative (credits).
 void FillRecord(uint32_t i, char* record) {
-  record[0] = i % 7 == 4 ? format::kDeletedFlag : format::kLiveFlag;
+  record[0] = i % 100 == 4 ? format::kDeletedFlag : format::kLiveFlag;
   char* field = record + format::kDeletionFlagSize;
   char custno[16];
   std::snprintf(custno, sizeof custno, "C%07u", i + 1);
@@ -91,12 +92,16 @@ void FillRecord(uint32_t i, char* record) {
     } else if (k == 1) {
       PutText(field, column.length, kNames[i % (sizeof kNames / sizeof kNames[0])]);
     } else if (k == 2) {
-      long units = static_cast<long>(i % 97) - (i % 3 == 1 ? 120 : 0);
+      long units = static_cast<long>(i % 97) - (i % 5 == 1 ? 120 : 0);
       PutNumber(field, column, static_cast<double>(units));
     } else if (column.type == 'N') {
       long cents = static_cast<long>((i + 1) * 7919u * (k + 1) % 1000003u);
       if (i % 11 == 4) cents = -cents;
       PutNumber(field, column, static_cast<double>(cents) / 100.0);
+    } else if (column.type == 'C') {
+      char street[40];
+      std::snprintf(street, sizeof street, "%u MARKET STREET", 1 + i % 997);
+      PutText(field, column.length, street);
     } else {
       char date[16];
       std::snprintf(date, sizeof date, "%04u%02u%02u", 2020 + i % 5, 1 + i % 12, 1 + i % 28);

@@ -1,5 +1,7 @@
-// The message box's icon: a red disc with a cross for stop, a yellow
-// triangle with "!" for exclamation, a blue disc with "i" for information.
+// The message box's icon: a red disc with a white cross for stop, a yellow
+// triangle with a black "!" for exclamation, a blue disc with a white "i"
+// for information. Drawn anti-aliased, each mark centred on its shape, at
+// any size.
 #ifndef CORVANE_GRAPHICAL_BOX_ICON_H_
 #define CORVANE_GRAPHICAL_BOX_ICON_H_
 

@@ -1,30 +1,40 @@
 // Where the message box puts its parts, in pixels: the icon at the top
 // left, the text beside it, the buttons in a row centred at the bottom.
-// Whoever drives the box from outside finds its buttons from these.
+// Every size grows with the screen's resolution (display.h); whoever drives
+// the box from outside finds its buttons from these.
 #ifndef CORVANE_GRAPHICAL_BOX_LAYOUT_H_
 #define CORVANE_GRAPHICAL_BOX_LAYOUT_H_
 
-namespace corvane::graphical::box_layout {
+namespace corvane::graphical {
 
-inline constexpr int kMargin = 12;
-inline constexpr int kIconSize = 32;
-inline constexpr int kTextLeft = kMargin + kIconSize + kMargin;
-inline constexpr int kTextMaxWidth = 560;
-inline constexpr int kTextFontSize = 14;
-inline constexpr int kButtonWidth = 80;
-inline constexpr int kButtonHeight = 26;
-inline constexpr int kButtonGap = 8;
-inline constexpr int kMinWidth = 240;
+struct BoxLayout {
+  explicit constexpr BoxLayout(double factor) : scale(factor) {}
 
-inline constexpr int ButtonRowWidth(int count) { return count * kButtonWidth + (count - 1) * kButtonGap; }
+  constexpr int Scaled(int pixels) const { return static_cast<int>(pixels * scale + 0.5); }
 
-// The left edge of the index-th button (from 0) of count in a box this wide.
-inline constexpr int ButtonLeft(int box_width, int count, int index) {
-  return (box_width - ButtonRowWidth(count)) / 2 + index * (kButtonWidth + kButtonGap);
-}
+  double scale;
+  int margin = Scaled(12);
+  int icon_size = Scaled(32);
+  int text_left = margin + icon_size + margin;
+  int text_max_width = Scaled(560);
+  int text_font_size = Scaled(14);
+  int button_width = Scaled(80);
+  int button_height = Scaled(26);
+  int button_gap = Scaled(8);
+  int min_width = Scaled(240);
+  // What the box leaves free of the screen on each side.
+  int screen_margin = Scaled(8);
 
-inline constexpr int ButtonTop(int box_height) { return box_height - kMargin - kButtonHeight; }
+  constexpr int ButtonRowWidth(int count) const { return count * button_width + (count - 1) * button_gap; }
 
-}  // namespace corvane::graphical::box_layout
+  // The left edge of the index-th button (from 0) of count in a box this wide.
+  constexpr int ButtonLeft(int box_width, int count, int index) const {
+    return (box_width - ButtonRowWidth(count)) / 2 + index * (button_width + button_gap);
+  }
+
+  constexpr int ButtonTop(int box_height) const { return box_height - margin - button_height; }
+};
+
+}  // namespace corvane::graphical
 
 #endif  // CORVANE_GRAPHICAL_BOX_LAYOUT_H_

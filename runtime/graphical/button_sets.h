@@ -10,9 +10,13 @@
 namespace corvane::graphical {
 
 struct Button {
-  std::string_view label;
+  std::string_view label;  // "&" before the hot letter, which the label underlines
   int answer;
 };
+
+// The button's hot letter in lower case: pressed, with Alt or without, it
+// answers as a click would.
+char HotLetter(const Button& button);
 
 struct ButtonSet {
   std::vector<Button> buttons;  // the first one is the default

@@ -1,36 +1,50 @@
 // The console grid's font.
 #include "cell_font.h"
 
-#include <FL/Fl.H>
-#include <FL/fl_draw.H>
-
+#include <fontconfig/fontconfig.h>
 #include <strings.h>
 
 namespace corvane::graphical {
 namespace {
 
-// The toolkit's font table names every face by a style letter (a blank for
-// the regular one) and the family.
-Fl_Font InstalledFace(const std::string& family) {
-  static int faces = Fl::set_fonts(nullptr);
-  for (int i = 0; i < faces; ++i) {
-    const char* raw = Fl::get_font(static_cast<Fl_Font>(i));
-    if (raw != nullptr && raw[0] == ' ' && ::strcasecmp(raw + 1, family.c_str()) == 0) return static_cast<Fl_Font>(i);
-  }
-  return FL_COURIER;
+constexpr char kMonospace[] = "monospace";
+
+// The family itself where fontconfig has it, not a stand-in it finds.
+std::string InstalledFamily(const std::string& name) {
+  if (name.empty()) return kMonospace;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcChar8* family = nullptr;
+  const bool installed = match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                         ::strcasecmp(reinterpret_cast<const char*>(family), name.c_str()) == 0;
+  if (match != nullptr) FcPatternDestroy(match);
+  return installed ? name : kMonospace;
+}
+
+XftFont* OpenFont(Display* display, int screen, const std::string& family, int pixels) {
+  return XftFontOpen(display, screen, XFT_FAMILY, XftTypeString, family.c_str(), XFT_PIXEL_SIZE, XftTypeDouble,
+                     static_cast<double>(pixels), nullptr);
 }
 
 }  // namespace
 
-CellFont ChooseCellFont(const std::string& name, int cell_width, int cell_height) {
-  const Fl_Font face = name.empty() ? FL_COURIER : InstalledFace(name);
-  Fl_Fontsize size = cell_height;
-  // Measuring needs a drawing context; the toolkit makes one on the root window.
-  for (; size > 4; --size) {
-    fl_font(face, size);
-    if (fl_width("M") <= cell_width) break;
+XftFont* OpenCellFont(Display* display, int screen, const std::string& name, int cell_width, int cell_height) {
+  const std::string family = InstalledFamily(name);
+  constexpr int kSmallest = 4;
+  for (int pixels = cell_height; pixels > kSmallest; --pixels) {
+    XftFont* font = OpenFont(display, screen, family, pixels);
+    if (font == nullptr) continue;
+    XGlyphInfo extents{};
+    XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>("M"), 1, &extents);
+    if (extents.xOff <= cell_width) return font;
+    XftFontClose(display, font);
   }
-  return {face, size};
+  return OpenFont(display, screen, family, kSmallest);
 }
 
 }  // namespace corvane::graphical

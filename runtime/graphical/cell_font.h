@@ -1,22 +1,17 @@
-// The face and size that draw one character per cell of the console grid.
+// The font that draws one character per cell of the console grid.
 #ifndef CORVANE_GRAPHICAL_CELL_FONT_H_
 #define CORVANE_GRAPHICAL_CELL_FONT_H_
 
-#include <FL/Enumerations.H>
+#include <X11/Xft/Xft.h>
 
 #include <string>
 
 namespace corvane::graphical {
 
-struct CellFont {
-  Fl_Font face;
-  Fl_Fontsize size;
-};
-
-// The named face where it is installed, otherwise the toolkit's monospaced
-// one; the largest size up to the cell's height in pixels whose characters
-// are no wider than the cell. Needs the display open.
-CellFont ChooseCellFont(const std::string& name, int cell_width, int cell_height);
+// The named family where it is installed, otherwise the monospaced one; the
+// largest size up to the cell's height in pixels whose characters are no
+// wider than the cell. nullptr when no font opens at all.
+XftFont* OpenCellFont(Display* display, int screen, const std::string& name, int cell_width, int cell_height);
 
 }  // namespace corvane::graphical
 

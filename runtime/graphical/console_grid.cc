@@ -1,36 +1,23 @@
 // The graphical console window.
 #include "console_grid.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/fl_draw.H>
-#include <FL/x.H>
+#include <X11/Xft/Xft.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "cell_font.h"
+#include "cell_grid.h"
 #include "display.h"
+#include "window_names.h"
 
 namespace corvane::graphical {
 namespace {
-
-constexpr int kTabWidth = 8;
-
-// The byte length of the UTF-8 sequence that begins with this byte, or 0
-// for a byte that cannot begin one.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // A coordinate of the window's corner in whole pixels: rounded down, and
 // kept within what the window system can take.
@@ -40,132 +27,145 @@ int Pixel(double coordinate) {
   return static_cast<int>(std::clamp(std::floor(coordinate), -kLimit, kLimit));
 }
 
+class GridWindow;
+
 }  // namespace
 
-class GridWindow final : public Fl_Double_Window {
+// The cells, shared by the program's thread that writes them and the
+// display's thread that draws them.
+struct ConsoleGrid::Screen {
+  explicit Screen(const ConsoleWindowRequest& request) : cells(request.rows, request.columns) {}
+  std::mutex mutex;
+  CellGrid cells;  // under the mutex
+  std::atomic<bool> repaint_asked = false;
+  // The display's thread's alone, but for the end: a window whose display
+  // was lost goes with the cells, wherever they go.
+  std::unique_ptr<GridWindow> window;
+};
+
+namespace {
+
+// The window itself, on the X library alone, drawn with Xft: light grey
+// characters on black.
+class GridWindow {
  public:
-  explicit GridWindow(const ConsoleWindowRequest& request)
-      : Fl_Double_Window(Pixel(request.x), Pixel(request.y), request.columns * request.cell_width, request.rows * request.cell_height),
-        left_(Pixel(request.x)),
-        top_(Pixel(request.y)),
-        rows_(request.rows),
-        columns_(request.columns),
+  GridWindow(DisplayThread* thread, const ConsoleWindowRequest& request, ConsoleGrid::Screen* screen)
+      : thread_(thread),
+        display_(thread->display()),
         cell_width_(request.cell_width),
         cell_height_(request.cell_height),
-        font_(ChooseCellFont(request.font_name, request.cell_width, request.cell_height)),
-        cells_(static_cast<std::size_t>(rows_ * columns_), " ") {
-    copy_label(request.title.c_str());
-    end();
-    // The console belongs to the program: neither Esc nor the window
-    // manager's close button ends it.
-    callback([](Fl_Widget*, void*) {});
+        width_(request.columns * request.cell_width),
+        height_(request.rows * request.cell_height),
+        screen_(screen) {
+    const int number = DefaultScreen(display_);
+    AskForNameAtoms(display_);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display_, number);
+    attributes.event_mask = ExposureMask;
+    // Placed as asked, partly off the screen too.
+    window_ = XCreateWindow(display_, RootWindow(display_, number), Pixel(request.x), Pixel(request.y),
+                            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, CopyFromParent,
+                            InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize | PMinSize | PMaxSize;
+    hints.x = Pixel(request.x);
+    hints.y = Pixel(request.y);
+    hints.width = hints.min_width = hints.max_width = width_;
+    hints.height = hints.min_height = hints.max_height = height_;
+    XSetWMNormalHints(display_, window_, &hints);
+    // The console belongs to the program: the window manager's close button
+    // asks, and nothing answers.
+    Atom close = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display_, window_, &close, 1);
+    NameWindow(display_, window_, request.title, thread->window_class());
+    font_ = OpenCellFont(display_, number, request.font_name, cell_width_, cell_height_);
+    draw_ = XftDrawCreate(display_, window_, DefaultVisual(display_, number), DefaultColormap(display_, number));
+    const XRenderColor grey{0xC0C0, 0xC0C0, 0xC0C0, 0xFFFF};
+    const XRenderColor black{0, 0, 0, 0xFFFF};
+    XftColorAllocValue(display_, DefaultVisual(display_, number), DefaultColormap(display_, number), &grey, &ink_);
+    XftColorAllocValue(display_, DefaultVisual(display_, number), DefaultColormap(display_, number), &black, &paper_);
+    thread_->Watch(window_, [this](const XEvent& event) {
+      if (event.type == Expose && event.xexpose.count == 0) Draw();
+    });
+    XMapWindow(display_, window_);
   }
 
-  void Write(std::string_view text) {
-    while (!text.empty()) {
-      const char c = text.front();
-      std::size_t length = 1;
-      switch (c) {
-        case '\n':
-          NewLine();
-          break;
-        case '\r':
-          column_ = 0;
-          break;
-        case '\t':
-          do Put(" ");
-          while (column_ % kTabWidth != 0);
-          break;
-        case '\b':
-          if (column_ > 0) --column_;
-          break;
-        default:
-          length = SequenceLength(static_cast<unsigned char>(c));
-          if (length == 1 && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) break;  // other controls show nothing
-          if (length == 0 || length > text.size() || !AllContinuations(text.substr(1, length - 1))) {
-            Put("?");
-            length = 1;
-          } else {
-            Put(text.substr(0, length));
-          }
-      }
-      text.remove_prefix(length);
+  ~GridWindow() {
+    // After a broken connection the X library waits forever on any call:
+    // what the window holds is left to the end of the process.
+    if (DisplayLost()) return;
+    thread_->Forget(window_);
+    XftDrawDestroy(draw_);
+    if (font_ != nullptr) XftFontClose(display_, font_);
+    XDestroyWindow(display_, window_);
+  }
+  GridWindow(const GridWindow&) = delete;
+  GridWindow& operator=(const GridWindow&) = delete;
+
+  // Drawn from a copy: the program's thread never waits on a draw that
+  // waits on the display.
+  void Draw() {
+    std::vector<std::string> cells;
+    int rows = 0;
+    int columns = 0;
+    {
+      const std::lock_guard lock(screen_->mutex);
+      cells = screen_->cells.cells();
+      rows = screen_->cells.rows();
+      columns = screen_->cells.columns();
     }
-    redraw();
-  }
-
-  // Waits, a bounded time, until the window has been drawn once.
-  void ShowDrawn() {
-    show();
-    // The toolkit pulls a window that lies partly off the screen back onto
-    // it; the position goes to the window system as it was asked for.
-    XMoveWindow(fl_display, fl_xid(this), left_, top_);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!drawn_ && !DisplayLost() && std::chrono::steady_clock::now() < deadline) Fl::wait(0.05);
-  }
-
- protected:
-  void draw() override {
-    fl_color(FL_BLACK);
-    fl_rectf(0, 0, w(), h());
-    fl_color(FL_GRAY);
-    fl_font(font_.face, font_.size);
-    const int baseline = (cell_height_ - fl_height()) / 2 + fl_height() - fl_descent();
-    for (int row = 0; row < rows_; ++row) {
-      fl_push_clip(0, row * cell_height_, w(), cell_height_);
-      for (int column = 0; column < columns_; ++column) {
-        const std::string& cell = cells_[Index(row, column)];
-        if (cell != " ") fl_draw(cell.data(), static_cast<int>(cell.size()), column * cell_width_, row * cell_height_ + baseline);
+    XftDrawRect(draw_, &paper_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+    if (font_ == nullptr) return;
+    const int baseline = (cell_height_ - (font_->ascent + font_->descent)) / 2 + font_->ascent;
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const std::string& cell = cells[static_cast<std::size_t>(row * columns + column)];
+        if (cell == " ") continue;
+        XftDrawStringUtf8(draw_, &ink_, font_, column * cell_width_, row * cell_height_ + baseline,
+                          reinterpret_cast<const FcChar8*>(cell.data()), static_cast<int>(cell.size()));
       }
-      fl_pop_clip();
     }
-    drawn_ = true;
   }
 
  private:
-  static bool AllContinuations(std::string_view bytes) {
-    for (char byte : bytes) {
-      if (!IsContinuation(byte)) return false;
-    }
-    return true;
-  }
-  std::size_t Index(int row, int column) const { return static_cast<std::size_t>(row * columns_ + column); }
-
-  void Put(std::string_view character) {
-    cells_[Index(row_, column_)] = std::string(character);
-    if (++column_ == columns_) NewLine();
-  }
-
-  void NewLine() {
-    column_ = 0;
-    if (++row_ < rows_) return;
-    row_ = rows_ - 1;
-    cells_.erase(cells_.begin(), cells_.begin() + columns_);
-    cells_.resize(static_cast<std::size_t>(rows_ * columns_), " ");
-  }
-
-  const int left_;
-  const int top_;
-  const int rows_;
-  const int columns_;
+  DisplayThread* thread_;
+  Display* display_;
   const int cell_width_;
   const int cell_height_;
-  const CellFont font_;
-  std::vector<std::string> cells_;
-  int row_ = 0;
-  int column_ = 0;
-  bool drawn_ = false;
+  const int width_;
+  const int height_;
+  ConsoleGrid::Screen* const screen_;  // which owns the window
+  Window window_ = 0;
+  XftFont* font_ = nullptr;
+  XftDraw* draw_ = nullptr;
+  XftColor ink_{};
+  XftColor paper_{};
 };
 
-ConsoleGrid::ConsoleGrid(const ConsoleWindowRequest& request) : window_(std::make_unique<GridWindow>(request)) {
-  window_->ShowDrawn();
+}  // namespace
+
+ConsoleGrid::ConsoleGrid(std::shared_ptr<DisplayThread> display, const ConsoleWindowRequest& request)
+    : display_(std::move(display)), screen_(std::make_shared<Screen>(request)) {
+  display_->Post([thread = display_.get(), screen = screen_, request] {
+    screen->window = std::make_unique<GridWindow>(thread, request, screen.get());
+  });
 }
 
-ConsoleGrid::~ConsoleGrid() = default;
+ConsoleGrid::~ConsoleGrid() {
+  display_->Post([screen = screen_] { screen->window.reset(); });
+}
 
 void ConsoleGrid::Write(std::string_view text) {
-  window_->Write(text);
-  if (!DisplayLost()) Fl::check();
+  {
+    const std::lock_guard lock(screen_->mutex);
+    screen_->cells.Write(text);
+  }
+  // One repaint asked at a time: what is written while it waits is drawn with it.
+  if (screen_->repaint_asked.exchange(true)) return;
+  display_->Post([screen = screen_] {
+    screen->repaint_asked = false;
+    if (screen->window) screen->window->Draw();
+  });
 }
 
 }  // namespace corvane::graphical

@@ -1,11 +1,9 @@
 // The graphical console window: a grid of character cells that shows what
-// the program writes to the console.
+// the program writes to the console (cell_grid.h says how text lands).
 //
-// Text is written at the cursor; "\n" ends the line, "\r" goes back to its
-// start, a line that reaches the last column goes on in the next row, and
-// the grid scrolls up by a row when the cursor leaves the last one. The
-// program has no event loop of its own: each write draws the grid before
-// it returns.
+// The program's thread only changes the cells and asks for a repaint; the
+// display's thread draws them, and repaints the window whenever it is
+// uncovered, however long the program goes on without writing.
 #ifndef CORVANE_GRAPHICAL_CONSOLE_GRID_H_
 #define CORVANE_GRAPHICAL_CONSOLE_GRID_H_
 
@@ -13,20 +11,24 @@
 #include <string_view>
 
 #include "corvane/window_system.h"
+#include "display_thread.h"
 
 namespace corvane::graphical {
 
-class GridWindow;
-
 class ConsoleGrid final : public ConsoleWindow {
  public:
-  // Shows the window at the request's position, rounded down to whole pixels.
-  explicit ConsoleGrid(const ConsoleWindowRequest& request);
+  // Shows the window at the request's position, rounded down to whole
+  // pixels, soon: the program goes on meanwhile. The display stays open
+  // while the window is there, even once the window system is gone.
+  ConsoleGrid(std::shared_ptr<DisplayThread> display, const ConsoleWindowRequest& request);
   ~ConsoleGrid() override;
   void Write(std::string_view text) override;
 
+  struct Screen;
+
  private:
-  std::unique_ptr<GridWindow> window_;
+  std::shared_ptr<DisplayThread> display_;
+  std::shared_ptr<Screen> screen_;
 };
 
 }  // namespace corvane::graphical

@@ -1,4 +1,5 @@
 // The plug-in's entry point: the window system on an X display.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -6,11 +7,14 @@
 #include "console_grid.h"
 #include "corvane/export.h"
 #include "corvane/window_system.h"
-#include "display.h"
+#include "display_thread.h"
 #include "message_box.h"
 
 namespace corvane::graphical {
 namespace {
+
+// How long the display has to answer before the run goes on without it.
+constexpr auto kDisplayPatience = std::chrono::seconds(5);
 
 // Larger grids than this are not a console the program asked for.
 constexpr int kMaxCells = 1000;
@@ -24,16 +28,24 @@ bool Plausible(const ConsoleWindowRequest& request) {
 
 class DesktopWindowSystem final : public WindowSystem {
  public:
-  void CurrentSize(int* width, int* height) override { DesktopSize(width, height); }
+  explicit DesktopWindowSystem(std::shared_ptr<DisplayThread> display) : display_(std::move(display)) {}
+
+  void CurrentSize(int* width, int* height) override {
+    *width = display_->facts().width;
+    *height = display_->facts().height;
+  }
 
   std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowRequest& request) override {
-    if (DisplayLost() || !Plausible(request)) return nullptr;
-    return std::make_unique<ConsoleGrid>(request);
+    if (!Plausible(request)) return nullptr;
+    return std::make_unique<ConsoleGrid>(display_, request);
   }
 
   int MessageBox(const std::string& text, const std::string& title, int buttons, int style) override {
-    return RunMessageBox(text, title, buttons, style);
+    return RunMessageBox(display_.get(), text, title, buttons, style);
   }
+
+ private:
+  std::shared_ptr<DisplayThread> display_;
 };
 
 }  // namespace
@@ -42,7 +54,11 @@ class DesktopWindowSystem final : public WindowSystem {
 // The runtime looks this function up by the name kOpenWindowSystem.
 static_assert(std::string_view(corvane::kOpenWindowSystem) == "corvane_open_window_system");
 
-extern "C" CORVANE_EXPORT corvane::WindowSystem* corvane_open_window_system(std::string* why_not) {
-  if (!corvane::graphical::OpenDisplay(why_not)) return nullptr;
-  return new corvane::graphical::DesktopWindowSystem;
+extern "C" CORVANE_EXPORT corvane::WindowSystem* corvane_open_window_system(const std::string& window_class,
+                                                                            std::string* why_not) {
+  using corvane::graphical::DisplayThread;
+  std::unique_ptr<DisplayThread> display =
+      DisplayThread::Open(window_class, corvane::graphical::kDisplayPatience, why_not);
+  if (!display) return nullptr;
+  return new corvane::graphical::DesktopWindowSystem(std::move(display));
 }

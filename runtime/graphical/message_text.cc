@@ -10,10 +10,12 @@
 
 #include "corvane/line_break.h"
 
+#include "font_runs.h"
+
 namespace corvane::graphical {
 namespace {
 
-double Width(std::string_view text) { return fl_width(text.data(), static_cast<int>(text.size())); }
+double Width(std::string_view text) { return TextWidth(text); }
 
 // One line of the text, broken into lines no wider than max_width by the
 // runtime's rule: at the last blank that fits, or inside a word longer than
@@ -44,7 +46,7 @@ void MessageText::draw() {
   fl_color(FL_FOREGROUND_COLOR);
   int baseline = y() + fl_height() - fl_descent();
   for (const std::string& line : lines_) {
-    fl_draw(line.data(), static_cast<int>(line.size()), x(), baseline);
+    DrawText(line, x(), baseline);
     baseline += fl_height();
   }
 }

@@ -24,6 +24,7 @@ namespace {
 
 int application_type = apptype::kNoConsole;
 std::unique_ptr<console::TextConsole> text_console;
+bool text_console_lost = false;
 std::unique_ptr<WindowSystem> window_system;
 std::unique_ptr<ConsoleWindow> console_window;
 Value application_window;
@@ -187,7 +188,7 @@ void DecideApplicationType() {
   }
   if (SameIgnoringCase(wanted, "graphical")) {
     std::string why_not;
-    window_system = LoadWindowSystem(&why_not);
+    window_system = LoadWindowSystem(ProgramShortName(), &why_not);
     if (window_system) {
       application_type = apptype::kGraphicalConsole;
       return;
@@ -201,7 +202,7 @@ int ApplicationType() { return application_type; }
 void SetApplicationType(int type) { application_type = type; }
 
 console::TextConsole* ProcessConsole() {
-  if (!text_console && application_type == apptype::kTextConsole) {
+  if (!text_console && !text_console_lost && application_type == apptype::kTextConsole) {
     text_console = console::TextConsole::OpenProcessTerminal();
     if (text_console) {
       SetScreenWriter([](std::string_view text) { text_console->Write(text); });
@@ -214,12 +215,21 @@ WindowSystem* ProcessWindowSystem() { return window_system.get(); }
 
 void ForgetWindowSystem() { window_system.reset(); }
 
+void ForgetTextConsole() {
+  text_console_lost = true;
+  application_window = Value();
+  if (!text_console) return;
+  SetScreenWriter({});
+  text_console.reset();
+}
+
 void UseWindowSystem(std::unique_ptr<WindowSystem> windows) {
   window_system = std::move(windows);
   application_type = apptype::kGraphicalConsole;
 }
 
 void CloseProcessConsole() {
+  text_console_lost = false;
   application_window = Value();
   if (console_window) {
     SetScreenWriter({});

@@ -28,6 +28,10 @@ WindowSystem* ProcessWindowSystem();
 // After the display was lost: the application type stays, but there is no
 // window system any more to show a box.
 void ForgetWindowSystem();
+// After the terminal was lost: the application type stays, but there is no
+// text console any more, none is opened again, and there is no application
+// window, so that the program goes on as without a terminal.
+void ForgetTextConsole();
 // For tests: graphical mode on this window system.
 void UseWindowSystem(std::unique_ptr<WindowSystem> windows);
 // Gives the terminal back as it was, closes the graphical console window

@@ -1,10 +1,14 @@
 // Console output, its copy file and the error output stream.
 #include "console_output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "corvane/console_output.h"
 #include "corvane/error_block.h"
@@ -28,6 +32,18 @@ bool copy_whole = true;
 // The copy file closed last received everything and was flushed and closed
 // without error.
 bool closed_whole = true;
+// The CopyFileHolds alive; the open copy file belongs to the innermost
+// hold when it was opened (0: to none).
+int holds = 0;
+int copy_hold = 0;
+// Descriptors that keep the locks of closed copy files, each with the
+// hold its file belonged to and whether the file was closed whole.
+struct KeptLock {
+  int hold;
+  int fd;
+  bool whole;
+};
+std::vector<KeptLock> kept_locks;
 
 void WriteStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -79,6 +95,9 @@ std::string Items(Args items) {
 // that fills up only then still counts as a failed log. Returns 0 or the
 // errno of the step that failed.
 int CloseCopyFile(IoStep* failed_step) {
+  // Taken before anything can fail: a second descriptor of the same open
+  // keeps its lock past the close.
+  const int keeper = copy_hold > 0 ? ::fcntl(copy_fd, F_DUPFD_CLOEXEC, 0) : -1;
   int err = 0;
   // EINVAL: a file system that has nothing to sync.
   if (::fsync(copy_fd) != 0 && errno != EINVAL) {
@@ -92,7 +111,29 @@ int CloseCopyFile(IoStep* failed_step) {
   }
   copy_fd = -1;
   closed_whole = copy_whole && err == 0;
+  if (keeper >= 0) kept_locks.push_back({copy_hold, keeper, closed_whole});
   return err;
+}
+
+// A file closed while a hold lasts, named again to be appended to (as when
+// the copy file of an enclosing writer is put back), is taken up again
+// through the descriptor that keeps its lock: a new open would meet that
+// lock as another's. True when `name` is such a file.
+bool ResumeKeptFile(const std::string& name) {
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) != 0) return false;
+  for (auto kept = kept_locks.rbegin(); kept != kept_locks.rend(); ++kept) {
+    struct stat st {};
+    if (::fstat(kept->fd, &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino) continue;
+    const int flags = ::fcntl(kept->fd, F_GETFL);
+    if (flags < 0 || ::fcntl(kept->fd, F_SETFL, flags | O_APPEND) != 0) return false;
+    copy_fd = kept->fd;
+    copy_hold = kept->hold;
+    copy_whole = kept->whole;
+    kept_locks.erase(std::next(kept).base());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -106,14 +147,16 @@ bool SwitchCopyFile(const std::string& name, bool append) {
     }
   }
   if (name.empty()) return true;
+  if (append && ResumeKeptFile(name)) return true;
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
     copy_fd = OpenOutputFile(name, append, NarrowestTableMode());
     if (copy_fd >= 0) {
       copy_whole = true;
+      copy_hold = holds;
       return nullptr;
     }
     const int err = errno;
-    const int platform_code = PlatformCode(err, IoStep::kOpen);
+    const int platform_code = err == EAGAIN ? oscode::kSharingViolation : PlatformCode(err, IoStep::kOpen);
     auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET", DescriptionWithCause("Create error", platform_code, err));
     error->osCode = platform_code;
     error->fileName = name;
@@ -156,5 +199,18 @@ Value OUTERR(const Value& text) {
 }
 
 Value COPYFILEWRITTEN() { return copy_fd < 0 && closed_whole; }
+
+CopyFileHold::CopyFileHold() : depth_(++holds) {}
+
+CopyFileHold::~CopyFileHold() {
+  // Inner holds have ended already: what is kept at this depth or deeper is this hold's.
+  std::erase_if(kept_locks, [this](const KeptLock& kept) {
+    if (kept.hold < depth_) return false;
+    ::close(kept.fd);
+    return true;
+  });
+  if (copy_hold >= depth_) copy_hold = depth_ - 1;
+  --holds;
+}
 
 }  // namespace corvane

@@ -11,7 +11,9 @@
 namespace corvane {
 
 // Closes the copy file and, for a non-empty name, opens that one, created
-// or appended to when append is true (the checks of output_file.h apply). A
+// or appended to when append is true (the checks of output_file.h apply;
+// a file closed while a CopyFileHold lasts is appended to through the
+// descriptor that keeps its lock). A
 // name without a directory is made in the current directory. The copy file
 // is flushed to the disk before it is closed; when that or the close fails,
 // a close error is raised (the file is closed all the same). When the new

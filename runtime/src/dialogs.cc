@@ -5,7 +5,6 @@
 
 #include "application.h"
 #include "corvane/dialogs.h"
-#include "corvane/error_codes.h"
 #include "dialogs.h"
 #include "printable_text.h"
 #include "process_state.h"
@@ -36,10 +35,14 @@ void WriteToStandardError(const std::string& text, const std::string& choices) {
   std::fflush(stderr);
 }
 
-Value TerminalLost() {
-  auto error = NewError(gen::kRead, 1, "TERM", "ALERT", "The terminal can no longer be read");
-  error->canDefault = true;
-  RaiseForValue(error);
+// The terminal can no longer be read or written: it is dropped as a lost
+// display is, and the alert's text goes to standard error. No one can
+// choose, so the answer is 0; the application window is gone, which tells
+// a caller that asks again and again to stop.
+Value TerminalLost(const std::string& text) {
+  ForgetTextConsole();
+  std::fprintf(stderr, "%s: the terminal can no longer be read or written\n", ProgramShortName().c_str());
+  WriteToStandardError(text, "");
   return 0;
 }
 
@@ -48,21 +51,26 @@ Value TerminalLost() {
 constexpr int kNoAnswer = 0;
 
 // The message box's lines: a carriage return, with or without a line feed
-// after it, ends a line.
-std::string MessageLines(std::string text) {
+// after it, ends a line. Nothing else in the text is the box's layout:
+// every control character left in a line came from outside, and is shown
+// escaped, as the alert shows it.
+std::string MessageLines(std::string_view text) {
   std::string lines;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lines += text[i] == '\r' ? '\n' : text[i];
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\r', start);
+    lines += PrintableText(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    lines += '\n';
+    start = end + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
   }
-  return lines;
 }
 
 // Shows the box through the window system when there is one; once the
 // display is lost, this box's text and every later one go to standard error.
 int ShowMessageBox(const DialogRequest& request) {
   if (WindowSystem* windows = ProcessWindowSystem()) {
-    const std::string title = request.title.empty() ? ProgramShortName() : request.title;
+    const std::string title = PrintableText(request.title.empty() ? ProgramShortName() : request.title);
     const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
     if (answer != kNoAnswer) return answer;
     StopIfSignalled(request.text);
@@ -89,10 +97,10 @@ Value ALERT(const Value& text, const Value& labels) {
   if (request.labels.empty()) request.labels.push_back("Ok");
   if (Answerer()) return Answerer()(request);
   if (console::TextConsole* console = ProcessConsole()) {
-    if (console->terminal_lost()) return TerminalLost();
+    if (console->terminal_lost()) return TerminalLost(request.text);
     const int choice = console->Alert(request.text, request.labels);
     StopIfSignalled(request.text);
-    if (console->terminal_lost()) return TerminalLost();
+    if (console->terminal_lost()) return TerminalLost(request.text);
     return choice;
   }
   std::string choices;

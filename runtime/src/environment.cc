@@ -1,10 +1,13 @@
 // The program's name, the clock, the version, the operating system and
-// its error texts.
+// its error texts, the current directory.
 #include "environment.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "corvane/environment.h"
 #include "corvane/startup.h"
@@ -70,6 +73,17 @@ Value OS() {
 Value DOSERRORMESSAGE(const Value& code) {
   if (!code.is_number()) return RaiseArgument("DOSERRORMESSAGE", Value::NewArray({code}));
   return Value(PlatformText(static_cast<int>(code.number())));
+}
+
+Value FULLPATH(const Value& name) {
+  if (!name.is_string()) return RaiseArgument("FULLPATH", Value::NewArray({name}));
+  const std::string& text = name.string();
+  if (!text.empty() && text.front() == '/') return name;
+  const std::unique_ptr<char, decltype(&std::free)> directory(::getcwd(nullptr, 0), &std::free);
+  if (!directory) return name;
+  std::string path = directory.get();
+  if (path.back() != '/') path += '/';
+  return path + text;
 }
 
 }  // namespace corvane

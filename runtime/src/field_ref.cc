@@ -1,10 +1,13 @@
 // alias->field: areas and fields resolved once per opened table.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "corvane/error_codes.h"
 #include "corvane/field_ref.h"
 #include "corvane/work_area.h"
+#include "dbf/format.h"
+#include "dbf/numeric_field.h"
 #include "raise.h"
 #include "stop_signals.h"
 #include "table_errors.h"
@@ -28,24 +31,73 @@ Value LogicalFromField(std::string_view raw) {
 }
 
 // Raised by a failed assignment to `field`; nothing is retried.
-void RaisePutFailure(const dbf::Status& status, const WorkArea& area, const std::string& field,
-                     const Value& value) {
+[[gnu::noinline, gnu::cold]] void RaisePutFailure(const dbf::Status& status, const WorkArea& area,
+                                                  const std::string& field, const Value& value) {
   auto error = TableError(status, area.engine, field, area.file_name);
   error->args = Value::NewArray({value});
   error->canRetry = false;
   RaiseForValue(error);
 }
 
+[[gnu::noinline, gnu::cold]] void RaiseNoRecord(const WorkArea& area, const std::string& field,
+                                                const Value& value) {
+  RaisePutFailure({dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"}, area,
+                  field, value);
+}
+
+[[gnu::noinline, gnu::cold]] void RaiseNotNumber(const WorkArea& area, const std::string& field,
+                                                 const Value& value) {
+  RaisePutFailure({dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field},
+                  area, field, value);
+}
+
+[[gnu::noinline, gnu::cold]] Value RaiseGetFailure(const dbf::Status& status, WorkArea& area,
+                                                   const std::string& field) {
+  area.engine_sees_every_write = true;
+  auto error = TableError(status, area.engine, field, area.file_name);
+  error->canSubstitute = true;
+  return RaiseForValue(error);
+}
+
+[[gnu::noinline, gnu::cold]] void RaiseUnknownField(const WorkArea& area, const std::string& alias,
+                                                    const std::string& field) {
+  auto error = NewError(gen::kUnknownField, sub::kUnknownField, area.engine, field, "Field does not exist");
+  error->fileName = area.file_name;
+  error->args = Value::NewArray({Value(alias), Value(field)});
+  error->canDefault = true;
+  error->canSubstitute = true;
+  error->cargo = "The table " + area.file_name + " has no field " + field;
+  RaiseForValue(error);
+}
+
+uint64_t Word(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The same n bytes (n <= 24), compared in words: fields are short, and a
+// call to memcmp would cost more than the compare.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  constexpr std::size_t kWord = sizeof(uint64_t);
+  if (n < kWord) return std::memcmp(a, b, n) == 0;
+  // The first, the middle and the last word, overlapping where n is short.
+  const std::size_t middle = n > 2 * kWord ? kWord : 0;
+  return ((Word(a) ^ Word(b)) | (Word(a + middle) ^ Word(b + middle)) |
+          (Word(a + n - kWord) ^ Word(b + n - kWord))) == 0;
+}
+
 }  // namespace
 
 WorkArea* AreaRef::Resolve() const {
-  if (generation_ != AreaGeneration() || !area_) {
+  if (generation_ != AreaGeneration()) {
     area_ = FindArea(alias_);
-    generation_ = AreaGeneration();
     if (!area_) {
       generation_ = 0;
       return RaiseUnknownAlias(alias_);
     }
+    number_ = area_->number;
+    generation_ = AreaGeneration();
   }
   return area_;
 }
@@ -55,70 +107,87 @@ int AreaRef::ResolveNumber() const {
   return area ? area->number : 0;
 }
 
-int FieldRef::Resolve(WorkArea** area) const {
-  // A failed look-up leaves generation 0, which AreaGeneration() never is.
-  const uint64_t now = AreaGeneration();
-  if (generation_ == now && area_.generation_ == now) {
-    *area = area_.area_;
-    return index_;
+bool FieldRef::LookUp() const {
+  WorkArea* area = area_.Resolve();
+  if (!area) return false;
+  const dbf::Table& table = *area->table;
+  index_ = table.FindField(field_);
+  if (index_ < 0) {
+    generation_ = 0;
+    RaiseUnknownField(*area, area_.alias(), field_);
+    return false;
   }
-  *area = area_.Resolve();
-  if (!*area) return -1;
-  if (generation_ != AreaGeneration() || index_ < 0) {
-    index_ = (*area)->table->FindField(field_);
-    generation_ = AreaGeneration();
-    if (index_ < 0) {
-      generation_ = 0;
-      auto error = NewError(gen::kUnknownField, sub::kUnknownField, (*area)->engine, field_, "Field does not exist");
-      error->fileName = (*area)->file_name;
-      error->args = Value::NewArray({Value(area_.alias()), Value(field_)});
-      error->canDefault = true;
-      error->canSubstitute = true;
-      error->cargo = "The table " + (*area)->file_name + " has no field " + field_;
-      RaiseForValue(error);
-    }
+  const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index_)];
+  type_ = info.type;
+  // The engine writes a zero as this text; where it cannot, there is none.
+  static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
+  zero_width_ = 0;
+  if (dbf::format::IsNumericType(info.type) && info.length <= sizeof zero_ &&
+      dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
+    zero_width_ = static_cast<uint8_t>(info.length);
   }
-  return index_;
+  generation_ = AreaGeneration();
+  return true;
 }
 
+// True when an assignment of zero would change nothing the engine could
+// tell: the field holds the text of zero, and the table is one the engine
+// would accept the write for. Past the last record a field shows blanks,
+// which are never that text. Inline, as everything the accesses below call
+// on their common path: the class is exported, and only an inline member
+// is inlined within the library.
+inline bool FieldRef::HoldsZero(const WorkArea& area) const {
+  if (zero_width_ == 0 || area.engine_sees_every_write) return false;
+  return SameBytes(area.table->RawField(index_).data(), zero_, zero_width_);
+}
+
+// Both accesses look up again only when a table was opened or closed: a
+// failed look-up leaves generation 0, which no generation is, and a field
+// found in this generation was found in an area of it.
 Value FieldRef::Get() const {
-  WorkArea* area = nullptr;
-  const int index = Resolve(&area);
-  if (index < 0) return {};
-  dbf::Table& table = *area->table;
-  const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index)];
-  if (info.type == 'N' || info.type == 'F') {
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return {};
+  WorkArea& area = *area_.area_;
+  dbf::Table& table = *area.table;
+  if (dbf::format::IsNumericType(type_)) {
     double number = 0;
-    const dbf::Status status = table.GetNumber(index, &number);
-    if (status.ok()) return number;
-    auto error = TableError(status, area->engine, field_, area->file_name);
-    error->canSubstitute = true;
-    return RaiseForValue(error);
+    const dbf::Status status = table.GetNumber(index_, &number);
+    if (status.ok()) [[likely]] return number;
+    return RaiseGetFailure(status, area, field_);
   }
-  const std::string_view raw = table.RawField(index);
-  if (info.type == 'D') return DateFromField(raw);
-  if (info.type == 'L') return LogicalFromField(raw);
+  const std::string_view raw = table.RawField(index_);
+  if (type_ == 'D') return DateFromField(raw);
+  if (type_ == 'L') return LogicalFromField(raw);
   return Value(raw);
 }
 
 void FieldRef::Put(const Value& value) const {
-  WorkArea* area = nullptr;
-  const int index = Resolve(&area);
-  if (index < 0) return;
-  dbf::Table& table = *area->table;
-  if (table.recno() > table.record_count()) {
-    return RaisePutFailure(
-        {dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"}, *area,
-        field_, value);
+  if (value.is_number()) [[likely]] return Put(value.number());
+  if (generation_ != AreaGeneration() && !LookUp()) return;
+  WorkArea& area = *area_.area_;
+  if (area.table->recno() > area.table->record_count()) return RaiseNoRecord(area, field_, value);
+  RaiseNotNumber(area, field_, value);
+}
+
+void FieldRef::Put(double number) const {
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
+  WorkArea& area = *area_.area_;
+  if (number == 0 && HoldsZero(area)) [[likely]] {
+    StopIfSignalled();
+    return;  // what the engine would do with the same text
   }
-  if (!value.is_number()) {
-    return RaisePutFailure(
-        {dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field_},
-        *area, field_, value);
-  }
+  PutToEngine(area, number);
+}
+
+// Out of line, so that the assignment that changes nothing needs no frame.
+[[gnu::noinline]] void FieldRef::PutToEngine(WorkArea& area, double number) const {
+  dbf::Table& table = *area.table;
+  if (table.recno() > table.record_count()) [[unlikely]] return RaiseNoRecord(area, field_, number);
   StopIfSignalled();
-  const dbf::Status status = table.PutNumber(index, value.number());
-  if (!status.ok()) RaisePutFailure(status, *area, field_, value);
+  const dbf::Status status = table.PutNumber(index_, number);
+  if (!status.ok()) [[unlikely]] {
+    area.engine_sees_every_write = true;
+    RaisePutFailure(status, area, field_, number);
+  }
 }
 
 }  // namespace corvane

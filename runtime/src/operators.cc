@@ -17,7 +17,7 @@ Value Mismatch(std::string_view symbol, const Value& left, const Value& right) {
 }
 
 // -1, 0 or 1 for two values of one comparable kind; false when the kinds differ.
-bool Compare(const Value& left, const Value& right, bool exact, int* order) {
+bool OrderOf(const Value& left, const Value& right, bool exact, int* order) {
   if (left.type() != right.type()) return false;
   switch (left.type()) {
     case Value::Type::kNumber:
@@ -45,13 +45,6 @@ bool Compare(const Value& left, const Value& right, bool exact, int* order) {
   }
 }
 
-template <class Test>
-Value Relation(std::string_view symbol, const Value& left, const Value& right, bool exact, Test test) {
-  int order = 0;
-  if (!Compare(left, right, exact, &order)) return Mismatch(symbol, left, right);
-  return test(order);
-}
-
 Value Arithmetic(std::string_view symbol, const Value& left, const Value& right, double result) {
   if (!std::isfinite(result)) {
     auto error = NewError(gen::kNumericOverflow, 1, "BASE", symbol, "Numeric overflow");
@@ -73,13 +66,32 @@ bool BothNumbers(const Value& left, const Value& right) { return left.is_number(
 
 }  // namespace
 
-Value Less(const Value& l, const Value& r) { return Relation("<", l, r, false, [](int o) { return o < 0; }); }
-Value LessEqual(const Value& l, const Value& r) { return Relation("<=", l, r, false, [](int o) { return o <= 0; }); }
-Value Greater(const Value& l, const Value& r) { return Relation(">", l, r, false, [](int o) { return o > 0; }); }
-Value GreaterEqual(const Value& l, const Value& r) { return Relation(">=", l, r, false, [](int o) { return o >= 0; }); }
-Value Equal(const Value& l, const Value& r) { return Relation("=", l, r, false, [](int o) { return o == 0; }); }
-Value ExactlyEqual(const Value& l, const Value& r) { return Relation("==", l, r, true, [](int o) { return o == 0; }); }
-Value NotEqual(const Value& l, const Value& r) { return Relation("<>", l, r, false, [](int o) { return o != 0; }); }
+namespace detail {
+
+Value CompareValues(Relation relation, const Value& left, const Value& right) {
+  static constexpr std::string_view kSymbols[] = {"<", "<=", ">", ">=", "=", "==", "<>"};
+  const bool exact = relation == Relation::kExactlyEqual;
+  int order = 0;
+  if (!OrderOf(left, right, exact, &order)) {
+    return Mismatch(kSymbols[static_cast<std::size_t>(relation)], left, right);
+  }
+  return Satisfies(relation, order);
+}
+
+bool ConditionOfOther(const Value& value) {
+  Value test = value;
+  while (!test.is_logical()) {
+    auto error = NewError(gen::kTypeMismatch, 2, "BASE", "IF", "Condition is not a logical value");
+    error->args = Value::NewArray({test});
+    error->canSubstitute = true;
+    error->canDefault = true;
+    test = RaiseForValue(error);
+    if (test.is_nil()) return false;
+  }
+  return test.logical();
+}
+
+}  // namespace detail
 
 Value Add(const Value& left, const Value& right) {
   if (BothNumbers(left, right)) return Arithmetic("+", left, right, left.number() + right.number());
@@ -144,19 +156,6 @@ void PutElement(const Value& array, const Value& index, const Value& value) {
     return;
   }
   array.array()[static_cast<std::size_t>(i) - 1] = value;
-}
-
-bool Condition(const Value& value) {
-  Value test = value;
-  while (!test.is_logical()) {
-    auto error = NewError(gen::kTypeMismatch, 2, "BASE", "IF", "Condition is not a logical value");
-    error->args = Value::NewArray({test});
-    error->canSubstitute = true;
-    error->canDefault = true;
-    test = RaiseForValue(error);
-    if (test.is_nil()) return false;
-  }
-  return test.logical();
 }
 
 }  // namespace corvane

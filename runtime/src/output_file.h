@@ -4,15 +4,23 @@
 // Such a directory may be writable by others, and a name there may have been
 // made to point elsewhere. So a name is only ever opened as a file of its
 // own: never through a symbolic link (in its last component), never a FIFO,
-// device, socket or directory, never a file with a second hard link, and
-// the open never waits (O_NONBLOCK: a FIFO without a reader fails at once).
-// Nothing is changed before those checks pass on the open descriptor; only
-// then is the file emptied, unless it is appended to.
+// device, socket or directory, never a file with a second hard link, never
+// a file that belongs to another user (only the running user's and root's
+// are taken: root may write into anyone's file, which then stays theirs),
+// and the open never waits (O_NONBLOCK: a FIFO without a reader fails at
+// once). Nothing is changed before those checks pass on the open
+// descriptor.
+//
+// Then the file is locked for writing (an open-file-description lock, which
+// lasts while any descriptor of this open lasts), so that two writers never
+// mix their bytes in one file: a file that another open holds is not taken.
+// A file system without such locks is written unlocked. Only then is the
+// file emptied, unless it is appended to.
 //
 // The file can hold table data, so its permission bits are never wider than
 // `mode_limit` (the tables' own, say) nor than 0644: a new file is created
 // with those bits less the umask, an existing one wider than that is
-// narrowed (a file that cannot be narrowed, someone else's, is refused).
+// narrowed (a file that cannot be narrowed is refused).
 #ifndef CORVANE_RUNTIME_OUTPUT_FILE_H_
 #define CORVANE_RUNTIME_OUTPUT_FILE_H_
 
@@ -26,8 +34,9 @@ inline constexpr mode_t kOutputFileMode = 0644;
 
 // The open descriptor (write-only, close-on-exec), or -1 with errno set:
 // ELOOP for a symbolic link, ENXIO for a FIFO without a reader, EISDIR for
-// a directory, EACCES for anything else that is not a regular file with
-// one link, or the errno of the call that failed.
+// a directory, EAGAIN for a file that another open holds locked, EACCES
+// for anything else that is not a regular file of our own with one link,
+// or the errno of the call that failed.
 int OpenOutputFile(const std::string& name, bool append, mode_t mode_limit);
 
 }  // namespace corvane

@@ -11,8 +11,6 @@ void InitHook() {}
 
 }  // namespace
 
-int corvane_needs_version_1_82_0() { return 1; }
-
 corvane::InitHook corvane_init_hook() { return &InitHook; }
 
 int corvane_start(const corvane::StartRecord* record) {

@@ -18,13 +18,14 @@
 #include "work_area.h"
 
 namespace corvane {
+
+std::atomic<int> noted_stop_signal{0};
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr std::size_t kStopCount = std::size(kStopSignals);
 
-// The first stop signal that came; 0 for none.
-volatile sig_atomic_t noted_signal = 0;
 // The self-pipe: made once, kept for the process's life, non-blocking at
 // both ends. Its read end is readable from the first signal on.
 int stop_pipe[2] = {-1, -1};
@@ -33,7 +34,8 @@ bool caught[kStopCount];
 
 void OnStopSignal(int signal_number) {
   const int saved_errno = errno;
-  if (noted_signal == 0) noted_signal = signal_number;
+  int none = 0;
+  noted_stop_signal.compare_exchange_strong(none, signal_number, std::memory_order_relaxed);
   const char byte = 1;
   // A full pipe is readable already; nothing is lost by a failed write.
   [[maybe_unused]] const ssize_t written = write(stop_pipe[1], &byte, 1);
@@ -89,7 +91,7 @@ std::string RollBackTables() {
 void CatchStopSignals() {
   if (stop_pipe[0] < 0 && pipe2(stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   DrainPipe();
-  noted_signal = 0;
+  noted_stop_signal.store(0, std::memory_order_relaxed);
   for (std::size_t i = 0; i < kStopCount; ++i) {
     struct sigaction current;
     sigaction(kStopSignals[i], nullptr, &current);
@@ -122,9 +124,8 @@ int StopSignalDescriptor() {
   return -1;
 }
 
-void StopIfSignalled(std::string_view on_screen) {
-  const int signal_number = noted_signal;
-  if (signal_number == 0) return;
+void StopBySignal(std::string_view on_screen) {
+  const int signal_number = noted_stop_signal.load(std::memory_order_relaxed);
   const std::string fate = RollBackTables();
   // The terminal first, so that the line lands on the screen the user keeps.
   CloseProcessConsole();

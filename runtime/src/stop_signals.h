@@ -12,19 +12,30 @@
 #ifndef CORVANE_RUNTIME_STOP_SIGNALS_H_
 #define CORVANE_RUNTIME_STOP_SIGNALS_H_
 
+#include <atomic>
 #include <string_view>
 
 #include "corvane/stop_signals.h"
 
 namespace corvane {
 
+// The first stop signal that came; 0 for none. Set by the handler alone.
+extern std::atomic<int> noted_stop_signal;
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
+
 // From the start of a run to its end.
 void CatchStopSignals();
 void ReleaseStopSignals();
 
+// Ends the process as above for the signal that came.
+[[noreturn]] void StopBySignal(std::string_view on_screen);
+
 // Returns when no stop signal came; otherwise ends the process as above.
 // `on_screen` is the error message the user was being shown, "" for none.
-void StopIfSignalled(std::string_view on_screen = {});
+// Inline: every table operation and field assignment checks.
+inline void StopIfSignalled(std::string_view on_screen = {}) {
+  if (noted_stop_signal.load(std::memory_order_relaxed) != 0) [[unlikely]] StopBySignal(on_screen);
+}
 
 }  // namespace corvane
 

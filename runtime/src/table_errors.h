@@ -20,13 +20,15 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
                                         std::string_view operation, std::string_view file_name);
 
 // An open error found before the engine was asked: the file or a directory
-// of its path is missing, or its name is ambiguous.
+// of its path is missing, its name is ambiguous, or its drive names no
+// directory.
 std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
                                                std::string_view file_name, std::string_view cargo);
 
 // What the first failed write, commit, sync or close of a table in this run
 // said; "" when there was none. Such a run never ends with exit code 0,
 // whatever the error handler answered: its data may not be on the disk.
+// A failure that a retry mended is forgotten again by the work area.
 const std::string& FirstWriteFailure();
 void ForgetWriteFailures();
 

@@ -21,7 +21,7 @@ std::string RuntimeDirectory() {
 
 }  // namespace
 
-std::unique_ptr<WindowSystem> LoadWindowSystem(std::string* why_not) {
+std::unique_ptr<WindowSystem> LoadWindowSystem(const std::string& window_class, std::string* why_not) {
   const std::string directory = RuntimeDirectory();
   if (directory.empty()) {
     *why_not = "the runtime library's directory is not known";
@@ -45,7 +45,7 @@ std::unique_ptr<WindowSystem> LoadWindowSystem(std::string* why_not) {
     *why_not = std::string(kGraphicalPlugin) + " is not a graphical console plug-in";
     return nullptr;
   }
-  return std::unique_ptr<WindowSystem>(open_window_system(why_not));
+  return std::unique_ptr<WindowSystem>(open_window_system(window_class, why_not));
 }
 
 }  // namespace corvane

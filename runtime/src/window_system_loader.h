@@ -14,8 +14,9 @@ inline constexpr char kGraphicalPlugin[] = "libcorvane-graphical.so";
 // The plug-in is looked for in the runtime library's own directory only,
 // by its full path: neither the library search path nor the working
 // directory can put another one in its place. nullptr with a one-line
-// reason when there is no plug-in or no display.
-std::unique_ptr<WindowSystem> LoadWindowSystem(std::string* why_not);
+// reason when there is no plug-in or no display. The windows carry the
+// window class given.
+std::unique_ptr<WindowSystem> LoadWindowSystem(const std::string& window_class, std::string* why_not);
 
 }  // namespace corvane
 

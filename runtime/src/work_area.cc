@@ -21,15 +21,19 @@
 namespace corvane {
 namespace {
 
-std::vector<std::unique_ptr<WorkArea>>& Areas() {
+[[gnu::always_inline]] inline std::vector<std::unique_ptr<WorkArea>>& Areas() {
   static std::vector<std::unique_ptr<WorkArea>> areas;
   return areas;
 }
 
-int selected_area = 1;
-uint64_t generation = 1;
+// The area with this number, or nullptr; inline for the record moves.
+[[gnu::always_inline]] inline WorkArea* AreaAt(int number) {
+  auto& areas = Areas();
+  if (number < 1 || static_cast<std::size_t>(number) > areas.size()) return nullptr;
+  return areas[static_cast<std::size_t>(number - 1)].get();
+}
 
-WorkArea* Selected() { return AreaByNumber(selected_area); }
+[[gnu::always_inline]] inline WorkArea* Selected() { return AreaAt(SelectedArea()); }
 
 // Raised by every operation that needs a table in the selected area.
 void RaiseNoTable(std::string_view operation) {
@@ -38,33 +42,57 @@ void RaiseNoTable(std::string_view operation) {
   RaiseForValue(error);
 }
 
+// After a first failed attempt: raises it, and runs the call again while
+// the error block asks for retries. Out of line, so that the common case
+// stays small. Returns true when a retry succeeded. A write failure that a
+// retry then mended is forgotten: the engine redid the failed step, so the
+// data is on the disk after all.
+template <class Call>
+[[gnu::noinline, gnu::cold]] bool RetryFailedCall(WorkArea& area, std::string_view operation,
+                                                  dbf::Status failed, Call& call) {
+  const bool failed_before = !FirstWriteFailure().empty();
+  bool first = true;
+  const bool done = !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
+    if (!first) {
+      StopIfSignalled();
+      failed = call();
+      if (failed.ok()) return nullptr;
+    }
+    first = false;
+    area.engine_sees_every_write = true;
+    return TableError(failed, area.engine, operation, area.file_name);
+  });
+  if (done && !failed_before) ForgetWriteFailures();
+  return done;
+}
+
 // Runs an engine call until it succeeds or the error block stops retrying.
 // Returns true when the call succeeded.
 template <class Call>
-bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
-  return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
-    StopIfSignalled();
-    const dbf::Status status = call();
-    if (status.ok()) return nullptr;  // the common case builds no error record
-    return TableError(status, area.engine, operation, area.file_name);
-  });
+[[gnu::always_inline]] inline bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
+  StopIfSignalled();
+  dbf::Status status = call();
+  if (status.ok()) [[likely]] return true;  // the common case builds no error record
+  return RetryFailedCall(area, operation, std::move(status), call);
 }
 
 bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 
-// Moves forward from record n to the first visible record.
-void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
-  WithRetries(area, operation, [&] {
-    dbf::Status status = area.table->GoTo(n);
-    while (status.ok() && HidesDeleted() && area.table->recno() <= area.table->record_count() &&
-           area.table->IsDeleted()) {
-      status = area.table->GoTo(area.table->recno() + 1);
+// Moves forward from record n to the first visible record. Inline, with its
+// retries and its move: loops skip on every record.
+[[gnu::always_inline]] inline void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
+  WithRetries(area, operation, [&]() __attribute__((always_inline)) {
+    dbf::Table& table = *area.table;
+    const bool hides_deleted = HidesDeleted();
+    dbf::Status status = table.GoTo(n);
+    while (status.ok() && hides_deleted && table.recno() <= table.record_count() && table.IsDeleted()) {
+      status = table.GoTo(table.recno() + 1);
     }
     return status;
   });
 }
 
-void SettleBackward(WorkArea& area, uint32_t n) {
+[[gnu::noinline]] void SettleBackward(WorkArea& area, uint32_t n) {
   WithRetries(area, "DBSKIP", [&] {
     dbf::Status status = area.table->GoTo(n);
     while (status.ok() && HidesDeleted() && n > 1 && area.table->IsDeleted()) {
@@ -106,12 +134,12 @@ void Install(std::unique_ptr<WorkArea> area) {
   const auto index = static_cast<std::size_t>(area->number - 1);
   if (areas.size() <= index) areas.resize(index + 1);
   areas[index] = std::move(area);
-  ++generation;
+  ++detail::area_state.generation;
 }
 
 void Remove(int number) {
   Areas()[static_cast<std::size_t>(number - 1)].reset();
-  ++generation;
+  ++detail::area_state.generation;
 }
 
 Value EngineNotReady(const std::string& engine, const std::string& file_name) {
@@ -125,6 +153,10 @@ Value EngineNotReady(const std::string& engine, const std::string& file_name) {
 
 }  // namespace
 
+namespace detail {
+AreaState area_state;
+}  // namespace detail
+
 WorkArea* RaiseUnknownAlias(std::string_view alias) {
   auto error = NewError(gen::kUnknownAlias, sub::kUnknownAlias, "DBCMD", alias, "Alias does not exist");
   error->canDefault = true;
@@ -132,13 +164,7 @@ WorkArea* RaiseUnknownAlias(std::string_view alias) {
   return nullptr;
 }
 
-uint64_t AreaGeneration() { return generation; }
-
-WorkArea* AreaByNumber(int number) {
-  auto& areas = Areas();
-  if (number < 1 || static_cast<std::size_t>(number) > areas.size()) return nullptr;
-  return areas[static_cast<std::size_t>(number - 1)].get();
-}
+WorkArea* AreaByNumber(int number) { return AreaAt(number); }
 
 WorkArea* FindArea(std::string_view alias) {
   for (auto& area : Areas()) {
@@ -149,13 +175,10 @@ WorkArea* FindArea(std::string_view alias) {
   return nullptr;
 }
 
-int SelectedArea() { return selected_area; }
-void SelectArea(int number) { selected_area = number; }
-
 void DiscardAllAreas() {
   Areas().clear();
-  selected_area = 1;
-  ++generation;
+  SelectArea(1);
+  ++detail::area_state.generation;
 }
 
 std::vector<AreaRollback> RollBackAllAreas() {
@@ -205,6 +228,8 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       attempt = MissingTableError(oscode::kFileNotFound, engine_name, file_name, "The table file " + resolved.path + " does not exist");
     } else if (resolved.outcome == ResolvedPath::Outcome::kDirectoryMissing) {
       attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, "The directory of the table file " + resolved.path + " does not exist");
+    } else if (resolved.outcome == ResolvedPath::Outcome::kNoDriveDirectory) {
+      attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, resolved.path);
     } else if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
       attempt = MissingTableError(oscode::kInvalidParameter, engine_name, file_name,
                                   "Several files match " + resolved.path + " when letter case is ignored");
@@ -220,14 +245,15 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
     if (!attempt) {
       SetSessionError(0, "");
       auto area = std::make_unique<WorkArea>();
-      area->number = new_area.is_true() ? FreeAreaNumber() : selected_area;
+      area->number = new_area.is_true() ? FreeAreaNumber() : SelectedArea();
       area->alias = area_alias;
       area->engine = engine_name;
       area->file_name = file_name;
       area->table = std::move(table);
+      area->engine_sees_every_write = read_only.is_true();
       WorkArea& opened = *area;
       Install(std::move(area));
-      selected_area = opened.number;
+      SelectArea(opened.number);
       SettleForward(opened, 1, "DBUSEAREA");
     }
     return attempt;
@@ -243,18 +269,24 @@ Value DBGOTOP() {
   return {};
 }
 
-Value DBSKIP(const Value& count) {
+namespace {
+
+Value Skip(long steps) {
   WorkArea* area = Selected();
   if (!area) return RaiseNoTable("DBSKIP"), Value();
-  const long steps = count.is_number() ? static_cast<long>(count.number()) : 1;
-  for (long i = 0; i < steps && area->table->recno() <= area->table->record_count(); ++i) {
-    SettleForward(*area, area->table->recno() + 1, "DBSKIP");
+  const dbf::Table& table = *area->table;
+  for (long i = 0; i < steps && table.recno() <= table.record_count(); ++i) {
+    SettleForward(*area, table.recno() + 1, "DBSKIP");
   }
-  for (long i = 0; i > steps && area->table->recno() > 1; --i) {
-    SettleBackward(*area, area->table->recno() - 1);
-  }
+  for (long i = 0; i > steps && table.recno() > 1; --i) SettleBackward(*area, table.recno() - 1);
   return {};
 }
+
+}  // namespace
+
+Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
+
+Value DBSKIP() { return Skip(1); }
 
 Value EOF_() {
   WorkArea* area = Selected();
@@ -313,9 +345,5 @@ Value InArea(const Value& designator, const std::function<Value()>& body) {
   AreaSelection selection(number);
   return body();
 }
-
-AreaSelection::AreaSelection(int number) : before_(SelectedArea()) { SelectArea(number); }
-
-AreaSelection::~AreaSelection() { SelectArea(before_); }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/work_area.h"
 #include "dbf/table.h"
 
 namespace corvane {
@@ -22,17 +23,22 @@ class WorkArea {
   std::string engine;     // the engine the table was opened through
   std::string file_name;  // as the program names it, with extension, without directory
   std::unique_ptr<dbf::Table> table;
+  // Set where every field assignment must go to the engine, even one that
+  // changes nothing: a table opened read-only, whose writes it refuses, and
+  // one it reported a failure for, from then on (it alone knows which
+  // failures it keeps answering with).
+  bool engine_sees_every_write = false;
 };
 
 // Changes whenever a table is opened or closed, so that cached look-ups of
 // areas and fields know when to look again.
-uint64_t AreaGeneration();
+inline uint64_t AreaGeneration() { return detail::area_state.generation; }
 // The open area with this alias (ignoring case), or nullptr.
 WorkArea* FindArea(std::string_view alias);
 // The open area with this number, or nullptr.
 WorkArea* AreaByNumber(int number);
-int SelectedArea();
-void SelectArea(int number);
+inline int SelectedArea() { return detail::area_state.selected; }
+inline void SelectArea(int number) { detail::area_state.selected = number; }
 // Raises "alias does not exist" and returns nullptr.
 WorkArea* RaiseUnknownAlias(std::string_view alias);
 // Closes every open area without committing: pending changes are dropped.

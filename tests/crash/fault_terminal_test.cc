@@ -1,9 +1,10 @@
-// The program in a real terminal when a sync of the commit fails: whatever
-// the user answers, the run ends with exit code 1. A failed sync of the
-// table offers no retry, and Ignore leaves the exit procedure to roll the
-// table back; a failed sync of the directory after the journal's removal
-// offers one, and Retry syncs it again. A stop signal while the alert waits
-// (Ctrl-C, a kill, the terminal closed) rolls the table back instead.
+// The program in a real terminal when a sync of the commit fails. A failed
+// sync of the table offers no retry, and Ignore leaves the exit procedure to
+// roll the table back: the run ends with exit code 1. A failed sync of the
+// directory after the journal's removal offers one, and a Retry that syncs
+// it mends the failure: the run ends as a success. A stop signal while the
+// alert waits (Ctrl-C, a kill, the terminal closed) rolls the table back
+// instead.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -105,7 +106,7 @@ TEST_F(FaultInTerminal, FailedTableSyncAnsweredIgnoreIsRolledBackAndEndsWithExit
   EXPECT_FALSE(Exists(dir_.File("KVTERROR.LOG")));
 }
 
-TEST_F(FaultInTerminal, FailedDirectorySyncAnsweredRetryIsSyncedAgainAndEndsWithExitCodeOne) {
+TEST_F(FaultInTerminal, FailedDirectorySyncMendedByRetryEndsWithExitCodeZero) {
   ScratchDrive clean;
   clean.Put(kTablePath, original_);
   ASSERT_EQ(RunWithFaults(clean.root(), {}).exit_code, 0);
@@ -121,10 +122,8 @@ TEST_F(FaultInTerminal, FailedDirectorySyncAnsweredRetryIsSyncedAgainAndEndsWith
   ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
 
   const std::string after = tmux_.Screen({.history = true});
-  EXPECT_TRUE(Contains(after, "exit=1\n")) << after;
-  EXPECT_TRUE(Contains(after, "a table was not written safely (VIDF06.DBF: cannot make the removal of the journal " +
-                                  table_ + "-journal durable: Input/output error)"))
-      << after;
+  EXPECT_TRUE(Contains(after, "exit=0\n")) << after;
+  EXPECT_FALSE(Contains(after, "not written safely")) << after;
   EXPECT_EQ(WithoutDate(ReadFile(table_)), WithoutDate(reset));
   EXPECT_FALSE(Exists(table_ + "-journal"));
 }

@@ -7,11 +7,13 @@
 
 #include "case_name.h"
 #include "corvane/callstack.h"
+#include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/settings.h"
 #include "error_records.h"
 #include "errors/error_handling.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -63,7 +65,7 @@ TEST_P(ErrorLogFirstFreeNameTest, ReplacesTheFirstFileThatOpens) {
   const std::string log = ReadFile(dir().File(used));
   EXPECT_EQ(log.rfind("\n" + std::string(78, '-') + "\nERROR LOG of ", 0), 0u) << log;
   EXPECT_EQ(log.find("earlier run"), std::string::npos);
-  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file " + used);
+  EXPECT_EQ(errors_.Text(), LoggedErrorOutput(corvane::APPNAME().string(), kOpenErrorText, dir().path(), used));
   if (GetParam().blocked + 1 < kNames) {
     EXPECT_FALSE(Exists(dir().File(NameTried(GetParam().blocked + 1))));
   }

@@ -7,6 +7,7 @@
 #include "case_name.h"
 #include "corvane/callstack.h"
 #include "corvane/error_block.h"
+#include "corvane/environment.h"
 #include "corvane/error_record.h"
 #include "corvane/objects.h"
 #include "corvane/session.h"
@@ -17,6 +18,7 @@
 #include "error_records.h"
 #include "errors/error_handling.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -98,9 +100,28 @@ TEST_F(ErrorLogTest, WritesTheRecordInFull) {
             "CALLSTACK:\n"
             "------------------------------------------------------------------------------\n"
             "Called from MAIN(13)\n");
-  // Without a text console the screen shows nothing; the notice goes to standard error.
+  // Without a text console the screen shows nothing; the error and the
+  // notice go to standard error.
   EXPECT_EQ(screen(), "");
-  EXPECT_EQ(errors_.Text(), std::string("\n\r") + kWritten);
+  EXPECT_EQ(errors_.Text(), LoggedErrorOutput("RESET.EXE",
+                                              std::string(kOpenErrorText) +
+                                                  "; Operating system error : 32; The process cannot access the file "
+                                                  "because it is being used by another process.",
+                                              dir().path()));
+}
+
+TEST_F(ErrorLogTest, ErrorLineHoldsTheCargoUnwrappedAndOutsideTextEscaped) {
+  const auto record = OpenError();
+  record->fileName = "VID\x1b]0;owned\aF06\xff.DBF";
+  record->cargo = Value::NewArray({std::string(kInUseText) + " by the nightly backup", 32, "Sharing violation"});
+  LogFromHandler(record);
+
+  EXPECT_EQ(errors_.Text(),
+            LoggedErrorOutput(corvane::APPNAME().string(),
+                              "Error DBFNTX/1001; Description : Open error; File : VID\\x1B]0; owned\\x07F06\\xFF.DBF; "
+                              "Operation : DBUSEAREA; Thread ID : 1; " +
+                                  std::string(kInUseText) + " by the nightly backup; Sharing violation",
+                              dir().path()));
 }
 
 struct ArgsCase {
@@ -160,7 +181,7 @@ TEST_F(ErrorLogTest, PutsBackTheSettingsAndTheErrorBlock) {
   EXPECT_TRUE(corvane::ERRORBLOCK().SameAs(block));
   // Console output was off for the log and the notice, whatever it was before.
   EXPECT_EQ(screen(), "");
-  EXPECT_EQ(errors_.Text(), std::string("\n\r") + kWritten);
+  EXPECT_EQ(errors_.Text(), LoggedErrorOutput(corvane::APPNAME().string(), kOpenErrorText, dir().path()));
 }
 
 TEST_F(ErrorLogTest, TextConsoleShowsTheLogOnTheScreenToo) {

@@ -16,6 +16,9 @@ inline constexpr char kInUseText[] =
 // The failed open of table VIDF06: DBFNTX/1001 "Open error" of DBUSEAREA,
 // severity 2, general code 21, retry allowed, no default, no OS code, cargo NIL.
 std::shared_ptr<corvane::ErrorRecord> OpenError();
+// Its message on one line of standard error, "; " between its lines.
+inline constexpr char kOpenErrorText[] =
+    "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1";
 
 // The record as the value the error block receives.
 corvane::Value AsValue(const std::shared_ptr<corvane::ErrorRecord>& record);

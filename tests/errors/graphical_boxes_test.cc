@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "corvane/dialogs.h"
 #include "corvane/error_block.h"
 #include "corvane/work_area.h"
 #include "error_records.h"
@@ -43,6 +44,15 @@ TEST_F(GraphicalBoxesTest, TheBoxGetsTheMessageLinesTheButtonsAndTheIcon) {
   EXPECT_EQ(desktop_.boxes[0].title, kTitle);
   EXPECT_EQ(desktop_.boxes[0].buttons, 5);
   EXPECT_EQ(desktop_.boxes[0].style, 16 + 131072);
+}
+
+TEST_F(GraphicalBoxesTest, ControlCharactersFromOutsideAreEscapedAndTheLineBreaksKept) {
+  // A carriage return, alone or before a line feed, ends a line of the box;
+  // every other control character is escaped as the alert escapes it.
+  desktop_.answers = {1};
+  corvane::CONFIRMBOX({}, "File : a\x1B[31mb\x7F\tc\r\nnext\rlast\nx\x07", "Title", 0, 64);
+  ASSERT_EQ(desktop_.boxes.size(), 1u);
+  EXPECT_EQ(desktop_.boxes[0].text, "File : a\\x1B[31mb\\x7F\\x09c\nnext\nlast\\x0Ax\\x07");
 }
 
 TEST_F(GraphicalBoxesTest, CancelYesThenTheLogNoticeInABoxOfItsOwn) {

@@ -1,6 +1,7 @@
 // The log beside hostile names and on a full disk: nothing but a regular
-// file of its own is ever written, the run always ends by itself, and the
-// error reaches the user when no log can be written.
+// file of its own, or root's, that no other run is writing is ever
+// written, the run always ends by itself, and the error reaches the user
+// when no log can be written.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "case_name.h"
 #include "child_process.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
@@ -43,7 +45,20 @@ bool IsKind(const std::string& path, mode_t kind) {
   return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
-enum class Hostile { kSymlinkToAFile, kDanglingSymlink, kFifo, kFifoWithAReader, kDirectory, kHardLink, kUnwritable };
+enum class Hostile {
+  kSymlinkToAFile,
+  kDanglingSymlink,
+  kFifo,
+  kFifoWithAReader,
+  kDirectory,
+  kHardLink,
+  kUnwritable,
+  kHeldByAnotherRun,
+  kOwnedByAnotherUser
+};
+
+// A user that is neither root nor the one running the tests.
+constexpr uid_t kOtherUser = 65534;
 
 struct HostileCase {
   const char* name;
@@ -56,6 +71,7 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
  protected:
   void TearDown() override {
     if (reader_ >= 0) ::close(reader_);
+    if (holder_ >= 0) ::close(holder_);
     if (mounted_) ::umount2(log_.c_str(), MNT_DETACH);
   }
   void Plant(Hostile kind) {
@@ -89,6 +105,23 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
           ASSERT_EQ(::mount(nullptr, log_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
         }
         break;
+      case Hostile::kHeldByAnotherRun: {
+        // Another run's log, locked while it is being written.
+        WriteFile(log_, kVictimText);
+        holder_ = ::open(log_.c_str(), O_WRONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(holder_, F_OFD_SETLK, &lock), 0);
+        break;
+      }
+      case Hostile::kOwnedByAnotherUser:
+        // Made for everyone to write, as in a shared directory.
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+        WriteFile(log_, kVictimText);
+        ASSERT_EQ(::chown(log_.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_EQ(::chmod(log_.c_str(), 0666), 0);
+        break;
     }
   }
   void ExpectUnharmed(Hostile kind) const {
@@ -116,13 +149,23 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         EXPECT_EQ(ReadFile(victim_), kVictimText);
         EXPECT_EQ(std::filesystem::hard_link_count(victim_), 2u);
         break;
-      case Hostile::kUnwritable: EXPECT_EQ(ReadFile(log_), kVictimText); break;
+      case Hostile::kUnwritable:
+      case Hostile::kHeldByAnotherRun: EXPECT_EQ(ReadFile(log_), kVictimText); break;
+      case Hostile::kOwnedByAnotherUser: {
+        EXPECT_EQ(ReadFile(log_), kVictimText);
+        struct stat st {};
+        ASSERT_EQ(::stat(log_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherUser);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+        break;
+      }
     }
   }
 
   const std::string log_ = work_ + "/KVTERROR.LOG";
   const std::string victim_ = dir_.File("victim.txt");
   int reader_ = -1;
+  int holder_ = -1;
   bool mounted_ = false;
 };
 
@@ -133,7 +176,7 @@ TEST_P(HostileLogNameTest, LogGoesToTheNextNameAndTheVictimIsUnharmed) {
 
   ASSERT_FALSE(run.timed_out) << "the run hung";
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.001");
+  EXPECT_TRUE(IsLoggedErrorOutput(run.err, work_, "KVTERROR.001"));
   EXPECT_EQ(ReadFile(work_ + "/KVTERROR.001").rfind(kLogStart, 0), 0u);
   ExpectUnharmed(GetParam().kind);
 }
@@ -145,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileLogNameTest,
                                            HostileCase{"FifoWithAReader", Hostile::kFifoWithAReader},
                                            HostileCase{"Directory", Hostile::kDirectory},
                                            HostileCase{"HardLink", Hostile::kHardLink},
-                                           HostileCase{"UnwritableFile", Hostile::kUnwritable}),
+                                           HostileCase{"UnwritableFile", Hostile::kUnwritable},
+                                           HostileCase{"HeldByAnotherRun", Hostile::kHeldByAnotherRun},
+                                           HostileCase{"OwnedByAnotherUser", Hostile::kOwnedByAnotherUser}),
                          CaseName());
 
 // A working directory on a small file system of its own, filled up.
@@ -170,7 +215,7 @@ class FullDiskTest : public ::testing::Test, protected LogRunTest {
   bool mounted_ = false;
 };
 
-TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorReachesStandardError) {
+TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorItselfReachesStandardError) {
   ASSERT_TRUE(PlaceSampleTable(drive_));
   ChildResult run;
   {
@@ -181,12 +226,9 @@ TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorReachesStandardError) {
 
   ASSERT_FALSE(run.timed_out) << "the run hung";
   EXPECT_EQ(run.exit_code, 1);
-  // Every write of the log, and of the logs of those write errors, failed
-  // until the runtime stopped the handling; then the error the user met.
-  EXPECT_EQ(run.err,
-            "aging-reset: error handling failed 8 times in a row; last error: "
-            "Error TERM/1002 Write error: KVTERROR.LOG (QOUT), OS code 112\n"
-            "\n" + std::string(kHeldTableMessage) + "\n");
+  // The log and the log of its write error failed; the error the user met
+  // is told, and what became of its log.
+  EXPECT_EQ(run.err, "\n" + std::string(kHeldTableMessage) + "\nError log in the file KVTERROR.LOG may be incomplete\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The program without a terminal: no dialog, the log written, the notice on stderr, code 1.
+// The program without a terminal: no dialog, the log written, the error and the notice on stderr, code 1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 
@@ -33,7 +34,14 @@ TEST_F(NoTerminalTest, MissingTableWritesTheLogAndEndsWithCode1) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.LOG");
+  // The cause in one line before the notice, the cargo's text unwrapped.
+  EXPECT_EQ(run.err, LoggedErrorOutput("aging-reset",
+                                       "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; "
+                                       "Operation : DBUSEAREA; Thread ID : 1; The table file " +
+                                           TablePath(drive_) +
+                                           " does not exist; File not found; Operating system error : 2; "
+                                           "The system cannot find the file specified.",
+                                       work_));
   const std::string log = Log();
   EXPECT_NE(log.find("\noError:osCode       : 2\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\noError:cargo        : {The table file " + TablePath(drive_) +
@@ -54,7 +62,13 @@ TEST_F(NoTerminalTest, TableHeldByAnotherProgramLogsTheSharingViolation) {
 
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "\n\rError log was written to the file KVTERROR.LOG");
+  EXPECT_EQ(run.err, LoggedErrorOutput("aging-reset",
+                                       "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; "
+                                       "Operation : DBUSEAREA; Thread ID : 1; The table is in use by another "
+                                       "program and cannot be opened for exclusive use; Sharing violation; "
+                                       "Operating system error : 32; The process cannot access the file because "
+                                       "it is being used by another process.",
+                                       work_));
   const std::string log = Log();
   EXPECT_NE(log.find("\noError:osCode       : 32\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\noError:cargo        : {The table is in use by another program and cannot be opened "

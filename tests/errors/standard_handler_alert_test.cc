@@ -6,12 +6,14 @@
 
 #include "application.h"
 #include "case_name.h"
+#include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/work_area.h"
 #include "dialog_script.h"
 #include "error_records.h"
 #include "file_contents.h"
 #include "handler_call.h"
+#include "logged_error.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -136,7 +138,7 @@ TEST_F(StandardHandlerWithoutWindowTest, WritesTheLogWithoutAskingAndEnds) {
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit) << ::testing::PrintToString(outcome);
   EXPECT_TRUE(dialogs.asked().empty());
   EXPECT_TRUE(Exists(dir().File("KVTERROR.LOG")));
-  EXPECT_EQ(errors.Text(), "\n\rError log was written to the file KVTERROR.LOG");
+  EXPECT_EQ(errors.Text(), LoggedErrorOutput(corvane::APPNAME().string(), kOpenErrorText, dir().path()));
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
 }
 

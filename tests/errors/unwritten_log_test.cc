@@ -1,6 +1,6 @@
 // ERRORLOG when the log cannot be written whole: the error still reaches
-// standard error, the notice names only a log that is whole, and a log
-// written meanwhile is not emptied again.
+// standard error with the state of its log, the notice names only a log
+// that is whole, and the log of a failure of the log goes to the next name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +26,7 @@ const char kWritten[] = "Error log was written to the file KVTERROR.LOG";
 // The error's message as the alert shows it, on a line of its own.
 const char kErrorLine[] =
     "\nError DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1\n";
+const char kIncomplete[] = "Error log in the file KVTERROR.LOG may be incomplete\n";
 
 class UnwrittenLogTest : public RuntimeTest {
  protected:
@@ -43,7 +44,7 @@ class UnwrittenLogTest : public RuntimeTest {
   StderrCapture errors_{dir().File("stderr.txt")};
 };
 
-TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingKeepsTheLogOfThatFailureAndStillTellsTheError) {
+TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderTheNextName) {
   // A log too long for the limit; the log of its write error fits.
   const auto record = OpenError();
   record->cargo = std::string(3000, 'c');
@@ -55,8 +56,11 @@ TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingKeepsTheLogOfThatFailureAndStil
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
+  // The first log keeps what reached it.
+  EXPECT_EQ(Log().size(), 2048u);
+  EXPECT_NE(Log().find("\noError:cargo        : ccc"), std::string::npos) << Log();
   // The nested log, whole: the write error, then the call stack down to MAIN.
-  const std::string log = Log();
+  const std::string log = ReadFile(dir().File("KVTERROR.001"));
   EXPECT_NE(log.find("\noError:description  : Write error\noError:filename     : KVTERROR.LOG\n"),
             std::string::npos)
       << log;
@@ -65,8 +69,9 @@ TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingKeepsTheLogOfThatFailureAndStil
   const std::string tail = "Called from MAIN(13)\n";
   ASSERT_GE(log.size(), tail.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
-  // Its notice is true; the error the user met follows.
-  EXPECT_EQ(errors_.Text(), std::string("\n\r") + kWritten + kErrorLine);
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
+  // Its notice is true; the error the user met follows, and the state of its log.
+  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
 }
 
 TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
@@ -98,7 +103,7 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
             "Error TERM/1002;Description : Write error;File : KVTERROR.LOG;Operation : QOUT;Thread ID : 1;"
             "Operating system error : 112;There is not enough space on the disk.");
   EXPECT_EQ(screen().find(kWritten, screen_before), std::string::npos) << screen().substr(screen_before);
-  EXPECT_EQ(errors_.Text(), kErrorLine);
+  EXPECT_EQ(errors_.Text(), std::string(kErrorLine) + kIncomplete);
 }
 
 }  // namespace

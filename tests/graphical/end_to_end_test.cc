@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "case_name.h"
 #include "child_process.h"
 #include "file_contents.h"
 #include "graphical_fixture.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
+#include "silent_display.h"
 
 namespace graphical_test {
 namespace {
@@ -20,6 +24,7 @@ namespace {
 using errors_test::PlaceSampleTable;
 using errors_test::ProgramPlaces;
 using errors_test::TableIsReset;
+using errors_test::TablePath;
 using test_support::ChildRequest;
 using test_support::ChildResult;
 using test_support::Exists;
@@ -130,11 +135,92 @@ TEST_F(GraphicalRunTest, AStopSignalInTheBoxEndsTheRunByTheSignalWithoutALog) {
   EXPECT_FALSE(LogWritten());
 }
 
+// Each round trip to the display is a wait of the network's delay, twice.
+TEST_F(GraphicalRunTest, ASuccessfulRunMakesAtMostFifteenRoundTripsToTheDisplay) {
+  const std::optional<DisplayNumber> traced = DisplayNumber::Claim();
+  ASSERT_TRUE(traced) << "no display number free";
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  const std::string log = dir_.File("xtrace.log");
+  ChildRequest request = Program(traced->display());
+  request.argv = {"/usr/bin/xtrace", "-n", "-d", display(), "-D", traced->display(), "-o", log, "--", AGING_RESET_PATH};
+  const ChildResult run = RunChild(request);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(TableIsReset(drive_));
+  // The connection's set-up, and every request that the server answered.
+  const std::string trace = test_support::ReadFile(log);
+  int round_trips = 1;
+  for (std::size_t at = 0; (at = trace.find("Reply to ", at)) != std::string::npos; ++at) ++round_trips;
+  EXPECT_LE(round_trips, 15) << trace;
+  EXPECT_NE(trace.find("CreateWindow"), std::string::npos) << "no console window was made";
+}
+
+struct ScreenCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+// The error box of a data directory whose table path is 1,853 characters
+// long, more text than any screen here holds.
+class LongPathBoxTest : public GraphicalRunTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  LongPathBoxTest() {
+    width_ = GetParam().width;
+    height_ = GetParam().height;
+  }
+  // A drive whose VIDF06 has a path of that length, made of directories of
+  // 200 characters and one that makes up the rest.
+  std::string LongDrive() const {
+    constexpr std::size_t kPathLength = 1853;
+    const std::string tail = "/Quor/Data/VIDF06.DBF";
+    std::string drive = dir_.File("d");
+    while (drive.size() + tail.size() < kPathLength) {
+      drive += "/" + std::string(std::min<std::size_t>(200, kPathLength - tail.size() - drive.size() - 1), 'p');
+    }
+    std::filesystem::create_directories(drive + "/Quor/Data");
+    return drive;
+  }
+};
+
+TEST_P(LongPathBoxTest, FitsTheScreenWithItsButtonsAtHand) {
+  const std::string drive = LongDrive();
+  ASSERT_EQ(TablePath(drive).size(), 1853u);
+  ChildRequest request = Program(display());
+  request.environment["CORVANE_DRIVE_C"] = drive;
+  StartedChild program(request);
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(desktop().Screenshot(ScreenshotPath(std::string("long-path-") + GetParam().name)));
+  EXPECT_GE(box.x, 0);
+  EXPECT_GE(box.y, 0);
+  EXPECT_LE(box.x + box.width, width_);
+  EXPECT_LE(box.y + box.height, height_);
+  ClickButton(box, 2, 1);  // Cancel
+  const auto question = desktop().WaitForBox(kErrorTitle, box.id);
+  ASSERT_TRUE(question) << "the Cancel button did not answer";
+  ClickButton(*question, 2, 1);  // No
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "aging-reset: the run was cancelled by an error\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LongPathBoxTest,
+                         ::testing::Values(ScreenCase{"Xga", 1024, 768}, ScreenCase{"Small", 600, 400}),
+                         test_support::CaseName());
+
 // Without a display, or without the plug-in, the run is the one without
 // graphical mode: no terminal here, so no dialog, the log and code 1.
-class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {};
-
-const char kNotice[] = "\n\rError log was written to the file KVTERROR.LOG";
+class WithoutGraphicsTest : public ::testing::Test, protected ProgramPlaces {
+ protected:
+  // The one line that says why, then the error and the notice of its log.
+  ::testing::AssertionResult SaysWhyThenLogs(const std::string& err, const std::string& why) const {
+    if (!err.starts_with(why)) return ::testing::AssertionFailure() << "no line \"" << why << "\" first:\n" << err;
+    return test_support::IsLoggedErrorOutput(err.substr(why.size()), work_);
+  }
+};
 
 TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
   ChildRequest request = ProgramRequest("graphical");
@@ -142,7 +228,7 @@ TEST_F(WithoutGraphicsTest, NoDisplaySaysSoInOneLineAndGoesOn) {
   const ChildResult run = RunChild(request);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: DISPLAY is not set\n") + kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: DISPLAY is not set\n"));
   EXPECT_TRUE(Exists(work_ + "/KVTERROR.LOG"));
 }
 
@@ -150,7 +236,18 @@ TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
   const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", dir_.File("no-such-server") + ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, std::string("aging-reset: no graphical console: the X display cannot be opened\n") + kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: the X display cannot be opened\n"));
+}
+
+TEST_F(WithoutGraphicsTest, ADisplayThatNeverAnswersIsGivenUpAndTheJobIsDone) {
+  const std::optional<SilentDisplay> silent = SilentDisplay::Open();
+  ASSERT_TRUE(silent) << "no display number free";
+  ASSERT_TRUE(PlaceSampleTable(drive_));
+  const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", silent->display()}}));
+  ASSERT_FALSE(run.timed_out) << "the run hung on the display";
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "aging-reset: no graphical console: the X display did not answer\n");
+  EXPECT_TRUE(TableIsReset(drive_));
 }
 
 TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
@@ -165,10 +262,9 @@ TEST_F(WithoutGraphicsTest, ARuntimeWithoutThePluginBesideItSaysSo) {
       RunChild(ProgramRequest("graphical", {{"LD_LIBRARY_PATH", lonely + ":" + RUNTIME_DIR}, {"DISPLAY", ":0"}}));
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err,
-            std::string("aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
-                        "runtime library\n") +
-                kNotice);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err,
+                              "aging-reset: no graphical console: libcorvane-graphical.so is not installed beside the "
+                              "runtime library\n"));
 }
 
 }  // namespace

@@ -8,11 +8,9 @@
 
 namespace graphical_test {
 
-namespace layout = corvane::graphical::box_layout;
-
 void GraphicalTest::SetUp() {
   std::string why_not;
-  server_ = XvfbServer::Start(width_, height_, &why_not);
+  server_ = XvfbServer::Start(width_, height_, dpi_, &why_not);
   if (!server_) {
     if (GraphicalTestsRequired()) FAIL() << why_not;
     GTEST_SKIP() << why_not;
@@ -26,8 +24,9 @@ test_support::StartedChild GraphicalTest::StartProbe(std::vector<std::string> ar
 }
 
 void GraphicalTest::ClickButton(const XWindow& box, int count, int index) const {
-  desktop().Click(box, layout::ButtonLeft(box.width, count, index) + layout::kButtonWidth / 2,
-                  layout::ButtonTop(box.height) + layout::kButtonHeight / 2);
+  const corvane::graphical::BoxLayout layout(box_scale_);
+  desktop().Click(box, layout.ButtonLeft(box.width, count, index) + layout.button_width / 2,
+                  layout.ButtonTop(box.height) + layout.button_height / 2);
 }
 
 std::string GraphicalTest::ScreenshotPath(const std::string& name) {

@@ -18,7 +18,7 @@ namespace graphical_test {
 
 class GraphicalTest : public ::testing::Test {
  protected:
-  // The desktop's size; a test that wants another sets it before SetUp.
+  // The desktop's size and resolution; a test that wants others sets them before SetUp.
   void SetUp() override;
 
   const std::string& display() const { return server_->display(); }
@@ -35,6 +35,8 @@ class GraphicalTest : public ::testing::Test {
 
   int width_ = 1024;
   int height_ = 768;
+  int dpi_ = 0;  // the server's own
+  double box_scale_ = 1;  // what the message boxes grow by at that resolution
 
  private:
   std::unique_ptr<XvfbServer> server_;

@@ -2,6 +2,8 @@
 // answer that a click, a key or closing the box gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,7 +21,6 @@ using test_support::ChildResult;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::StartedChild;
 
-namespace layout = corvane::graphical::box_layout;
 
 const char kBoxTitle[] = "Probe Box";
 
@@ -104,8 +105,44 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"YesNoCloseDoesNothing", 4, {"close", "stays", "key Return"}, 6},
         BoxCase{"RetryCancelClickRetry", 5, {"click 0"}, 4}, BoxCase{"RetryCancelClickCancel", 5, {"click 1"}, 2},
         BoxCase{"RetryCancelEnter", 5, {"key Return"}, 4}, BoxCase{"RetryCancelEscape", 5, {"key Escape"}, 2},
-        BoxCase{"RetryCancelClosed", 5, {"close"}, 2}),
+        BoxCase{"RetryCancelClosed", 5, {"close"}, 2},
+        // The hot letters, plain and with Alt, whatever has the focus.
+        BoxCase{"OkHotLetter", 0, {"key o"}, 1}, BoxCase{"OkCancelAltC", 1, {"key alt+c"}, 2},
+        BoxCase{"AbortRetryIgnoreHotR", 2, {"key Tab Tab r"}, 4}, BoxCase{"AbortRetryIgnoreAltI", 2, {"key alt+i"}, 5},
+        BoxCase{"AbortRetryIgnoreHotA", 2, {"key Tab a"}, 3}, BoxCase{"YesNoHotN", 4, {"key n"}, 7},
+        BoxCase{"YesNoAltY", 4, {"key Tab alt+y"}, 6}, BoxCase{"RetryCancelHotC", 5, {"key c"}, 2},
+        BoxCase{"RetryCancelAltR", 5, {"key Tab alt+r"}, 4}, BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "stays", "key y"}, 6}),
     test_support::CaseName());
+
+TEST_F(MessageBoxTest, NamesItsWindowInEveryTitlePropertyAndCarriesTheClass) {
+  struct TitleCase {
+    const char* title;
+    const char* legacy_type;  // of WM_NAME, read by older window managers
+    std::string legacy_bytes;  // "": not the title's UTF-8 bytes
+  };
+  const TitleCase cases[] = {{"Probe Box", "STRING", "Probe Box"},
+                             {"réinit", "STRING", "r\xE9init"},
+                             {"データ", "COMPOUND_TEXT", ""}};
+  for (const TitleCase& named : cases) {
+    SCOPED_TRACE(named.title);
+    StartedChild probe = StartProbe({"box", "0", "64", "A title", named.title});
+    const auto box = desktop().WaitForBox(named.title);
+    ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+    const XDesktop::Property legacy = desktop().WindowProperty(*box, "WM_NAME");
+    EXPECT_EQ(legacy.type, named.legacy_type);
+    if (named.legacy_bytes.empty()) {
+      EXPECT_NE(legacy.bytes, named.title) << "raw UTF-8 in WM_NAME";
+    } else {
+      EXPECT_EQ(legacy.bytes, named.legacy_bytes);
+    }
+    EXPECT_EQ(desktop().WindowProperty(*box, "WM_ICON_NAME").bytes, legacy.bytes);
+    EXPECT_EQ(desktop().WindowProperty(*box, "_NET_WM_NAME").bytes, named.title);
+    EXPECT_EQ(desktop().WindowProperty(*box, "WM_CLASS").bytes,
+              std::string("window-system-probe\0window-system-probe\0", 40));
+    desktop().Type(*box, "Return");
+    EXPECT_EQ(probe.Finish().out, "1\n");
+  }
+}
 
 struct IconCase {
   const char* name;
@@ -127,11 +164,144 @@ TEST_F(MessageBoxIconTest, ShowsTheIconOfTheStyle) {
     StartedChild probe = StartBox(0, icon.style, "An icon");
     const auto box = desktop().WaitForBox(kBoxTitle);
     ASSERT_TRUE(box);
-    EXPECT_EQ(desktop().PixelColour(box->x + layout::kMargin + icon.x, box->y + layout::kMargin + icon.y),
+    const int margin = corvane::graphical::BoxLayout(1).margin;
+    EXPECT_EQ(desktop().PixelColour(box->x + margin + icon.x, box->y + margin + icon.y),
               icon.colour);
     desktop().Type(*box, "Return");
     EXPECT_EQ(probe.Finish().out, "1\n");
   }
+}
+
+TEST_F(MessageBoxTest, DrawsEachCharacterWithAFontThatHasIt) {
+  // One character a line: three that the box's own font lacks, one that no
+  // font has (an unassigned code point, drawn as the missing-glyph box),
+  // and a path in scripts of several fonts to look at.
+  const std::vector<std::string> lines = {"日", "本", "語", "\u0378", "C:\\Quor\\データ\\日本語\\한국어\\中文\\Générale"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  text.pop_back();
+  StartedChild probe = StartBox(0, 64, text);
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+  desktop().Screenshot(ScreenshotPath("cjk-box"));
+  const corvane::graphical::BoxLayout layout(1);
+  const int line_height =
+      (box->height - 4 * layout.margin - layout.button_height) / static_cast<int>(lines.size());
+  auto glyph = [&](int line) {
+    return desktop().Pixels(box->x + layout.text_left, box->y + layout.margin + line * line_height,
+                            2 * layout.text_font_size, line_height);
+  };
+  const std::vector<unsigned long> missing = glyph(3);
+  ASSERT_FALSE(missing.empty());
+  std::vector<std::vector<unsigned long>> drawn;
+  for (int line = 0; line < 3; ++line) {
+    drawn.push_back(glyph(line));
+    EXPECT_NE(drawn.back(), missing) << lines[static_cast<std::size_t>(line)] << " is the missing-glyph box";
+    EXPECT_NE(std::count(drawn.back().begin(), drawn.back().end(), drawn.back().front()),
+              static_cast<long>(drawn.back().size()))
+        << lines[static_cast<std::size_t>(line)] << " is not drawn at all";
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
+  EXPECT_NE(drawn[1], drawn[2]);
+  EXPECT_NE(drawn[0], drawn[2]);
+  desktop().Type(*box, "Return");
+  EXPECT_EQ(probe.Finish().out, "1\n");
+}
+
+TEST_F(MessageBoxIconTest, TheStopIconIsSmoothAndItsCrossCentred) {
+  StartedChild probe = StartBox(0, 16, "A stop");
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box);
+  const corvane::graphical::BoxLayout layout(1);
+  const int size = layout.icon_size;
+  const std::vector<unsigned long> icon = desktop().Pixels(box->x + layout.margin, box->y + layout.margin, size, size);
+  ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+  auto at = [&](int column, int row) { return icon[static_cast<std::size_t>(row * size + column)]; };
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column) {
+      ASSERT_EQ(at(column, row), at(size - 1 - column, row)) << "not centred across at " << column << "," << row;
+      ASSERT_EQ(at(column, row), at(column, size - 1 - row)) << "not centred down at " << column << "," << row;
+    }
+  }
+  // Background, red and white, and the blends of their edges.
+  const std::set<unsigned long> colours(icon.begin(), icon.end());
+  EXPECT_GT(colours.size(), 10u) << "jagged edges";
+  desktop().Type(*box, "Return");
+  EXPECT_EQ(probe.Finish().out, "1\n");
+}
+
+struct ResolutionCase {
+  const char* name;
+  int server_dpi;       // 0: Xvfb's own, 100
+  const char* xft_dpi;  // the desktop's Xft.dpi resource, "" for none
+  double scale;
+};
+
+class BoxResolutionTest : public GraphicalTest, public ::testing::WithParamInterface<ResolutionCase> {
+ protected:
+  BoxResolutionTest() {
+    dpi_ = GetParam().server_dpi;
+    box_scale_ = GetParam().scale;
+  }
+};
+
+TEST_P(BoxResolutionTest, GrowsWithTheResolutionXftDpiFirst) {
+  if (*GetParam().xft_dpi != '\0') desktop().SetResources(std::string("Xft.dpi:\t") + GetParam().xft_dpi + "\n");
+  StartedChild probe = StartProbe({"box", "1", "48", "Line one"});
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+  desktop().Screenshot(ScreenshotPath(std::string("resolution-") + GetParam().name));
+  const corvane::graphical::BoxLayout layout(GetParam().scale);
+  EXPECT_EQ(box->width, layout.min_width);  // a short text: the box's least width
+  EXPECT_GE(box->height, layout.margin * 4 + layout.icon_size + layout.button_height);
+  ClickButton(*box, 2, 1);  // Cancel, where the scaled layout puts it
+  EXPECT_EQ(probe.Finish().out, "2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoxResolutionTest,
+                         ::testing::Values(ResolutionCase{"Plain", 0, "", 1}, ResolutionCase{"Dpi192", 192, "", 2},
+                                           ResolutionCase{"XftDpi192", 0, "192", 2},
+                                           ResolutionCase{"XftDpiBeforeTheScreensSize", 192, "96", 1},
+                                           ResolutionCase{"Dpi144", 144, "", 1.5}),
+                         test_support::CaseName());
+
+class SmallScreenBoxTest : public MessageBoxTest {
+ protected:
+  SmallScreenBoxTest() {
+    width_ = 600;
+    height_ = 400;
+  }
+};
+
+TEST_F(SmallScreenBoxTest, ATextTallerThanTheScreenScrollsToItsLastLine) {
+  std::string text;
+  for (int line = 1; line <= 60; ++line) text += "Called from LEVEL" + std::to_string(line) + "(" + std::to_string(line * 7) + ")\n";
+  StartedChild probe = StartBox(5, 16, text);
+  const auto box = desktop().WaitForBox(kBoxTitle);
+  ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+  EXPECT_GE(box->x, 0);
+  EXPECT_GE(box->y, 0);
+  EXPECT_LE(box->x + box->width, width_);
+  EXPECT_LE(box->y + box->height, height_);
+  const corvane::graphical::BoxLayout layout(1);
+  const int left = box->x + layout.text_left;
+  const int top = box->y + layout.margin;
+  const int width = box->width - layout.text_left - layout.margin;
+  const int height = layout.ButtonTop(box->height) - 2 * layout.margin;
+  const std::vector<unsigned long> first_lines = desktop().Pixels(left, top, width, height);
+
+  desktop().Type(*box, "End");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (desktop().Pixels(left, top, width, height) == first_lines && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(desktop().Pixels(left, top, width, height), first_lines) << "End did not scroll";
+  desktop().Screenshot(ScreenshotPath("scrolled-box"));
+  desktop().Type(*box, "Home");
+  EXPECT_TRUE(desktop().WaitForPixels(left, top, width, height, first_lines, std::chrono::seconds(10)))
+      << "Home did not scroll back";
+  ClickButton(*box, 2, 1);  // Cancel
+  EXPECT_EQ(probe.Finish().out, "2\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "x_desktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <regex>
@@ -136,6 +138,88 @@ int XDesktop::LitPixels(int x, int y, int width, int height) const {
     if (line.find("(0,0,0)") == std::string::npos) ++lit;
   }
   return lit;
+}
+
+}  // namespace graphical_test
+
+namespace graphical_test {
+
+void XDesktop::SetResources(const std::string& resources) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return;
+  XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XCloseDisplay(display);
+}
+
+XDesktop::Property XDesktop::WindowProperty(const XWindow& window, const std::string& name) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return {};
+  Property property;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  constexpr long kMostWords = 1 << 16;
+  if (XGetWindowProperty(display, std::stoul(window.id, nullptr, 16), XInternAtom(display, name.c_str(), False), 0,
+                         kMostWords, False, AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+      type != None) {
+    char* type_name = XGetAtomName(display, type);
+    property.type = type_name;
+    XFree(type_name);
+    if (format == 8) property.bytes.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return property;
+}
+
+std::vector<unsigned long> XDesktop::Pixels(int x, int y, int width, int height) const {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) return {};
+  std::vector<unsigned long> pixels;
+  if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
+    pixels.reserve(static_cast<std::size_t>(width * height));
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return pixels;
+}
+
+bool XDesktop::WaitForPixels(int x, int y, int width, int height, const std::vector<unsigned long>& pixels,
+                             std::chrono::milliseconds patience) const {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  do {
+    if (Pixels(x, y, width, height) == pixels) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+CoveringWindow::CoveringWindow(const std::string& display, const XWindow& over) {
+  Display* connection = XOpenDisplay(display.c_str());
+  display_ = connection;
+  if (connection == nullptr) return;
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(connection, DefaultScreen(connection));
+  attributes.override_redirect = True;
+  window_ = XCreateWindow(connection, DefaultRootWindow(connection), over.x, over.y,
+                          static_cast<unsigned>(over.width), static_cast<unsigned>(over.height), 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  XMapRaised(connection, window_);
+  XSync(connection, False);
+}
+
+CoveringWindow::~CoveringWindow() {
+  auto* connection = static_cast<Display*>(display_);
+  if (connection == nullptr) return;
+  XDestroyWindow(connection, window_);
+  XCloseDisplay(connection);
 }
 
 }  // namespace graphical_test

@@ -48,16 +48,47 @@ class XDesktop {
   // WM_DELETE_WINDOW, as a window manager's close button sends it.
   void RequestClose(const XWindow& window) const;
 
+  // Sets the desktop's resources (RESOURCE_MANAGER), as xrdb does, for
+  // the programs that start after.
+  void SetResources(const std::string& resources) const;
+
   // Writes a PNG of the whole screen; false when it could not.
   bool Screenshot(const std::string& path) const;
   // The colour of one pixel of the screen, as #RRGGBB.
   std::string PixelColour(int x, int y) const;
   // How many pixels of that rectangle of the screen are not black.
   int LitPixels(int x, int y, int width, int height) const;
+  // A property of a window: the name of its type and its bytes; an empty
+  // type when the window has no such property.
+  struct Property {
+    std::string type;
+    std::string bytes;
+  };
+  Property WindowProperty(const XWindow& window, const std::string& name) const;
+  // The pixels of that rectangle of the screen, row by row, as 0xRRGGBB;
+  // empty when the display cannot be read.
+  std::vector<unsigned long> Pixels(int x, int y, int width, int height) const;
+  // Waits until the rectangle shows these pixels; false when it did not in time.
+  bool WaitForPixels(int x, int y, int width, int height, const std::vector<unsigned long>& pixels,
+                     std::chrono::milliseconds patience) const;
 
  private:
   std::string Run(std::vector<std::string> argv) const;  // its standard output
   std::string display_;
+};
+
+// A plain white window of another client laid over a window while this
+// lives, as another program's window covers it; gone, it uncovers it.
+class CoveringWindow {
+ public:
+  CoveringWindow(const std::string& display, const XWindow& over);
+  ~CoveringWindow();
+  CoveringWindow(const CoveringWindow&) = delete;
+  CoveringWindow& operator=(const CoveringWindow&) = delete;
+
+ private:
+  void* display_;  // the X library's Display
+  unsigned long window_ = 0;
 };
 
 }  // namespace graphical_test

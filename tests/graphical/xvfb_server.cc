@@ -1,4 +1,5 @@
-// The private X server: Xvfb with -displayfd, read with a deadline.
+// The private X server: Xvfb with -displayfd, read with a deadline, and
+// -noreset, so that what a test sets on the desktop outlives its connection.
 #include "xvfb_server.h"
 
 #include <fcntl.h>
@@ -77,12 +78,12 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string* why_not) {
+std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, int dpi, std::string* why_not) {
   // A server may lose the race for its display number to a server of
   // another test and then take no connections: another one is started.
   constexpr int kAttempts = 3;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    std::unique_ptr<XvfbServer> server = StartOnce(width, height, why_not);
+    std::unique_ptr<XvfbServer> server = StartOnce(width, height, dpi, why_not);
     if (!server) return nullptr;
     if (Answers(server->display())) return server;
     *why_not = "Xvfb on " + server->display() + " takes no connections";
@@ -90,7 +91,7 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string
   return nullptr;
 }
 
-std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, std::string* why_not) {
+std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, int dpi, std::string* why_not) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
     *why_not = std::string("pipe2: ") + std::strerror(errno);
@@ -103,7 +104,8 @@ std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, std::st
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, report[1], kDisplayFd);
   std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
+  if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
@@ -128,8 +130,17 @@ std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, std::st
 
 XvfbServer::~XvfbServer() { Kill(); }
 
+void XvfbServer::Pause() {
+  if (pid_ >= 0) ::kill(pid_, SIGSTOP);
+}
+
+void XvfbServer::Resume() {
+  if (pid_ >= 0) ::kill(pid_, SIGCONT);
+}
+
 void XvfbServer::Kill() {
   if (pid_ < 0) return;
+  Resume();
   Reap(pid_);
   pid_ = -1;
 }

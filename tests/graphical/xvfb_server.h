@@ -13,9 +13,10 @@ namespace graphical_test {
 
 class XvfbServer {
  public:
-  // A server with one screen of that size; nullptr and the reason when
-  // Xvfb is not installed or does not come up within seconds.
-  static std::unique_ptr<XvfbServer> Start(int width, int height, std::string* why_not);
+  // A server with one screen of that size and resolution (0: the server's
+  // own); nullptr and the reason when Xvfb is not installed or does not
+  // come up within seconds.
+  static std::unique_ptr<XvfbServer> Start(int width, int height, int dpi, std::string* why_not);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -24,10 +25,13 @@ class XvfbServer {
   const std::string& display() const { return display_; }
   // Ends the server at once: every client loses its display.
   void Kill();
+  // Stops the server, as a hung one is: it reads and answers nothing until resumed.
+  void Pause();
+  void Resume();
 
  private:
   XvfbServer(pid_t pid, std::string display) : pid_(pid), display_(std::move(display)) {}
-  static std::unique_ptr<XvfbServer> StartOnce(int width, int height, std::string* why_not);
+  static std::unique_ptr<XvfbServer> StartOnce(int width, int height, int dpi, std::string* why_not);
   pid_t pid_;
   std::string display_;
 };

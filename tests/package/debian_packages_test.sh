@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian packages: their names, versions and computed dependencies,
-# what the main package holds, and lintian finding no error in any.
+# what the main package holds, and lintian finding no error in any and no
+# missing hardening, down to its informational tags.
 # usage: debian_packages_test.sh PACKAGE_DIR VERSION WITH_GUI
 source "$(dirname "$0")/common.sh"
 packages="$1" version="$2" with_gui="$3"
@@ -42,7 +43,8 @@ if [ "$with_gui" = 1 ]; then
   depended_on "$gui_depends" | grep -q '^libfltk' || fail "aging-reset-gui does not depend on FLTK: $gui_depends"
 fi
 
-report=$(lintian --tag-display-limit 0 "${expected[@]}" 2>&1 | grep -v '^running with root privileges' || true)
+report=$(lintian -I --tag-display-limit 0 "${expected[@]}" 2>&1 | grep -v '^running with root privileges' || true)
 [ -n "$report" ] && echo "$report"
 grep -q '^E:' <<<"$report" && fail "lintian reports errors"
+grep -q ' hardening-' <<<"$report" && fail "lintian reports missing hardening"
 exit 0

@@ -1,5 +1,6 @@
-// The command line: --help and --version are answered without the job, and
-// any other argument leaves the job to run as ever.
+// The command line: --help and --version are answered without the job, an
+// option the program does not know is refused without it, and plain words
+// leave the job to run as ever.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,21 +102,52 @@ TEST_P(IgnoredArguments, JobRunsInSilence) {
 
 INSTANTIATE_TEST_SUITE_P(Words, IgnoredArguments,
                          ::testing::Values(Ignored{"AWordOfTheCaller", {"nightly"}},
-                                           Ignored{"ShortHelp", {"-h"}},
-                                           Ignored{"ShortVersion", {"-V"}},
-                                           Ignored{"HelpInCapitals", {"--HELP"}},
-                                           Ignored{"HelpWithValue", {"--help=all"}},
-                                           Ignored{"HelpAsSecondArgument", {"run", "--help"}},
+                                           Ignored{"TwoWords", {"run", "now"}},
                                            Ignored{"EmptyArgument", {""}}),
                          CaseName());
 
-TEST(CommandLine, HelpIsAnsweredBeforeTheRuntimeVersionTest) {
+struct Refused {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* shown;  // the option as the usage line names it
+};
+
+class RefusedOption : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedOption, EndsWithUsageAndCode2BeforeTouchingTheTable) {
   TableOnDrive setup;
 
-  const ChildResult run = setup.Run({"--help"}, {{"LD_LIBRARY_PATH", RUNTIME_1_81}});
+  const ChildResult run = setup.Run(GetParam().arguments);
 
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(IsHelp(run.out)) << run.out;
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, std::string("aging-reset: unknown option '") + GetParam().shown +
+                         "'; usage: aging-reset [--help | --version]\n");
+  setup.ExpectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RefusedOption,
+                         ::testing::Values(Refused{"ShortHelp", {"-h"}, "-h"},
+                                           Refused{"DryRun", {"--dry-run"}, "--dry-run"},
+                                           Refused{"ShortDryRun", {"-n"}, "-n"},
+                                           Refused{"Dash", {"-"}, "-"},
+                                           Refused{"DoubleDash", {"--"}, "--"},
+                                           Refused{"HelpInCapitals", {"--HELP"}, "--HELP"},
+                                           Refused{"HelpWithValue", {"--help=all"}, "--help=all"},
+                                           Refused{"HelpAsSecondArgument", {"run", "--help"}, "--help"},
+                                           Refused{"FirstOfTwoOptions", {"-x", "-y"}, "-x"},
+                                           Refused{"ControlCharacters", {"-\x1b[2J"}, "-\\x1B[2J"}),
+                         CaseName());
+
+TEST(CommandLine, HelpAndRefusalComeBeforeTheRuntimeVersionTest) {
+  TableOnDrive setup;
+
+  const ChildResult help = setup.Run({"--help"}, {{"LD_LIBRARY_PATH", RUNTIME_1_81}});
+  const ChildResult refused = setup.Run({"-n"}, {{"LD_LIBRARY_PATH", RUNTIME_1_81}});
+
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(IsHelp(help.out)) << help.out;
+  EXPECT_EQ(refused.exit_code, 2);
   setup.ExpectUntouched();
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "file_contents.h"
+#include "logged_error.h"
 
 namespace program_test {
 
@@ -18,7 +19,7 @@ void ExpectErrorLogged(const ChildResult& run, const ScratchDrive& drive, const 
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, std::string("\n\rError log was written to the file ") + kErrorLog);
+  EXPECT_TRUE(test_support::IsLoggedErrorOutput(run.err, drive.root(), kErrorLog));
   const std::string path = drive.root() + "/" + kErrorLog;
   ASSERT_TRUE(std::filesystem::exists(path)) << "no error log";
   const std::string log = ReadFile(path);

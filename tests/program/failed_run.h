@@ -1,7 +1,7 @@
 // What a run that ended after an error must show without a terminal: exit
-// code 1, nothing on standard output, the notice of the error log on
-// standard error, and the log KVTERROR.LOG in the current directory (the
-// drive's root) with the error's attributes.
+// code 1, nothing on standard output, the error and the notice of the
+// error log on standard error, and the log KVTERROR.LOG in the current
+// directory (the drive's root) with the error's attributes.
 #ifndef CORVANE_TESTS_PROGRAM_FAILED_RUN_H_
 #define CORVANE_TESTS_PROGRAM_FAILED_RUN_H_
 

@@ -73,6 +73,29 @@ TEST_P(OtherRuntime, ResetsTable) {
   EXPECT_EQ(ReadFile(path), StampedToday(TableImage(kDbase3, table.fields, table.after)));
 }
 
+// Every symbol is bound at load: a runtime without the marker stops the
+// program before any of it runs, even before --version is answered.
+TEST(RuntimeVersion, RuntimeWithoutTheVersionMarkerFailsToLoadTheProgram) {
+  const JobTable table = StandardJobTable(kDbase3);
+  const std::string image = TableImage(kDbase3, table.fields, table.before);
+  ScratchDrive drive;
+  const std::string path = drive.Put(kTablePath, image);
+  const std::vector<std::string> listing = drive.Listing();
+  const std::map<std::string, std::string> lacking = {{"LD_LIBRARY_PATH", RUNTIME_WITHOUT_MARKER}};
+
+  const ChildResult version = RunChild({.argv = {AGING_RESET, "--version"}, .environment = lacking, .unset = kUnsetInChildren});
+  const ChildResult run = RunAgingReset(drive.root(), lacking);
+
+  for (const ChildResult* result : {&version, &run}) {
+    EXPECT_EQ(result->exit_code, 127);
+    EXPECT_EQ(result->out, "");
+    EXPECT_NE(result->err.find("undefined symbol: __This_executable_needs_version_1_82_0"), std::string::npos)
+        << result->err;
+  }
+  EXPECT_EQ(ReadFile(path), image);
+  EXPECT_EQ(drive.Listing(), listing);
+}
+
 INSTANTIATE_TEST_SUITE_P(Releases, OtherRuntime,
                          ::testing::Values(Runtime{"OnePointEightyTwoZeroWithBuildByteSet", RUNTIME_1_82_0},
                                            Runtime{"TwoPointZero", RUNTIME_2_0_0}),

@@ -38,7 +38,10 @@ class TableHolder {
       std::unique_ptr<corvane::dbf::Table> table;
       const char opened = corvane::dbf::Table::Open(path, corvane::dbf::Table::Access::kExclusive, &table).ok() ? 'y' : 'n';
       char byte = 0;
-      if (write(ready[1], &opened, 1) == 1) static_cast<void>(read(release[0], &byte, 1));
+      // Held until the other end of the release pipe is closed.
+      if (write(ready[1], &opened, 1) == 1) {
+        [[maybe_unused]] const ssize_t released = read(release[0], &byte, 1);
+      }
       _exit(0);
     }
     close(ready[1]);

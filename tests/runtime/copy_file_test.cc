@@ -1,9 +1,12 @@
 // The copy file of console output (settings 18 and 19): its mode, when it is
-// emptied, whether it received everything, and outside text in it escaped.
+// emptied, whether it received everything, how long it stays locked, and
+// outside text in it escaped.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "case_name.h"
@@ -13,6 +16,7 @@
 #include "corvane/work_area.h"
 #include "file_contents.h"
 #include "file_size_limit.h"
+#include "output_file.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
 #include "table_image.h"
@@ -124,6 +128,45 @@ TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
   SET(setting::kAlternateFile, "OUT.TXT", false);
   SET(setting::kAlternateFile, "");
   EXPECT_TRUE(COPYFILEWRITTEN().is_true()) << "a new file starts whole";
+}
+
+// Whether another open meets the file's lock.
+bool Held(const std::string& path) {
+  const int fd = OpenOutputFile(path, true, kOutputFileMode);
+  if (fd >= 0) ::close(fd);
+  return fd < 0 && errno == EAGAIN;
+}
+
+TEST_F(CopyFile, ClosedFileKeepsItsLockUntilTheHoldItWasOpenedUnderEnds) {
+  const std::string out = dir().File("OUT.TXT");
+  const std::string in = dir().File("IN.TXT");
+  {
+    const CopyFileHold outer;
+    SET(setting::kAlternateFile, "OUT.TXT", false);
+    EXPECT_TRUE(Held(out)) << "while it is open";
+    QOUT({"outer"});
+    {
+      const CopyFileHold inner;
+      SET(setting::kAlternateFile, "IN.TXT", false);
+      SET(setting::kAlternateFile, "");
+      EXPECT_TRUE(Held(out));
+      EXPECT_TRUE(Held(in));
+    }
+    EXPECT_FALSE(Held(in));
+    EXPECT_TRUE(Held(out)) << "the inner hold let go of the outer's file";
+    // Named again as a saved name is put back: appended to, still locked.
+    SET(setting::kAlternateFile, "OUT.TXT");
+    QOUT({"again"});
+    SET(setting::kAlternateFile, "");
+    EXPECT_TRUE(Held(out));
+  }
+  EXPECT_FALSE(Held(out));
+  EXPECT_EQ(Copy(), "\nouter\nagain");
+
+  // Without a hold the lock ends with the file.
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  SET(setting::kAlternateFile, "");
+  EXPECT_FALSE(Held(out));
 }
 
 TEST_F(CopyFile, OutsideTextIsWrittenEscapedBetweenTheOutputsOwnLineBreaks) {

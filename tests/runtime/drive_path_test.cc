@@ -1,6 +1,8 @@
 // Windows paths on this platform: drive letters to directories, and the look-up of each component ignoring case.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -44,19 +46,30 @@ class ScopedEnv {
   std::vector<Saved> saved_;
 };
 
+// The home directory that the password database gives the running user.
+std::string PasswordHome() {
+  const passwd* entry = getpwuid(getuid());
+  return entry ? entry->pw_dir : "";
+}
+
 TEST(MapPath, DriveLetterNamesItsVariablesDirectoryOrTheDataHomeFallback) {
+  const std::string home = PasswordHome();
+  ASSERT_FALSE(home.empty()) << "the running user has no home directory in the password database";
   const struct {
     const char* label;
     std::optional<std::string> drive, xdg, home;
     const char* windows;
-    const char* mapped;
+    std::string mapped;
   } kCases[] = {
       {"variable", "/drives/c", "/xdg", "/home/u", "C:\\Quor\\Data\\VIDF06.DBF", "/drives/c/Quor/Data/VIDF06.DBF"},
       {"lower-case letter", "/drives/c", {}, {}, "c:\\Quor", "/drives/c/Quor"},
       {"no separator after the colon", "/drives/c", {}, {}, "C:Quor", "/drives/c/Quor"},
-      {"empty variable", "", "/xdg", {}, "C:\\Quor", "/xdg/corvane/drive_c/Quor"},
       {"data home", {}, "/xdg", "/home/u", "C:\\Quor", "/xdg/corvane/drive_c/Quor"},
+      {"empty data home", {}, "", "/home/u", "C:\\Quor", "/home/u/.local/share/corvane/drive_c/Quor"},
+      {"relative data home", {}, "xdg", "/home/u", "C:\\Quor", "/home/u/.local/share/corvane/drive_c/Quor"},
       {"home", {}, {}, "/home/u", "C:\\Quor", "/home/u/.local/share/corvane/drive_c/Quor"},
+      {"no home", {}, {}, {}, "C:\\Quor", home + "/.local/share/corvane/drive_c/Quor"},
+      {"empty home", {}, {}, "", "C:\\Quor", home + "/.local/share/corvane/drive_c/Quor"},
       {"no drive", "/drives/c", {}, {}, "Quor\\Data", "Quor/Data"},
   };
   for (const auto& c : kCases) {
@@ -64,8 +77,23 @@ TEST(MapPath, DriveLetterNamesItsVariablesDirectoryOrTheDataHomeFallback) {
     env.Set("CORVANE_DRIVE_C", c.drive);
     env.Set("XDG_DATA_HOME", c.xdg);
     env.Set("HOME", c.home);
-    EXPECT_EQ(MapPath(c.windows), c.mapped) << c.label;
+    const ResolvedPath mapped = MapPath(c.windows);
+    EXPECT_EQ(mapped.outcome, ResolvedPath::Outcome::kFound) << c.label;
+    EXPECT_EQ(mapped.path, c.mapped) << c.label;
   }
+}
+
+TEST(MapPath, EmptyDriveVariableNamesNoDirectoryAndSaysWhich) {
+  ScopedEnv env;
+  env.Set("CORVANE_DRIVE_D", "");
+  env.Set("CORVANE_DRIVE_C", "/drives/c");
+
+  const ResolvedPath mapped = MapPath("d:\\Quor");
+
+  EXPECT_EQ(mapped.outcome, ResolvedPath::Outcome::kNoDriveDirectory);
+  EXPECT_EQ(mapped.path,
+            "CORVANE_DRIVE_D is set but empty: set it to the directory that drive D: stands for, or unset it");
+  EXPECT_EQ(MapPath("C:\\Quor").path, "/drives/c/Quor") << "only the drive used counts";
 }
 
 struct Lookup {

@@ -46,7 +46,8 @@ class TmuxSession {
   // tmux key names, as send-keys takes them: "Escape", "Right", "Enter", "e".
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int cols, int rows);
-  // Ends the server: the pane's terminal closes under what runs there.
+  // Ends the server, as when the terminal emulator is closed: the pane's
+  // terminal goes away under what runs in it.
   void KillServer();
   std::string Screen(ScreenCapture capture = {});
   // A pane format such as "#{alternate_on}".

@@ -25,6 +25,24 @@ CORVANE_EXPORT Value OUTERR(const Value& text);
 // when none was ever opened): the file holds the whole output.
 CORVANE_EXPORT Value COPYFILEWRITTEN();
 
+// A copy file is locked from its open on, and a file that another open
+// holds cannot be made the copy file. While a hold lives, a copy file that
+// is closed keeps its lock until the hold ends, so that nothing opened in
+// the meantime, by this run or another, empties it under the name: a
+// writer keeps the file it wrote until it is done with it, also when its
+// flush or close failed. Holds nest: a file opened while a hold is the
+// innermost is that hold's, and its lock is let go when that hold ends.
+class CORVANE_EXPORT CopyFileHold {
+ public:
+  CopyFileHold();
+  ~CopyFileHold();
+  CopyFileHold(const CopyFileHold&) = delete;
+  CopyFileHold& operator=(const CopyFileHold&) = delete;
+
+ private:
+  int depth_;
+};
+
 }  // namespace corvane
 
 #endif  // CORVANE_CONSOLE_OUTPUT_H_

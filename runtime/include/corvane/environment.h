@@ -1,5 +1,6 @@
 // Texts of the environment: the program's name, the date and time, the
-// runtime's version, the operating system and its error texts.
+// runtime's version, the operating system and its error texts, the current
+// directory.
 #ifndef CORVANE_ENVIRONMENT_H_
 #define CORVANE_ENVIRONMENT_H_
 
@@ -19,6 +20,9 @@ CORVANE_EXPORT Value VERSION(const Value& part = {});
 CORVANE_EXPORT Value OS();
 // The system's text for a platform error code (an error record's osCode).
 CORVANE_EXPORT Value DOSERRORMESSAGE(const Value& code);
+// The absolute path of a file name: a relative one is taken from the
+// current directory, and left as it is when that cannot be found.
+CORVANE_EXPORT Value FULLPATH(const Value& name);
 
 }  // namespace corvane
 

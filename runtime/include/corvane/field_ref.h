@@ -4,7 +4,9 @@
 // Both resolve their name once per opened table rather than once per use:
 // the program's loops name their area and fields on every record. A name
 // that resolves to nothing raises a runtime error (unknown alias, unknown
-// field) each time it is used.
+// field) each time it is used. An assignment of zero to a numeric field
+// that holds the field's text of zero already leaves the record untouched
+// without formatting the number again.
 #ifndef CORVANE_FIELD_REF_H_
 #define CORVANE_FIELD_REF_H_
 
@@ -23,10 +25,11 @@ class CORVANE_EXPORT AreaRef {
  public:
   explicit AreaRef(std::string alias) : alias_(std::move(alias)) {}
   // Runs body with the area selected, as InArea() does. A template rather
-  // than std::function: the loops call it on every record.
+  // than std::function, and the look-up inline while no table was opened
+  // or closed since the last one: the loops call it on every record.
   template <class Body>
   Value Eval(Body&& body) const {
-    const int number = ResolveNumber();
+    const int number = generation_ == detail::area_state.generation ? number_ : ResolveNumber();
     if (number == 0) return {};
     AreaSelection selection(number);
     return body();
@@ -38,8 +41,10 @@ class CORVANE_EXPORT AreaRef {
   WorkArea* Resolve() const;  // nullptr after raising "no such alias"
   int ResolveNumber() const;  // the area's number, 0 after raising "no such alias"
   std::string alias_;
+  // Of the last successful look-up; 0, which no generation is, before one.
   mutable uint64_t generation_ = 0;
   mutable WorkArea* area_ = nullptr;
+  mutable int number_ = 0;
 };
 
 class CORVANE_EXPORT FieldRef {
@@ -47,13 +52,26 @@ class CORVANE_EXPORT FieldRef {
   FieldRef(std::string alias, std::string field) : area_(std::move(alias)), field_(std::move(field)) {}
   Value Get() const;
   void Put(const Value& value) const;
+  // The same for a number, without making a Value of it: loops assign
+  // constants. A logical still goes as a Value, to be refused.
+  void Put(double number) const;
+  void Put(int number) const { Put(static_cast<double>(number)); }
+  void Put(bool logical) const { Put(Value(logical)); }
 
  private:
-  int Resolve(WorkArea** area) const;  // field index, or -1 after raising
+  // Looks the area and field up again after a table was opened or closed;
+  // false after raising.
+  bool LookUp() const;
+  bool HoldsZero(const WorkArea& area) const;
+  void PutToEngine(WorkArea& area, double number) const;
   AreaRef area_;
   std::string field_;
+  // What the last successful look-up found; generation 0 before one.
   mutable uint64_t generation_ = 0;
   mutable int index_ = -1;
+  mutable char type_ = 'C';
+  mutable uint8_t zero_width_ = 0;  // 0: the field has no text of zero
+  mutable char zero_[20] = {};      // as wide as the widest numeric field
 };
 
 }  // namespace corvane

@@ -4,21 +4,62 @@
 // hold the operands in order, the right-hand one last, and whose operation
 // is the operator's symbol. A division or remainder by zero raises general
 // code 12. What the error block answers becomes the operator's result.
+//
+// Comparisons of two numbers and the test of a logical are inline: the
+// record loops make them on every record. Everything else goes to the
+// runtime.
 #ifndef CORVANE_OPERATORS_H_
 #define CORVANE_OPERATORS_H_
+
+#include <cstdint>
 
 #include "corvane/export.h"
 #include "corvane/value.h"
 
 namespace corvane {
+namespace detail {
 
-CORVANE_EXPORT Value Less(const Value& left, const Value& right);
-CORVANE_EXPORT Value LessEqual(const Value& left, const Value& right);
-CORVANE_EXPORT Value Greater(const Value& left, const Value& right);
-CORVANE_EXPORT Value GreaterEqual(const Value& left, const Value& right);
-CORVANE_EXPORT Value Equal(const Value& left, const Value& right);        // "=": strings compare by the left's length
-CORVANE_EXPORT Value ExactlyEqual(const Value& left, const Value& right);  // "=="
-CORVANE_EXPORT Value NotEqual(const Value& left, const Value& right);
+enum class Relation : uint8_t { kLess, kLessEqual, kGreater, kGreaterEqual, kEqual, kExactlyEqual, kNotEqual };
+
+// The relation between two values that are not both numbers.
+CORVANE_EXPORT Value CompareValues(Relation relation, const Value& left, const Value& right);
+// The test of a value that is not a logical: an error until one is given.
+CORVANE_EXPORT bool ConditionOfOther(const Value& value);
+
+// Whether `order` (-1, 0 or 1) satisfies the relation.
+constexpr bool Satisfies(Relation relation, int order) {
+  switch (relation) {
+    case Relation::kLess: return order < 0;
+    case Relation::kLessEqual: return order <= 0;
+    case Relation::kGreater: return order > 0;
+    case Relation::kGreaterEqual: return order >= 0;
+    case Relation::kEqual:
+    case Relation::kExactlyEqual: return order == 0;
+    case Relation::kNotEqual: return order != 0;
+  }
+  return false;
+}
+
+template <Relation relation>
+Value Compare(const Value& left, const Value& right) {
+  if (left.is_number() && right.is_number()) [[likely]] {
+    const double a = left.number(), b = right.number();
+    return Satisfies(relation, (a > b) - (a < b));
+  }
+  return CompareValues(relation, left, right);
+}
+
+}  // namespace detail
+
+inline Value Less(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kLess>(l, r); }
+inline Value LessEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kLessEqual>(l, r); }
+inline Value Greater(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kGreater>(l, r); }
+inline Value GreaterEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kGreaterEqual>(l, r); }
+// "=": strings compare by the left's length
+inline Value Equal(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kEqual>(l, r); }
+// "=="
+inline Value ExactlyEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kExactlyEqual>(l, r); }
+inline Value NotEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kNotEqual>(l, r); }
 
 CORVANE_EXPORT Value Add(const Value& left, const Value& right);  // numbers, strings joined, date + days
 CORVANE_EXPORT Value Subtract(const Value& left, const Value& right);
@@ -34,7 +75,10 @@ CORVANE_EXPORT Value Element(const Value& array, const Value& index);
 CORVANE_EXPORT void PutElement(const Value& array, const Value& index, const Value& value);
 
 // The test of an IF or WHILE: a logical, or an error until one is given.
-CORVANE_EXPORT bool Condition(const Value& value);
+inline bool Condition(const Value& value) {
+  if (value.is_logical()) [[likely]] return value.logical();
+  return detail::ConditionOfOther(value);
+}
 
 }  // namespace corvane
 

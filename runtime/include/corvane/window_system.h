@@ -7,8 +7,10 @@
 //
 // A plug-in exports one function under the name kOpenWindowSystem, of type
 // OpenWindowSystem. It opens the display and returns the window system, or
-// nullptr with a one-line reason when there is no display to open. It never
-// ends the process itself.
+// nullptr with a one-line reason when there is no display to open or the
+// display does not answer within seconds. Its windows carry the window
+// class it is given. It never ends the process itself, and no call but
+// MessageBox waits on the display.
 #ifndef CORVANE_WINDOW_SYSTEM_H_
 #define CORVANE_WINDOW_SYSTEM_H_
 
@@ -54,7 +56,7 @@ class CORVANE_EXPORT WindowSystem {
 };
 
 inline constexpr char kOpenWindowSystem[] = "corvane_open_window_system";
-using OpenWindowSystem = WindowSystem* (*)(std::string* why_not);
+using OpenWindowSystem = WindowSystem* (*)(const std::string& window_class, std::string* why_not);
 
 }  // namespace corvane
 

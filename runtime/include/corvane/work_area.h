@@ -10,6 +10,7 @@
 #ifndef CORVANE_WORK_AREA_H_
 #define CORVANE_WORK_AREA_H_
 
+#include <cstdint>
 #include <functional>
 
 #include "corvane/export.h"
@@ -24,7 +25,9 @@ namespace corvane {
 CORVANE_EXPORT Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, const Value& alias,
                                const Value& shared, const Value& read_only);
 CORVANE_EXPORT Value DBGOTOP();
-CORVANE_EXPORT Value DBSKIP(const Value& count = 1);
+CORVANE_EXPORT Value DBSKIP(const Value& count);
+// One record forward, without making a Value of the count: loops skip on every record.
+CORVANE_EXPORT Value DBSKIP();
 // True past the last record; EOF itself is a macro of the C library.
 CORVANE_EXPORT Value EOF_();
 CORVANE_EXPORT Value DBCOMMIT();
@@ -39,12 +42,28 @@ CORVANE_EXPORT Value WORKSPACELIST();
 // area that was selected before.
 CORVANE_EXPORT Value InArea(const Value& designator, const std::function<Value()>& body);
 
+namespace detail {
+
+// What the inline fast paths of the record loops read: the selected area's
+// number, and the generation of the open tables, which changes at every
+// open and close. The runtime owns it; only AreaSelection writes it here.
+struct AreaState {
+  uint64_t generation = 1;
+  int selected = 1;
+};
+CORVANE_EXPORT extern AreaState area_state;
+
+}  // namespace detail
+
 // Selects work area `number` for its lifetime and the earlier one again
-// after it, however the scope ends.
-class CORVANE_EXPORT AreaSelection {
+// after it, however the scope ends. Inline: loops select an area for every
+// record.
+class AreaSelection {
  public:
-  explicit AreaSelection(int number);
-  ~AreaSelection();
+  explicit AreaSelection(int number) : before_(detail::area_state.selected) {
+    detail::area_state.selected = number;
+  }
+  ~AreaSelection() { detail::area_state.selected = before_; }
   AreaSelection(const AreaSelection&) = delete;
   AreaSelection& operator=(const AreaSelection&) = delete;
 

@@ -1,0 +1,37 @@
+// The bench's own bounds for the aging reset: what reading the table, and
+// rewriting it plainly or crash-safely, costs on this machine at the least.
+//
+// Each bound is a few system calls around a 1 MiB block of whole records,
+// the block size the engine works in, and the same patch the job makes: in
+// every record not marked deleted, a negative UNITS and the five aging
+// columns become a formatted 0, and the header's date becomes today's. Each
+// returns 0 when done and 1 on any failure (errno set), for a child
+// process's exit code; none of them checks the table beyond finding its
+// fields.
+#ifndef CORVANE_BENCH_BASELINES_H_
+#define CORVANE_BENCH_BASELINES_H_
+
+#include <string>
+
+namespace aging_bench {
+
+// (a) Reads the whole file once in 1 MiB blocks: the floor for a run that
+// only looks at every record.
+int ReadOnce(const std::string& table);
+
+// (b) Patches block by block in place, then one fdatasync: the floor for a
+// run that rewrites the table without caring for a crash.
+int PatchBlocks(const std::string& table);
+
+// (c) Patches as the engine's rollback journal demands, without its
+// checksums: the journal is made under a temporary name, synced, renamed and
+// its directory synced; before each block is written, the old whole 4 KiB
+// pages it covers (the header page too, with the last block) are appended to
+// the journal as one batch and fdatasync'ed; then the table is fdatasync'ed,
+// the journal removed and the directory synced. The same reads, writes and
+// syncs as the program's first run; bench/README.md has the counts.
+int CrashSafePatch(const std::string& table);
+
+}  // namespace aging_bench
+
+#endif  // CORVANE_BENCH_BASELINES_H_

@@ -1,0 +1,117 @@
+// alias->field: the cached look-up follows the tables opened and closed, and
+// an assignment of zero that changes nothing leaves the file as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "corvane/error_codes.h"
+#include "corvane/error_record.h"
+#include "corvane/field_ref.h"
+#include "corvane/operators.h"
+#include "corvane/work_area.h"
+#include "file_contents.h"
+#include "runtime_fixture.h"
+#include "scratch_drive.h"
+#include "table_image.h"
+
+namespace corvane {
+namespace {
+
+using program_test::ScratchDrive;
+using program_test::StampedToday;
+using program_test::TableImage;
+using test_support::ReadFile;
+
+ErrorRecord& Record(const Value& value) { return static_cast<ErrorRecord&>(*value.object()); }
+
+class FieldAccess : public test_support::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    LoadTableEngines();
+    InstallRecordingBlock([](const Value&) { return false; });
+  }
+  bool Open(const std::string& path, bool read_only = false) {
+    return DBUSEAREA(true, {}, path, "T", false, read_only).is_true();
+  }
+  ScratchDrive drive_;
+};
+
+TEST_F(FieldAccess, LookUpFollowsTheTableOpenedUnderTheAliasAgain) {
+  const std::string narrow = drive_.Put("A.DBF", TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"-5"}}}));
+  const std::string wide = drive_.Put(
+      "B.DBF", TableImage(0x03, {{"NAME", 'C', 4}, {"UNITS", 'N', 8, 2}}, {{false, {"ABCD", "-7.50"}}}));
+  const std::string other = drive_.Put("C.DBF", TableImage(0x03, {{"NAME", 'C', 4}}, {{false, {"WXYZ"}}}));
+  const FieldRef units("T", "UNITS");
+  const AreaRef area("T");
+
+  ASSERT_TRUE(Open(narrow));
+  EXPECT_EQ(units.Get().number(), -5);
+  units.Put(0);
+  area.Eval(DBCLOSEAREA);
+  // Another layout under the same alias: another offset, width and text of zero.
+  ASSERT_TRUE(Open(wide));
+  EXPECT_EQ(units.Get().number(), -7.5);
+  units.Put(0);
+  area.Eval(DBCLOSEAREA);
+  ASSERT_TRUE(Open(other));
+  EXPECT_TRUE(units.Get().is_nil());
+  area.Eval(DBCLOSEAREA);
+  EXPECT_TRUE(area.Eval(EOF_).is_nil());
+
+  EXPECT_EQ(ReadFile(narrow), StampedToday(TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"0"}}})));
+  EXPECT_EQ(ReadFile(wide), StampedToday(TableImage(0x03, {{"NAME", 'C', 4}, {"UNITS", 'N', 8, 2}},
+                                                    {{false, {"ABCD", "0.00"}}})));
+  ASSERT_EQ(recorded_errors().size(), 2u);
+  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kUnknownField);
+  EXPECT_EQ(Record(recorded_errors()[1]).genCode.number(), gen::kUnknownAlias);
+}
+
+// Every width and number of decimals has its own text of zero: a field
+// holding it is left alone, any other spelling of zero is rewritten.
+TEST_F(FieldAccess, ZeroIsWrittenOnlyWhereTheFieldDoesNotHoldItsTextOfZero) {
+  const std::vector<program_test::Field> fields = {
+      {"N1", 'N', 1}, {"N3", 'N', 3}, {"N8", 'N', 8, 2}, {"N12", 'N', 12, 2}, {"N20", 'N', 20, 5}, {"F9", 'F', 9, 3}};
+  const std::string canonical =
+      TableImage(0x03, fields, {{false, {"0", "0", "0.00", "0.00", "0.00000", "0.000"}}});
+  const std::string spelled_otherwise =
+      TableImage(0x03, fields, {{false, {" ", "-0", ".00", "0", "-0.00000", "0.00"}}});
+  for (const std::string& image : {canonical, spelled_otherwise}) {
+    SCOPED_TRACE(image);
+    const std::string path = drive_.Put("T.DBF", image);
+    ASSERT_TRUE(Open(path));
+    for (const auto& field : fields) FieldRef("T", field.name).Put(0);
+    AreaRef("T").Eval(DBCLOSEAREA);
+    EXPECT_EQ(ReadFile(path), image == canonical ? canonical : StampedToday(canonical));
+  }
+  EXPECT_TRUE(recorded_errors().empty());
+}
+
+TEST_F(FieldAccess, ZeroIntoReadOnlyTableIsRefusedEvenWhereItChangesNothing) {
+  const std::string image = TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"0"}}});
+  const std::string path = drive_.Put("T.DBF", image);
+  ASSERT_TRUE(Open(path, true));
+
+  FieldRef("T", "UNITS").Put(0);
+
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kWrite);
+  AreaRef("T").Eval(DBCLOSEAREA);
+  EXPECT_EQ(ReadFile(path), image);
+}
+
+TEST_F(FieldAccess, LogicalIsRefusedAsAValueThatIsNoNumber) {
+  const std::string image = TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"1"}}});
+  const std::string path = drive_.Put("T.DBF", image);
+  ASSERT_TRUE(Open(path));
+  const FieldRef units("T", "UNITS");
+
+  units.Put(true);
+  EXPECT_TRUE(Condition(Less(units.Get(), 2)));
+
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  EXPECT_TRUE(Record(recorded_errors()[0]).args.array()[0].is_true());
+}
+
+}  // namespace
+}  // namespace corvane
