@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, FaultSweepTest,
 // that call's own error. A retry of that step redoes the failed call and
 // the job finishes as if nothing had failed; a failure no retry mends is
 // answered the same until a rollback puts the old table back.
-TEST_P(FaultSweepTest, AFailedSpillIsTheErrorOfTheNextStepThatLeavesAWindowAndItsRetryRedoesIt) {
-  if (GetParam().persistent) GTEST_SKIP() << "a dead process retries nothing";
+class SpillRetryTest : public FaultSweepTest {};
+
+TEST_P(SpillRetryTest, AFailedSpillIsTheErrorOfTheNextStepThatLeavesAWindowAndItsRetryRedoesIt) {
   const std::string old_table = testing::CleanTableWith(kRecords);
   constexpr uint32_t kWindowRecords = kWindowBytes / testing::kCleanRecordLength;
   // The job zeroing CURRENT; each step that fails is retried at once, and
@@ -152,6 +153,12 @@ TEST_P(FaultSweepTest, AFailedSpillIsTheErrorOfTheNextStepThatLeavesAWindowAndIt
     EXPECT_FALSE(Exists(path_ + "-journal"));
   }
 }
+
+// A dead process retries nothing: only the failures of a living one.
+INSTANTIATE_TEST_SUITE_P(Modes, SpillRetryTest,
+                         ::testing::Values(FaultMode{"DiskFullOnce", ENOSPC, false},
+                                           FaultMode{"IoErrorOnce", EIO, false}),
+                         CaseName());
 
 // One commit of changes held in memory, with call `at` failing once.
 class CommitRetryTest : public ::testing::Test {
