@@ -4,7 +4,8 @@
 // Mutating calls on files (write, pwrite, ftruncate, fsync, fdatasync,
 // fchmod, fchown, unlink, rename, renameat2, and an open that may create) are counted
 // from 1; calls on standard streams and devices are not. Environment:
-//   CORVANE_FAULT_TRACE=file    one line per counted call: "n call path offset size"
+//   CORVANE_FAULT_TRACE=file    one line per counted call: "n call path offset size
+//                               thread", the thread "main" or "other"
 //   CORVANE_FAULT_KILL_AT=n     SIGKILL at counted call n, before it happens...
 //   CORVANE_FAULT_TEAR=first|last  ...or, when call n is a write, after the
 //                               part before its first (or last) page
@@ -26,8 +27,9 @@
 //                               failing close closes the file first)
 //   CORVANE_FAULT_SIGNAL=signal:n:before|after[,...]
 //                               the process sends itself `signal` (a number)
-//                               just before or just after counted call n,
-//                               as a stop from outside would come; several
+//                               just before or just after counted call n
+//                               (also one made to fail), to the whole
+//                               process, as a stop from outside would come; several
 //                               plans, comma-separated, each act once
 // It is built without sanitizers: it runs before the program's own.
 #include <dlfcn.h>
@@ -84,7 +86,8 @@ void Trace(long n, const char* call, const char* path, long long offset, long lo
     fd = Real<OpenFn>("open")(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   }
   char line[4200];
-  int length = std::snprintf(line, sizeof line, "%ld %s %s %lld %lld\n", n, call, path, offset, size);
+  const char* thread = gettid() == getpid() ? "main" : "other";
+  int length = std::snprintf(line, sizeof line, "%ld %s %s %lld %lld %s\n", n, call, path, offset, size, thread);
   if (fd >= 0 && length > 0) Real<WriteFn>("write")(fd, line, static_cast<size_t>(length));
 }
 
@@ -194,7 +197,9 @@ int Intercepted(const char* call, const char* path, int fd, long long offset, lo
                 const void* bytes) {
   if (!Counts(path)) return 0;
   Count(call, path, fd, offset, size, bytes);
-  return PlannedFailure(call, path);
+  const int err = PlannedFailure(call, path);
+  if (err != 0) SendPlannedSignals(counted, "after");  // the call is over: it failed
+  return err;
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ std::vector<Call> ReadTrace(const std::string& file) {
   for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
     Call call;
-    fields >> call.number >> call.name >> call.path >> call.offset >> call.size;
+    std::string thread;
+    fields >> call.number >> call.name >> call.path >> call.offset >> call.size >> thread;
+    call.on_main_thread = thread == "main";
     calls.push_back(call);
   }
   return calls;

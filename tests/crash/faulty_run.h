@@ -26,6 +26,7 @@ struct Call {
   std::string path;
   long long offset;
   long long size;
+  bool on_main_thread;  // else on the table's writer thread
 };
 std::vector<Call> ReadTrace(const std::string& file);
 

@@ -2,9 +2,10 @@
 // several windows, and, at every write, killed while that write was torn at
 // a page boundary, with or without garbage in the page after the cut (also
 // where the file had no bytes yet), or once the size it gave the file
-// reached the disk without its bytes. After
-// each crash the table is all old or all new once recovered, and a normal
-// run makes it byte for byte what a run without a crash made.
+// reached the disk without its bytes; and right after a write or sync of
+// the table's writer thread failed, before the failure reached the job.
+// After each crash the table is all old or all new once recovered, and a
+// normal run makes it byte for byte what a run without a crash made.
 //
 // CORVANE_SWEEP_RECORDS and CORVANE_SWEEP_WINDOW_BYTES make the sweep larger
 // (doc/crash_testing.md): by default 300 records in windows of 5,000 bytes.
@@ -52,7 +53,8 @@ struct Crash {
   Points points;
 };
 
-class KillSweep : public ::testing::TestWithParam<Crash> {
+// A clean run's counted calls, to crash at.
+class SweptRun : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = std::to_string(Knob("CORVANE_SWEEP_WINDOW_BYTES", 5000));
@@ -66,35 +68,15 @@ class KillSweep : public ::testing::TestWithParam<Crash> {
     calls_ = ReadTrace(clean.root() + "/trace");
   }
 
-  std::string window_;
-  std::string original_;
-  std::string expected_;
-  std::vector<Call> calls_;
-};
-
-TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
-  size_t journal_writes = 0;
-  size_t table_writes = 0;
-  for (const Call& call : calls_) {
-    if (CrossesAPage(call)) ++(call.path.find("-journal") != std::string::npos ? journal_writes : table_writes);
-  }
-  ASSERT_GT(table_writes, 3u) << "the table must be written in several windows, across pages";
-  ASSERT_GT(journal_writes, 3u);
-
-  int crashes = 0;
-  for (const Call& call : calls_) {
-    if (GetParam().points == Points::kEveryWrite && !IsWrite(call)) continue;
-    if (GetParam().points == Points::kWritesAcrossPages && !CrossesAPage(call)) continue;
-    SCOPED_TRACE(std::to_string(call.number) + " " + call.name + " " + call.path + " " + std::to_string(call.offset) +
-                 "+" + std::to_string(call.size));
+  // Runs the program with `faults`, expecting it killed; then checks that
+  // recovery alone leaves the table all old or all new and that a normal
+  // run finishes the job.
+  void CrashAndRecover(std::map<std::string, std::string> faults) {
     ScratchDrive drive;
     const std::string table = drive.Put(kTablePath, original_);
-    std::map<std::string, std::string> faults = GetParam().faults;
     faults["CORVANE_TABLE_WINDOW_BYTES"] = window_;
-    faults["CORVANE_FAULT_KILL_AT"] = std::to_string(call.number);
     const ChildResult killed = RunWithFaults(drive.root(), faults);
     ASSERT_EQ(killed.exit_code, 128 + 9) << killed.err;
-    ++crashes;
 
     // Recovery alone: the transaction is undone or was complete. It runs on
     // the same file, since a journal belongs to one; then the crash's files
@@ -119,8 +101,61 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
     EXPECT_FALSE(Exists(table + "-journal"));
     EXPECT_FALSE(Exists(table + "-journal-new"));
   }
+
+  std::string window_;
+  std::string original_;
+  std::string expected_;
+  std::vector<Call> calls_;
+};
+
+class KillSweep : public SweptRun, public ::testing::WithParamInterface<Crash> {};
+
+TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
+  size_t journal_writes = 0;
+  size_t table_writes = 0;
+  for (const Call& call : calls_) {
+    if (CrossesAPage(call)) ++(call.path.find("-journal") != std::string::npos ? journal_writes : table_writes);
+  }
+  ASSERT_GT(table_writes, 3u) << "the table must be written in several windows, across pages";
+  ASSERT_GT(journal_writes, 3u);
+
+  // The journal's batches and the table's writes go on the writer thread
+  // while the job works on the next window: crashes land there too.
+  size_t on_the_writer = 0;
+  for (const Call& call : calls_) on_the_writer += call.on_main_thread ? 0 : 1;
+  ASSERT_GT(on_the_writer, 3u);
+
+  int crashes = 0;
+  for (const Call& call : calls_) {
+    if (GetParam().points == Points::kEveryWrite && !IsWrite(call)) continue;
+    if (GetParam().points == Points::kWritesAcrossPages && !CrossesAPage(call)) continue;
+    SCOPED_TRACE(std::to_string(call.number) + " " + call.name + " " + call.path + " " + std::to_string(call.offset) +
+                 "+" + std::to_string(call.size));
+    std::map<std::string, std::string> faults = GetParam().faults;
+    faults["CORVANE_FAULT_KILL_AT"] = std::to_string(call.number);
+    CrashAndRecover(faults);
+    ++crashes;
+  }
   EXPECT_GT(crashes, 0);
   std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(), original_.size());
+}
+
+// A write or sync of the writer thread fails, and the process is killed
+// just after: the failure is pending, not yet seen by the job that will
+// report it at its next step.
+TEST_F(SweptRun, AKillWhileAWriterFailureIsPendingIsRecoveredToOldOrNew) {
+  int crashes = 0;
+  std::map<std::string, int> seen;  // calls so far by name and file
+  for (const Call& call : calls_) {
+    const std::string file = call.path.substr(call.path.find_last_of('/') + 1);
+    const int nth = ++seen[call.name + " " + file];
+    if (call.on_main_thread) continue;
+    SCOPED_TRACE(std::to_string(call.number) + " " + call.name + " " + call.path);
+    CrashAndRecover({{"CORVANE_FAULT_FAIL", call.name + ":" + file + ":" + std::to_string(nth) + ":5"},
+                     {"CORVANE_FAULT_SIGNAL", "9:" + std::to_string(call.number) + ":after"}});
+    ++crashes;
+  }
+  EXPECT_GT(crashes, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,73 @@ INSTANTIATE_TEST_SUITE_P(Modes, FaultSweepTest,
                          ::testing::Values(FaultMode{"DiskFullOnce", ENOSPC, false},
                                            FaultMode{"IoErrorOnce", EIO, false},
                                            FaultMode{"DeadFromThere", EIO, true}),
+                         CaseName());
+
+// The walk of the job, step by step: a window's spill is written on the
+// table's writer thread while the walk goes on, and a call of it that fails
+// is the error of the next step that leaves a window, or of the commit, as
+// that call's own error. A retry of that step redoes the failed call and
+// the job finishes as if nothing had failed; a failure no retry mends is
+// answered the same until a rollback puts the old table back.
+class SpillRetryTest : public FaultSweepTest {};
+
+TEST_P(SpillRetryTest, AFailedSpillIsTheErrorOfTheNextStepThatLeavesAWindowAndItsRetryRedoesIt) {
+  const std::string old_table = testing::CleanTableWith(kRecords);
+  constexpr uint32_t kWindowRecords = kWindowBytes / testing::kCleanRecordLength;
+  // The job zeroing CURRENT; each step that fails is retried at once, and
+  // a failure no retry mends ends in a rollback. True when it committed.
+  auto walk = [&](FaultEnv& env) {
+    WriteFile(path_, old_table);
+    Table::Options options;
+    options.env = &env;
+    options.window_bytes = kWindowBytes;
+    std::unique_ptr<Table> table;
+    EXPECT_TRUE(Table::Open(path_, Table::Access::kExclusive, options, &table).ok());
+    auto step = [&](const std::function<Status()>& call, bool leaves_a_window) {
+      const Status status = call();
+      if (status.ok()) return true;
+      EXPECT_TRUE(leaves_a_window) << status.message;
+      EXPECT_NE(status.message.find(std::strerror(GetParam().error)), std::string::npos) << status.message;
+      const int calls = env.calls();
+      const Status again = call();
+      if (status.retryable) {
+        EXPECT_TRUE(again.ok()) << again.message;
+        return true;
+      }
+      EXPECT_EQ(again.message, status.message);
+      EXPECT_EQ(env.calls(), calls) << "nothing may be tried again after " << status.message;
+      EXPECT_TRUE(table->Rollback().ok());
+      return false;
+    };
+    bool going = true;
+    for (uint32_t n = 1; going && n <= kRecords; ++n) {
+      going = step([&] { return table->GoTo(n); }, n > 1 && (n - 1) % kWindowRecords == 0);
+      if (going && !table->IsDeleted()) {
+        EXPECT_TRUE(table->PutNumber(2, 0).ok());
+      }
+    }
+    if (going) going = step([&] { return table->Commit(); }, true);
+    EXPECT_TRUE(table->Close().ok());
+    return going;
+  };
+  FaultEnv clean_env({});
+  ASSERT_TRUE(walk(clean_env));
+  const std::string new_table = ReadFile(path_);
+
+  for (int at = 1; at <= clean_env.calls(); ++at) {
+    SCOPED_TRACE("failing mutating call " + std::to_string(at));
+    FaultEnv env({.fail_at = at, .error = GetParam().error});
+    const bool committed = walk(env);
+    EXPECT_TRUE(env.fired());
+    EXPECT_EQ(ReadFile(path_), committed ? new_table : old_table);
+    EXPECT_FALSE(Exists(path_ + "-journal"));
+  }
+}
+
+// A dead process retries nothing: only the failures of a living one.
+INSTANTIATE_TEST_SUITE_P(Modes, SpillRetryTest,
+                         ::testing::Values(FaultMode{"DiskFullOnce", ENOSPC, false},
+                                           FaultMode{"IoErrorOnce", EIO, false}),
                          CaseName());
 
 // One commit of changes held in memory, with call `at` failing once.

@@ -17,6 +17,17 @@ constexpr uint32_t kNonce = 0x5EED;
 constexpr size_t kPage = 4096;
 constexpr uint32_t kPrime = 16777619u;
 
+// CRC32C a bit at a time, the checksum of format 4.
+uint32_t Crc(uint32_t crc, const std::string& bytes) {
+  crc = ~crc;
+  for (char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0x82F63B78u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// FNV-1a, the checksum of formats 2 and 3.
 uint32_t Fnv(uint32_t seed, const std::string& bytes) {
   uint32_t hash = 2166136261u ^ seed;
   for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
@@ -46,6 +57,28 @@ std::string BatchHead(uint32_t entries, uint32_t length) {
   return U32(0x48435442) + U32(entries) + U32(length);
 }
 
+// Bytes 36-63 of the file header of formats 3 and 4.
+std::string Named(const TableIdentity& identity) {
+  return U32(identity.has_birth_time ? 1 : 0) + U64(identity.inode) + U64(static_cast<uint64_t>(identity.birth_seconds)) +
+         U32(identity.birth_nanoseconds) + U32(0);
+}
+
+// The header checksum of formats 3 and 4 over bytes 0-31, 36-63 and the recorded header.
+uint32_t NamedSum(uint32_t version, const std::string& fixed, const std::string& named, const std::string& recorded) {
+  return version == 3 ? Fnv(Fnv(0, fixed), named + recorded) : Crc(Crc(0, fixed), named + recorded);
+}
+
+// The file header and recorded table header of a journal of `version`
+// (2, 3 or 4) for `table`; formats 3 and 4 name the file `identity`.
+std::string FileHeader(const std::string& table, const TableIdentity& identity, uint32_t version) {
+  const uint32_t header_length =
+      uint32_t{static_cast<unsigned char>(table[8])} | uint32_t{static_cast<unsigned char>(table[9])} << 8;
+  const std::string recorded = table.substr(0, header_length);
+  std::string fixed = "CVDBFJRN" + U32(version) + U32(kNonce) + U64(table.size()) + U32(kPage) + U32(header_length);
+  if (version == 2) return fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
+  return fixed + U32(NamedSum(version, fixed, Named(identity), recorded)) + Named(identity) + recorded;
+}
+
 }  // namespace
 
 TableIdentity IdentityOf(const std::string& path) {
@@ -62,20 +95,8 @@ TableIdentity IdentityOf(const std::string& path) {
 
 std::string JournalImage(const std::string& table, const std::optional<TableIdentity>& identity,
                          const std::vector<JournalBatch>& batches) {
-  const uint32_t header_length =
-      uint32_t{static_cast<unsigned char>(table[8])} | uint32_t{static_cast<unsigned char>(table[9])} << 8;
-  const std::string recorded = table.substr(0, header_length);
-  std::string fixed = "CVDBFJRN" + U32(identity ? 3 : 2) + U32(kNonce) + U64(table.size()) + U32(kPage) +
-                      U32(header_length);
-  std::string journal;
-  if (identity) {
-    const std::string named = U32(identity->has_birth_time ? 1 : 0) + U64(identity->inode) +
-                              U64(static_cast<uint64_t>(identity->birth_seconds)) +
-                              U32(identity->birth_nanoseconds) + U32(0);
-    journal = fixed + U32(Fnv(Fnv(0, fixed), named + recorded)) + named + recorded;
-  } else {
-    journal = fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
-  }
+  const uint32_t version = identity ? 4 : 2;
+  std::string journal = FileHeader(table, identity.value_or(TableIdentity{}), version);
   for (const JournalBatch& batch : batches) {
     PadToPage(&journal);
     std::string data;
@@ -84,14 +105,26 @@ std::string JournalImage(const std::string& table, const std::optional<TableIden
     }
     std::string head = BatchHead(static_cast<uint32_t>(batch.entries.size()),
                                  batch.declared_length.value_or(static_cast<uint32_t>(data.size())));
-    journal += head + U32(Fnv(Fnv(kNonce, head), data)) + data;
+    const uint32_t sum = version == 2 ? Fnv(Fnv(kNonce, head), data) : Crc(Crc(Crc(0, U32(kNonce)), head), data);
+    journal += head + U32(sum) + data;
   }
+  return journal;
+}
+
+std::string WithIdentity(std::string journal, const TableIdentity& identity) {
+  const uint32_t version = static_cast<unsigned char>(journal[8]);
+  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])} << 8;
+  const std::string named = Named(identity);
+  journal.replace(36, named.size(), named);
+  const std::string sum = U32(NamedSum(version, journal.substr(0, 32), named, journal.substr(64, header_length)));
+  journal.replace(32, sum.size(), sum);
   return journal;
 }
 
 void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
                            uint64_t offset, uint32_t copies) {
-  std::string journal = JournalImage(table, identity, {});
+  // Format 3, whose FNV-1a over a gibibyte of zeros is quick to work out.
+  std::string journal = FileHeader(table, identity, 3);
   PadToPage(&journal);
   const uint64_t size = table.size() - offset;
   const std::string entry_head = U64(offset) + U32(static_cast<uint32_t>(size)) + U32(0);

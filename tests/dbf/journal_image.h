@@ -35,13 +35,18 @@ TableIdentity IdentityOf(const std::string& path);
 
 // A journal made for `table` (its size and its header bytes), with sealed,
 // correctly summed batches in this order: of the current format for the
-// file `identity` names, or of the format before it, which names none.
+// file `identity` names, or of format 2, which names none.
 std::string JournalImage(const std::string& table, const std::optional<TableIdentity>& identity,
                          const std::vector<JournalBatch>& batches);
 
+// `journal`, of format 3 or 4, naming the file `identity` instead, its
+// header's checksum made to match: a journal as it would have been made
+// for another copy of its table.
+std::string WithIdentity(std::string journal, const TableIdentity& identity);
+
 // Writes to `path` a journal for `table` with one sealed batch of `copies`
 // entries, each the zero bytes from `offset` to the end of the table: a
-// batch far larger than the table, written as a sparse file.
+// batch far larger than the table, written as a sparse file, in format 3.
 void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
                            uint64_t offset, uint32_t copies);
 

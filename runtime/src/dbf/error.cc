@@ -10,8 +10,10 @@ Status MakeError(Status::Code code, int sys_errno, std::string message) {
   status.code = code;
   status.sys_errno = sys_errno;
   if (sys_errno != 0) {
+    // The GNU strerror_r, safe on the background writer's thread too.
+    char text[128];
     message += ": ";
-    message += std::strerror(sys_errno);
+    message += strerror_r(sys_errno, text, sizeof text);
   }
   status.message = std::move(message);
   return status;

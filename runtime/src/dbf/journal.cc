@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "dbf/crc32c.h"
 #include "dbf/error.h"
 #include "dbf/format.h"
 
@@ -17,12 +18,16 @@ using format::LoadU32;
 using format::StoreU32;
 
 // File header: magic, format version, nonce, table size (lo, hi), page size,
-// length of the recorded table header, checksum; in format 3 then flags
-// and the table file's identity. The table's header as it was when the
+// length of the recorded table header, checksum; from format 3 on then
+// flags and the table file's identity. The table's header as it was when the
 // journal was made follows; the first batch starts at the next page.
 constexpr char kMagic[8] = {'C', 'V', 'D', 'B', 'F', 'J', 'R', 'N'};
-constexpr uint32_t kFormatVersion = 3;
-constexpr uint32_t kFormatWithoutIdentity = 2;  // still played back, under stricter checks
+constexpr uint32_t kFormatVersion = 4;
+// Earlier formats, still played back: formats 2 and 3 summed with FNV-1a,
+// and format 2, from before journals named their table file, under
+// stricter checks.
+constexpr uint32_t kFirstFormatNamingTheFile = 3;
+constexpr uint32_t kFormatWithoutIdentity = 2;
 constexpr size_t kVersionOffset = 8;
 constexpr size_t kNonceOffset = 12;
 constexpr size_t kTableSizeOffset = 16;
@@ -60,21 +65,16 @@ uint64_t PageCeil(uint64_t offset) { return (offset + kPage - 1) / kPage * kPage
 
 constexpr uint32_t kFnvBasis = 2166136261u;
 
-// FNV-1a from `hash` on.
+// FNV-1a from `hash` on, the checksum of formats 2 and 3.
 uint32_t Fnv(uint32_t hash, const char* bytes, size_t size) {
   constexpr uint32_t kPrime = 16777619u;
-  auto step = [](uint32_t h, char byte) { return (h ^ static_cast<unsigned char>(byte)) * kPrime; };
-  size_t i = 0;
-  // Four bytes per turn: the loop's own overhead was most of the cost per byte.
-  for (; size - i >= 4; i += 4) {
-    hash = step(step(step(step(hash, bytes[i]), bytes[i + 1]), bytes[i + 2]), bytes[i + 3]);
-  }
-  for (; i < size; ++i) hash = step(hash, bytes[i]);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * kPrime;
   return hash;
 }
 
-uint32_t Checksum(uint32_t seed, const char* bytes, size_t size) {
-  return Fnv(kFnvBasis ^ seed, bytes, size);
+// A checksum continued over more bytes, in the journal's format.
+uint32_t Continue(uint32_t version, uint32_t sum, const char* bytes, size_t size) {
+  return version >= kFormatVersion ? Crc32c(sum, bytes, size) : Fnv(sum, bytes, size);
 }
 
 uint32_t Load(const char* p) { return LoadU32(reinterpret_cast<const uint8_t*>(p)); }
@@ -85,19 +85,27 @@ void Store64(char* p, uint64_t v) {
   Store(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
-// Bytes 0-31 of the file header, then (format 3) its bytes from the flags
-// on, then the recorded table header.
-uint32_t HeaderChecksum(const char* fixed, size_t fixed_size, const char* recorded,
+// Bytes 0-31 of the file header, then (from format 3 on) its bytes from
+// the flags on, then the recorded table header. Formats 2 and 3 restart
+// FNV-1a after the first 32 bytes.
+uint32_t HeaderChecksum(uint32_t version, const char* fixed, size_t fixed_size, const char* recorded,
                         size_t recorded_size) {
-  uint32_t hash = kFnvBasis ^ Checksum(0, fixed, kFileChecksumOffset);
-  if (fixed_size == kFileHeaderSize) hash = Fnv(hash, fixed + kFlagsOffset, fixed_size - kFlagsOffset);
-  return Fnv(hash, recorded, recorded_size);
+  uint32_t sum = version >= kFormatVersion ? Crc32c(0, fixed, kFileChecksumOffset)
+                                           : kFnvBasis ^ Fnv(kFnvBasis, fixed, kFileChecksumOffset);
+  if (fixed_size == kFileHeaderSize) {
+    sum = Continue(version, sum, fixed + kFlagsOffset, fixed_size - kFlagsOffset);
+  }
+  return Continue(version, sum, recorded, recorded_size);
 }
 
-// The start of a batch's checksum; the count and length are covered too, so
-// a torn header cannot pass. The data continues it.
-uint32_t BatchChecksumStart(uint32_t nonce, const char* header) {
-  return kFnvBasis ^ Checksum(nonce, header, 12);
+// The start of a batch's checksum, seeded with the journal's nonce; the
+// count and length are covered too, so a torn header cannot pass. The
+// data continues it.
+uint32_t BatchChecksumStart(uint32_t version, uint32_t nonce, const char* header) {
+  if (version < kFormatVersion) return kFnvBasis ^ Fnv(kFnvBasis ^ nonce, header, 12);
+  char seed[4];
+  Store(seed, nonce);
+  return Crc32c(Crc32c(0, seed, sizeof seed), header, 12);
 }
 
 struct Batch {
@@ -111,7 +119,7 @@ struct Scan {
   uint32_t version = 0;
   uint32_t nonce = 0;
   uint64_t table_size = 0;
-  uint64_t inode = 0;  // format 3: the table file it was made for
+  uint64_t inode = 0;  // from format 3 on: the table file it was made for
   bool has_birth_time = false;
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
@@ -159,13 +167,13 @@ Status ReadWhole(File& file, const std::string& path, uint64_t offset, char* buf
 }
 
 // Whether the `size` bytes at `offset` hash to `expected` from `hash` on.
-Status ChecksumMatches(File& file, const std::string& path, uint64_t offset, uint64_t size,
-                       uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
+Status ChecksumMatches(File& file, const std::string& path, uint32_t version, uint64_t offset,
+                       uint64_t size, uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
   for (uint64_t done = 0; done < size;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - done));
     Status status = ReadWhole(file, path, offset + done, chunk.data(), n);
     if (!status.ok()) return status;
-    hash = Fnv(hash, chunk.data(), n);
+    hash = Continue(version, hash, chunk.data(), n);
     done += n;
   }
   *matches = hash == expected;
@@ -242,10 +250,10 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   }
   if (got < kVersionOffset + 4) return Status::Ok();
   uint32_t version = Load(&fixed[kVersionOffset]);
-  if (version != kFormatVersion && version != kFormatWithoutIdentity) {
+  if (version != kFormatVersion && version != kFirstFormatNamingTheFile && version != kFormatWithoutIdentity) {
     return Refused(path, "it was written in a format this engine does not know");
   }
-  size_t fixed_size = version == kFormatVersion ? kFileHeaderSize : kFileHeaderSizeWithoutIdentity;
+  size_t fixed_size = version >= kFirstFormatNamingTheFile ? kFileHeaderSize : kFileHeaderSizeWithoutIdentity;
   if (got < fixed_size) return Status::Ok();
   uint32_t recorded_length = Load(&fixed[kRecordedLengthOffset]);
   if (recorded_length > format::kMaxHeaderLength) {
@@ -259,7 +267,7 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
     return ReadFailure(path, err);
   }
   if (got < recorded.size()) return Status::Ok();
-  if (HeaderChecksum(fixed, fixed_size, reinterpret_cast<const char*>(recorded.data()),
+  if (HeaderChecksum(version, fixed, fixed_size, reinterpret_cast<const char*>(recorded.data()),
                      recorded.size()) != Load(&fixed[kFileChecksumOffset])) {
     return Status::Ok();
   }
@@ -270,7 +278,7 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   scan->version = version;
   scan->nonce = Load(&fixed[kNonceOffset]);
   scan->table_size = Load64(&fixed[kTableSizeOffset]);
-  if (version == kFormatVersion) {
+  if (version >= kFirstFormatNamingTheFile) {
     scan->inode = Load64(&fixed[kInodeOffset]);
     scan->has_birth_time = (Load(&fixed[kFlagsOffset]) & kHasBirthTime) != 0;
     scan->birth_seconds = static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset]));
@@ -309,8 +317,9 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
     // A batch that fails here was being written when the process stopped:
     // the table bytes it covers were not touched yet.
     bool sealed = false;
-    status = ChecksumMatches(file, path, pos + kBatchHeaderSize, size,
-                             BatchChecksumStart(scan->nonce, batch), Load(&batch[12]), chunk, &sealed);
+    status = ChecksumMatches(file, path, scan->version, pos + kBatchHeaderSize, size,
+                             BatchChecksumStart(scan->version, scan->nonce, batch), Load(&batch[12]),
+                             chunk, &sealed);
     if (!status.ok()) return status;
     if (!sealed) break;
     Batch found{pos + kBatchHeaderSize, size};
@@ -415,7 +424,7 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
                            "it was made for a table of " + std::to_string(scan.table_size) +
                                " bytes, and the table has " + std::to_string(table_status.size));
   }
-  if (scan.version == kFormatVersion) {
+  if (scan.version >= kFirstFormatNamingTheFile) {
     if (scan.inode != table_status.inode) {
       return NotForThisTable(path, table_path,
                              "it was made for the file with inode number " + std::to_string(scan.inode) +
@@ -441,7 +450,7 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
                              "the table's header differs from the one the journal records in " +
                                  difference);
     }
-  } else if (scan.version != kFormatVersion && !scan.holds_header_page) {
+  } else if (scan.version < kFirstFormatNamingTheFile && !scan.holds_header_page) {
     return NotForThisTable(path, table_path,
                            "it names no table file, and the table's header, which is not readable, "
                            "is not among its pages");
@@ -502,7 +511,7 @@ std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint
   Store64(&header[kBirthSecondsOffset], static_cast<uint64_t>(table.birth_seconds));
   Store(&header[kBirthNanosecondsOffset], table.birth_nanoseconds);
   std::memcpy(&header[kFileHeaderSize], layout.header.data(), layout.header.size());
-  Store(&header[kFileChecksumOffset], HeaderChecksum(header.data(), kFileHeaderSize,
+  Store(&header[kFileChecksumOffset], HeaderChecksum(kFormatVersion, header.data(), kFileHeaderSize,
                                                      &header[kFileHeaderSize], layout.header.size()));
   return header;
 }
@@ -568,25 +577,28 @@ Status Journal::Create(Env* env, const std::string& path, const Layout& layout,
   return Status::Ok();
 }
 
-Status Journal::Append(const std::vector<PageRun>& pages) {
-  size_t batch_size = kBatchHeaderSize;
-  for (const PageRun& page : pages) batch_size += kEntryHeaderSize + page.size;
-  // The buffer only grows: every byte up to batch_size is written below.
-  if (batch_.size() < batch_size) batch_.resize(batch_size);
-  char* batch = batch_.data();
-  size_t at = kBatchHeaderSize;
-  for (const PageRun& page : pages) {
-    Store64(&batch[at], page.offset);
-    Store(&batch[at + 8], static_cast<uint32_t>(page.size));
-    Store(&batch[at + 12], 0);
-    std::memcpy(&batch[at + kEntryHeaderSize], page.old_bytes, page.size);
-    at += kEntryHeaderSize + page.size;
-  }
+char* PageBatch::Add(uint64_t offset, size_t size) {
+  size_t at = used_;
+  used_ += kEntryHeaderSize + size;
+  // Grown, never shrunk, so that the zeros of a resize are paid only once.
+  if (bytes_.size() < used_) bytes_.resize(used_);
+  Store64(&bytes_[at], offset);
+  Store(&bytes_[at + 8], static_cast<uint32_t>(size));
+  Store(&bytes_[at + 12], 0);
+  ++entries_;
+  return &bytes_[at + kEntryHeaderSize];
+}
+
+Status Journal::Append(PageBatch& pages) {
+  static_assert(PageBatch::kHeaderSize == kBatchHeaderSize && PageBatch::kEntryHeaderSize == kEntryHeaderSize);
+  char* batch = pages.bytes_.data();
+  size_t batch_size = pages.used_;
   size_t data_size = batch_size - kBatchHeaderSize;
   Store(&batch[0], kBatchMagic);
-  Store(&batch[4], static_cast<uint32_t>(pages.size()));
+  Store(&batch[4], pages.entries_);
   Store(&batch[8], static_cast<uint32_t>(data_size));
-  Store(&batch[12], Fnv(BatchChecksumStart(nonce_, batch), batch + kBatchHeaderSize, data_size));
+  Store(&batch[12], Crc32c(BatchChecksumStart(kFormatVersion, nonce_, batch), batch + kBatchHeaderSize,
+                           data_size));
   // The space first: a batch on disk never claims more bytes than the file
   // has, so a journal that does was not written here.
   int err = file_->SetSize(end_ + batch_size);

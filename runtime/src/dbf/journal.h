@@ -36,12 +36,31 @@
 
 namespace corvane::dbf {
 
-// Old table bytes about to be overwritten: whole pages, the last one cut at
-// the end of the file.
-struct PageRun {
-  uint64_t offset = 0;  // a multiple of Journal::kPageSize
-  const char* old_bytes = nullptr;
-  size_t size = 0;
+// The old table bytes of one batch, about to be overwritten: whole pages,
+// the last one cut at the end of the file. They are read straight into the
+// buffer the journal writes from, behind room for the headers, so that no
+// page is copied on its way to the journal. The buffer is reused.
+class PageBatch {
+ public:
+  PageBatch() { Clear(); }
+
+  void Clear() {
+    used_ = kHeaderSize;
+    entries_ = 0;
+  }
+  bool empty() const { return entries_ == 0; }
+  // Room for the old bytes of [offset, offset + size) as the next entry;
+  // `offset` is a page boundary. Valid until the next Add() or Clear().
+  char* Add(uint64_t offset, size_t size);
+
+ private:
+  friend class Journal;
+  static constexpr size_t kHeaderSize = 16;
+  static constexpr size_t kEntryHeaderSize = 16;
+
+  std::vector<char> bytes_;  // grows to the largest batch, never shrinks
+  size_t used_;
+  uint32_t entries_;
 };
 
 class Journal {
@@ -74,9 +93,10 @@ class Journal {
   // Whether a batch has been sealed: only then can the table have been written.
   bool sealed() const { return sealed_batches_ > 0; }
 
-  // Saves `pages` as one sealed, synced batch. A failure with `retryable`
-  // left nothing that a second call would not simply overwrite.
-  Status Append(const std::vector<PageRun>& pages);
+  // Saves `pages` as one sealed, synced batch; fills in its headers. A
+  // failure with `retryable` left nothing that a second call would not
+  // simply overwrite.
+  Status Append(PageBatch& pages);
   // Writes every saved page back into `table`, as far as it lies within its
   // `table_size` bytes, and syncs the table.
   Status PlayBack(File& table, uint64_t table_size);
@@ -96,7 +116,6 @@ class Journal {
   uint32_t nonce_;
   uint64_t end_;  // where the next batch goes, a page boundary
   int sealed_batches_ = 0;
-  std::vector<char> batch_;  // reused between appends
 };
 
 }  // namespace corvane::dbf

@@ -1,7 +1,6 @@
 #include "dbf/record_window.h"
 
 #include <cassert>
-#include <cstring>
 
 #include "dbf/byte_diff.h"
 
@@ -12,8 +11,8 @@ RecordWindow::RecordWindow(uint32_t header_length, uint32_t record_length, uint3
       capacity_(capacity),
       changed_begin_(capacity),
       changed_end_(0),
-      current_(size_t{capacity} * record_length),
-      loaded_(current_.size()) {
+      buffers_{std::vector<char>(size_t{capacity} * record_length),
+               std::vector<char>(size_t{capacity} * record_length)} {
   assert(capacity >= 1 && record_length >= 1);
 }
 
@@ -24,40 +23,26 @@ int RecordWindow::Load(File& file, uint32_t first, uint32_t count, bool* complet
   first_ = first;
   size_ = 0;
   ClearChanged();
-  int err = ReadFully(file, OffsetOf(0), current_.data(), bytes, &got);
+  active_ ^= 1;
+  int err = ReadFully(file, OffsetOf(0), buffers_[active_].data(), bytes, &got);
   *complete = got == bytes;
   if (err != 0 || !*complete) return err;
-  std::memcpy(loaded_.data(), current_.data(), bytes);
   size_ = count;
   return 0;
 }
 
-RecordWindow::Extent RecordWindow::ChangedExtent() const {
+RecordWindow::Extent RecordWindow::ChangedRecords() const {
   if (!changed()) return {};
   size_t begin = size_t{changed_begin_} * record_length_;
   size_t end = size_t{changed_end_} * record_length_;
-  const char* now = current_.data();
-  const char* was = loaded_.data();
-  size_t first = FirstDifference(now, was, begin, end);
-  if (first == end) return {};
-  size_t last = LastDifference(now, was, first, end);
-  return {OffsetOf(first), &current_[first], last + 1 - first};
+  return {OffsetOf(begin), &buffers_[active_][begin], end - begin};
 }
 
-void RecordWindow::Accept() {
-  if (!changed()) return;
-  size_t begin = size_t{changed_begin_} * record_length_;
-  size_t end = size_t{changed_end_} * record_length_;
-  std::memcpy(&loaded_[begin], &current_[begin], end - begin);
-  ClearChanged();
-}
-
-void RecordWindow::Revert() {
-  if (!changed()) return;
-  size_t begin = size_t{changed_begin_} * record_length_;
-  size_t end = size_t{changed_end_} * record_length_;
-  std::memcpy(&current_[begin], &loaded_[begin], end - begin);
-  ClearChanged();
+RecordWindow::Extent RecordWindow::Differing(const Extent& records, const char* old_bytes) {
+  size_t first = FirstDifference(records.bytes, old_bytes, 0, records.size);
+  if (first == records.size) return {};
+  size_t last = LastDifference(records.bytes, old_bytes, first, records.size);
+  return {records.offset + first, records.bytes + first, last + 1 - first};
 }
 
 }  // namespace corvane::dbf

@@ -1,10 +1,14 @@
 // A bounded run of consecutive records in memory, as loaded and as changed.
 //
-// The window holds up to `capacity` records read with one large read, next
-// to a copy of the bytes as they were read. Callers change records in place
-// and mark them; ChangedExtent() then finds the one contiguous extent from
-// the first to the last byte that really differs, for a single write whose
-// unchanged bytes equal what is on disk. Memory is allocated once, at
+// The window holds up to `capacity` records read with one large read.
+// Callers change records in place and mark them. No copy of the bytes as
+// they were read is kept: the file still holds them until the changes are
+// written, and the journal reads those pages anyway, so Differing() finds
+// against them the one contiguous extent from the first to the last byte
+// that really differs, for a single write whose unchanged bytes equal what
+// is on disk. Two buffers take turns, so that the changes of one window can
+// still be written while the next is read into the other: each load goes
+// into the buffer the load before did not use. Memory is allocated once, at
 // construction.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
@@ -31,10 +35,12 @@ class RecordWindow {
   uint32_t first() const { return first_; }
   uint32_t size() const { return size_; }
   bool Contains(uint32_t index) const { return index - first_ < size_; }
-  char* Record(uint32_t index) { return &current_[size_t{index - first_} * record_length_]; }
+  char* Record(uint32_t index) { return &buffers_[active_][size_t{index - first_} * record_length_]; }
 
-  // Reads records [first, first + count), dropping unsaved changes. Returns
-  // the errno of a failed read; *complete is false when the file ended early.
+  // Reads records [first, first + count) into the other buffer, dropping
+  // unsaved changes; the extents of the one before stay valid until the
+  // next load. Returns the errno of a failed read; *complete is false when
+  // the file ended early.
   int Load(File& file, uint32_t first, uint32_t count, bool* complete);
 
   void MarkChanged(uint32_t index) {
@@ -44,13 +50,13 @@ class RecordWindow {
   }
   bool changed() const { return changed_begin_ < changed_end_; }
 
-  // The bytes from the first to the last that differ from the loaded ones;
-  // size 0 when none does.
-  Extent ChangedExtent() const;
-  // The changed bytes are now on disk.
-  void Accept();
-  // The changed bytes go back to their loaded values.
-  void Revert();
+  // The marked records as they are now; size 0 when none is marked.
+  Extent ChangedRecords() const;
+  // The part of `records` from the first to the last byte that differs from
+  // `old_bytes`, the same records as the file holds them; size 0 when none does.
+  static Extent Differing(const Extent& records, const char* old_bytes);
+  // The changed bytes are now on disk, or the records will be read again.
+  void Accept() { ClearChanged(); }
   // Holds no records any more, so that the next move reads them anew.
   void Clear() {
     size_ = 0;
@@ -73,8 +79,8 @@ class RecordWindow {
   uint32_t size_ = 0;
   uint32_t changed_begin_;  // slots [begin, end) may hold changes
   uint32_t changed_end_;
-  std::vector<char> current_;
-  std::vector<char> loaded_;
+  std::vector<char> buffers_[2];
+  int active_ = 0;
 };
 
 }  // namespace corvane::dbf

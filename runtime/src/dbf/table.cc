@@ -3,6 +3,7 @@
 #include "dbf/table.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dbf/background_writer.h"
 #include "dbf/error.h"
 #include "dbf/file.h"
 #include "dbf/format.h"
@@ -18,6 +20,7 @@
 #include "dbf/journal.h"
 #include "dbf/numeric_field.h"
 #include "dbf/record_window.h"
+#include "dbf/short_bytes.h"
 
 namespace corvane::dbf {
 namespace {
@@ -25,6 +28,7 @@ namespace {
 using Code = Status::Code;
 
 constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
+static_assert(format::kMaxNumericLength <= kMaxShortBytes);
 constexpr uint64_t kPage = Journal::kPageSize;
 
 size_t DefaultWindowBytes() {
@@ -74,8 +78,14 @@ class TableImpl final : public Table {
         window_(layout_.header_length, layout_.record_length, window_capacity),
         blank_record_(layout_.record_length, ' '),
         record_(blank_record_.data()),
-        recno_(layout_.record_count + 1) {
+        recno_(layout_.record_count + 1),
+        zero_texts_(layout_.fields.size()) {
     std::memcpy(date_, layout_.date, sizeof date_);
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+      const FieldInfo& info = layout_.fields[i];
+      // Always fits: a field has room for "0." and its decimals.
+      if (format::IsNumericType(info.type)) FormatNumber(0.0, info.length, info.decimals, zero_texts_[i].data());
+    }
   }
 
   ~TableImpl() override {
@@ -161,26 +171,19 @@ class TableImpl final : public Table {
 
   Status PutNumber(int field, double value) override {
     const FieldInfo& info = Field(field);
-    if (access_ != Access::kExclusive) {
-      return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
+    if (access_ != Access::kExclusive || !failure_.ok() || !format::IsNumericType(info.type) ||
+        recno_ > layout_.record_count) {
+      return RefusedPut(info);
     }
-    if (!failure_.ok()) return failure_;
-    if (!format::IsNumericType(info.type)) return NotNumeric(info);
-    if (recno_ > layout_.record_count) {
-      return MakeError(Code::kWriteFailed, 0,
-                       path_ + ": no record to write field " + info.name + " to (past the last)");
-    }
-    char text[format::kMaxNumericLength];
-    if (!FormatNumber(value, info.length, info.decimals, text)) {
-      return MakeError(Code::kDataWidth, 0,
-                       path_ + ": " + NumberText(value) + " does not fit field " + info.name +
-                           " N(" + std::to_string(info.length) + "," +
-                           std::to_string(info.decimals) + ") of record " + std::to_string(recno_) +
-                           "; the field is unchanged");
+    char formatted[format::kMaxNumericLength];
+    const char* text = zero_texts_[static_cast<size_t>(field)].data();
+    if (value != 0.0) {
+      if (!FormatNumber(value, info.length, info.decimals, formatted)) return DoesNotFit(info, value);
+      text = formatted;
     }
     char* target = window_.Record(recno_ - 1) + info.offset;
-    if (std::memcmp(target, text, info.length) == 0) return Status::Ok();
-    std::memcpy(target, text, info.length);
+    if (SameShortBytes(target, text, info.length)) return Status::Ok();
+    CopyShortBytes(target, text, info.length);
     window_.MarkChanged(recno_ - 1);
     return Status::Ok();
   }
@@ -188,12 +191,14 @@ class TableImpl final : public Table {
   Status Commit() override {
     if (file_ == nullptr) return Status::Ok();
     if (!failure_.ok()) return failure_;
-    Status status = FinishCommit();
+    Status status = Settle();
+    if (!status.ok()) return status;
+    status = FinishCommit();
     if (!status.ok()) return status;
     if (!window_.changed() && journal_ == nullptr) return Status::Ok();
     uint8_t today[format::kDateSize];
     Today(today);
-    status = Flush(today);
+    status = Flush(today, Spilling::kNow);
     if (!status.ok()) return status;
     window_.Accept();
     if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
@@ -207,12 +212,17 @@ class TableImpl final : public Table {
 
   Status Rollback() override {
     if (file_ == nullptr) return Status::Ok();
+    // A spill in flight ends first; whatever it wrote, the journal undoes.
+    writer_.Wait();
+    spill_state_ = SpillState::kNone;
     // A removal whose durability was not proven: committed, nothing to undo.
     if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
     if (journal_ == nullptr) {
-      window_.Revert();
+      // Nothing was written: the file holds the records as they were.
+      window_.Accept();
       failure_ = Status::Ok();
       stamped_ = false;
+      if (!ReloadWindow().ok()) window_.Clear();
       return Status::Ok();
     }
     FileStatus now;
@@ -251,6 +261,24 @@ class TableImpl final : public Table {
   const FieldInfo& Field(int field) const {
     assert(field >= 0 && static_cast<size_t>(field) < layout_.fields.size());
     return layout_.fields[static_cast<size_t>(field)];
+  }
+
+  // Why PutNumber() cannot write `info` at all; out of its way.
+  [[gnu::cold, gnu::noinline]] Status RefusedPut(const FieldInfo& info) const {
+    if (access_ != Access::kExclusive) {
+      return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
+    }
+    if (!failure_.ok()) return failure_;
+    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    return MakeError(Code::kWriteFailed, 0,
+                     path_ + ": no record to write field " + info.name + " to (past the last)");
+  }
+
+  [[gnu::cold, gnu::noinline]] Status DoesNotFit(const FieldInfo& info, double value) const {
+    return MakeError(Code::kDataWidth, 0,
+                     path_ + ": " + NumberText(value) + " does not fit field " + info.name + " N(" +
+                         std::to_string(info.length) + "," + std::to_string(info.decimals) +
+                         ") of record " + std::to_string(recno_) + "; the field is unchanged");
   }
 
   Status NotNumeric(const FieldInfo& info) const {
@@ -311,8 +339,11 @@ class TableImpl final : public Table {
   // Sequential walks forward start the window at the wanted record; walks
   // backward end it there, so either direction reads each block once.
   Status MoveWindow(uint32_t index) {
+    // The window before's spill ends first: its buffer is the one to read into.
+    Status status = Settle();
+    if (!status.ok()) return status;
     if (window_.changed()) {
-      Status status = Flush(nullptr);
+      status = Flush(nullptr, Spilling::kInBackground);
       if (!status.ok()) return status;
     }
     uint32_t capacity = window_.capacity();
@@ -345,69 +376,146 @@ class TableImpl final : public Table {
   Status ReloadWindow() {
     if (window_.size() == 0) return Status::Ok();
     Status status = LoadWindow(window_.first());
-    if (!status.ok()) PositionPastEnd();
+    if (!status.ok()) {
+      PositionPastEnd();
+    } else if (window_.Contains(recno_ - 1)) {
+      record_ = window_.Record(recno_ - 1);  // the records are in the other buffer now
+    }
     return status;
   }
 
   // Journals the old content of every page that the window's changes (and
   // the header date, when `new_date` is given) will touch, then writes the
-  // new bytes in place. The window still holds them as changes: a commit
-  // accepts them, a move loads other records over them without copying
-  // them once more.
-  Status Flush(const uint8_t* new_date) {
+  // new bytes in place: now, or on the writer's thread, the outcome then
+  // seen by the next Settle(). The window still holds them as changes: a
+  // commit accepts them, a move loads other records over them.
+  enum class Spilling { kNow, kInBackground };
+  Status Flush(const uint8_t* new_date, Spilling when) {
     if (!failure_.ok()) return failure_;
     Status status = FinishCommit();
     if (!status.ok()) return status;
-    RecordWindow::Extent extent = window_.ChangedExtent();
-    if (extent.size == 0 && journal_ == nullptr) return Status::Ok();  // nothing was ever written
+    RecordWindow::Extent records = window_.ChangedRecords();
+    if (records.size == 0 && journal_ == nullptr) return Status::Ok();  // nothing was ever written
     bool stamp = new_date != nullptr && std::memcmp(new_date, date_, sizeof date_) != 0;
-    if (extent.size == 0 && !stamp) return Status::Ok();
+    if (records.size == 0 && !stamp) return Status::Ok();
 
     FileStatus now;
     status = CheckSize(Code::kWriteFailed, &now);
     if (!status.ok()) return Fail(status);
-    status = SaveOldPages(extent, stamp, now);
+    const char* old_records = nullptr;
+    status = ReadOldPages(records, stamp, now, &old_records);
     if (!status.ok()) return status;
-
-    if (extent.size > 0) {
-      if (int err = WriteFully(*file_, extent.offset, extent.bytes, extent.size)) {
-        return Fail(MakeError(Code::kWriteFailed, err, "cannot write records of " + path_));
-      }
-    }
+    spill_ = Spill{};
+    if (records.size > 0) spill_.extent = RecordWindow::Differing(records, old_records);
+    if (spill_.extent.size == 0 && (!stamp || journal_ == nullptr)) return Status::Ok();  // changed back
     if (stamp) {
-      if (int err = WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(new_date),
-                               format::kDateSize)) {
-        return Fail(MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_));
-      }
-      std::memcpy(stamped_date_, new_date, sizeof stamped_date_);
-      stamped_ = true;
+      spill_.stamp = true;
+      std::memcpy(spill_.date, new_date, sizeof spill_.date);
     }
-    return Status::Ok();
+    if (journal_ == nullptr) {
+      status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
+      if (!status.ok()) return status.retryable ? status : Fail(status);
+    }
+    if (when == Spilling::kInBackground) {
+      spill_state_ = SpillState::kInFlight;
+      writer_.Start([this] { WriteSpill(); });
+      return Status::Ok();
+    }
+    WriteSpill();
+    return FinishSpill();
   }
 
-  // Reads the pages the coming writes touch and appends them to the journal
-  // as one synced batch. A failure that leaves the table as it was before
-  // the transaction wrote to it is retryable: the journal is then dropped
-  // and a second attempt starts afresh.
-  Status SaveOldPages(const RecordWindow::Extent& extent, bool stamp, const FileStatus& now) {
+  // The durable writes of a spill, on either thread: the batch of old
+  // pages appended to the journal and synced, then the table's new bytes.
+  // Touches nothing but the journal, the table file and spill_.
+  void WriteSpill() {
+    spill_.status = journal_->Append(batch_);
+    spill_.table_written = false;
+    if (!spill_.status.ok()) return;
+    spill_.table_written = true;
+    const RecordWindow::Extent& extent = spill_.extent;
+    if (extent.size > 0) {
+      if (int err = WriteFully(*file_, extent.offset, extent.bytes, extent.size)) {
+        spill_.status = MakeError(Code::kWriteFailed, err, "cannot write records of " + path_);
+        return;
+      }
+    }
+    if (spill_.stamp) {
+      if (int err = WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(spill_.date),
+                               format::kDateSize)) {
+        spill_.status = MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_);
+      }
+    }
+  }
+
+  // The outcome of the spill that ran, as today's error of the step that
+  // failed. A failure that leaves the table as it was before the
+  // transaction wrote to it is retryable: the journal is then dropped and
+  // the retry makes a new one. A retryable failure leaves the spill to be
+  // done again by the next Settle().
+  Status FinishSpill() {
+    spill_state_ = SpillState::kNone;
+    Status status = std::move(spill_.status);
+    if (status.ok()) {
+      if (spill_.stamp) {
+        std::memcpy(stamped_date_, spill_.date, sizeof stamped_date_);
+        stamped_ = true;
+      }
+      return status;
+    }
+    if (spill_.table_written) return Fail(status);
+    if (!journal_->sealed()) {
+      // The table has not been written in this transaction: without the
+      // journal it is exactly as before.
+      if (journal_->Discard() != 0) return Fail(status);
+      journal_.reset();
+      status.retryable = true;
+    }
+    if (!status.retryable) return Fail(status);
+    spill_state_ = SpillState::kToRedo;
+    return status;
+  }
+
+  // Waits for the spill in flight and reports its failure; redoes, here
+  // and now, one whose failure a retry mends. Every step that leaves a
+  // window, and the commit, goes through here first.
+  Status Settle() {
+    if (spill_state_ == SpillState::kInFlight) {
+      writer_.Wait();
+      return FinishSpill();
+    }
+    if (spill_state_ != SpillState::kToRedo) return Status::Ok();
+    if (journal_ == nullptr) {
+      FileStatus now;
+      Status status = CheckSize(Code::kWriteFailed, &now);
+      if (!status.ok()) return Fail(status);
+      status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
+      if (!status.ok()) return status.retryable ? status : Fail(status);
+    }
+    WriteSpill();
+    return FinishSpill();
+  }
+
+  // Reads the pages that the changed `records` (and the date, when `stamp`)
+  // lie in into the next journal batch; *old_records points at the
+  // records' bytes among them, as the file still holds them.
+  Status ReadOldPages(const RecordWindow::Extent& records, bool stamp, const FileStatus& now,
+                      const char** old_records) {
     PageSpan spans[2];
     size_t count = 0;
     if (stamp) spans[count++] = PagesOf(format::kDateOffset, format::kDateSize, now.size);
-    if (extent.size > 0) {
-      PageSpan pages = PagesOf(extent.offset, extent.size, now.size);
+    if (records.size > 0) {
+      PageSpan pages = PagesOf(records.offset, records.size, now.size);
       if (count > 0 && pages.begin <= spans[0].end) {
         spans[0].end = std::max(spans[0].end, pages.end);
       } else {
         spans[count++] = pages;
       }
     }
-    size_t total = 0;
-    for (size_t i = 0; i < count; ++i) total += static_cast<size_t>(spans[i].end - spans[i].begin);
-    if (old_pages_.size() < total) old_pages_.resize(total);
-    page_runs_.clear();
-    char* at = old_pages_.data();
+    batch_.Clear();
     for (size_t i = 0; i < count; ++i) {
       size_t size = static_cast<size_t>(spans[i].end - spans[i].begin);
+      char* at = batch_.Add(spans[i].begin, size);
       size_t got = 0;
       if (int err = ReadFully(*file_, spans[i].begin, at, size, &got)) {
         return MakeError(Code::kReadFailed, err, "cannot read " + path_ + " before writing it");
@@ -422,25 +530,10 @@ class TableImpl final : public Table {
       if (!conflict.empty()) {
         return Fail(MakeError(Code::kWriteFailed, 0, path_ + " is not written: " + conflict));
       }
-      page_runs_.push_back({spans[i].begin, at, size});
-      at += size;
+      // The records lie in the last span.
+      if (records.size > 0) *old_records = at + (records.offset - spans[i].begin);
     }
-
-    if (journal_ == nullptr) {
-      Status status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
-      if (!status.ok()) return status.retryable ? status : Fail(status);
-    }
-    Status status = journal_->Append(page_runs_);
-    if (status.ok()) return status;
-    if (!journal_->sealed()) {
-      // The table has not been written in this transaction: without the
-      // journal it is exactly as before, and a retry makes a new one.
-      if (journal_->Discard() != 0) return Fail(status);
-      journal_.reset();
-      status.retryable = true;
-      return status;
-    }
-    return status.retryable ? status : Fail(status);
+    return Status::Ok();
   }
 
   Env* env_;
@@ -454,14 +547,28 @@ class TableImpl final : public Table {
   char* record_;
   uint32_t recno_;
   uint8_t date_[format::kDateSize];
+  // Each numeric field's text of zero, the value most writes store.
+  std::vector<std::array<char, format::kMaxNumericLength>> zero_texts_;
   std::unique_ptr<Journal> journal_;  // exists once this transaction wrote to the table
   Status failure_;                    // a failure no retry can mend; only Rollback() clears it
   enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };
   CommitStep pending_ = CommitStep::kNone;  // of a commit whose table sync succeeded
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed
   bool stamped_ = false;
-  std::vector<char> old_pages_;       // reused by every Flush()
-  std::vector<PageRun> page_runs_;
+  PageBatch batch_;  // reused by every Flush()
+  // The changes of a window on their way to the table.
+  struct Spill {
+    RecordWindow::Extent extent;  // the records' new bytes; size 0 for none
+    bool stamp = false;           // the header gets `date`
+    uint8_t date[format::kDateSize] = {};
+    Status status;               // how it went
+    bool table_written = false;  // it failed after the journal was synced
+  };
+  Spill spill_;
+  enum class SpillState { kNone, kInFlight, kToRedo };
+  SpillState spill_state_ = SpillState::kNone;
+  // Last, so that it is gone, its thread joined, before what a spill uses.
+  BackgroundWriter writer_;
 };
 
 Status OpenFile(Env* env, const std::string& path, Table::Access access,

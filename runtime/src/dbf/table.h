@@ -17,6 +17,12 @@
 //  - The file is never extended or truncated; a change of its size by
 //    someone else is noticed at each window load and before each write.
 //  - Memory use does not grow with the size of the table.
+//  - The changes of a window the walk leaves are written to the journal and
+//    the table on a thread of the table's own while the caller goes on. A
+//    failure there is returned, as that write's own error, by the next
+//    GoTo() that leaves a window or by Commit() or Close(); calling that
+//    again redoes the write where the status says it is retryable.
+//    Commit(), Rollback(), Close() and destruction wait for that thread.
 #ifndef CORVANE_RUNTIME_DBF_TABLE_H_
 #define CORVANE_RUNTIME_DBF_TABLE_H_
 
