@@ -119,6 +119,8 @@ bool FieldRef::LookUp() const {
   }
   const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index_)];
   type_ = info.type;
+  offset_ = info.offset;
+  length_ = info.length;
   // The engine writes a zero as this text; where it cannot, there is none.
   static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
   zero_width_ = 0;
@@ -138,7 +140,7 @@ bool FieldRef::LookUp() const {
 // is inlined within the library.
 inline bool FieldRef::HoldsZero(const WorkArea& area) const {
   if (zero_width_ == 0 || area.engine_sees_every_write) return false;
-  return SameBytes(area.table->RawField(index_).data(), zero_, zero_width_);
+  return SameBytes(area.table->record() + offset_, zero_, zero_width_);
 }
 
 // Both accesses look up again only when a table was opened or closed: a
@@ -148,13 +150,13 @@ Value FieldRef::Get() const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return {};
   WorkArea& area = *area_.area_;
   dbf::Table& table = *area.table;
+  const std::string_view raw(table.record() + offset_, length_);
   if (dbf::format::IsNumericType(type_)) {
     double number = 0;
-    const dbf::Status status = table.GetNumber(index_, &number);
-    if (status.ok()) [[likely]] return number;
-    return RaiseGetFailure(status, area, field_);
+    if (dbf::ParseNumber(raw, &number)) [[likely]] return number;
+    // The engine's own read, for its account of what is wrong.
+    return RaiseGetFailure(table.GetNumber(index_, &number), area, field_);
   }
-  const std::string_view raw = table.RawField(index_);
   if (type_ == 'D') return DateFromField(raw);
   if (type_ == 'L') return LogicalFromField(raw);
   return Value(raw);
