@@ -121,6 +121,7 @@ bool FieldRef::LookUp() const {
   type_ = info.type;
   offset_ = info.offset;
   length_ = info.length;
+  decimals_ = info.decimals;
   // The engine writes a zero as this text; where it cannot, there is none.
   static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
   zero_width_ = 0;
@@ -153,7 +154,7 @@ Value FieldRef::Get() const {
   const std::string_view raw(table.record() + offset_, length_);
   if (dbf::format::IsNumericType(type_)) {
     double number = 0;
-    if (dbf::ParseNumber(raw, &number)) [[likely]] return number;
+    if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]] return number;
     // The engine's own read, for its account of what is wrong.
     return RaiseGetFailure(table.GetNumber(index_, &number), area, field_);
   }

@@ -71,6 +71,7 @@ class CORVANE_EXPORT FieldRef {
   mutable int index_ = -1;
   mutable uint32_t offset_ = 0;  // of the field's bytes in a record
   mutable uint32_t length_ = 0;
+  mutable uint32_t decimals_ = 0;
   mutable char type_ = 'C';
   mutable uint8_t zero_width_ = 0;  // 0: the field has no text of zero
   mutable char zero_[20] = {};      // as wide as the widest numeric field

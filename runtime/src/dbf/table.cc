@@ -162,7 +162,7 @@ class TableImpl final : public Table {
     const FieldInfo& info = Field(field);
     if (!format::IsNumericType(info.type)) return NotNumeric(info);
     std::string_view text = RawField(field);
-    if (!ParseNumber(text, value)) {
+    if (!ParseFieldNumber(text, info.decimals, value)) {
       return MakeError(Code::kBadNumber, 0,
                        path_ + ": field " + info.name + " of record " + std::to_string(cursor_.recno) +
                            " holds " + Quoted(text) + ", which is not a number");
