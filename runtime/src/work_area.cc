@@ -83,9 +83,9 @@ bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 [[gnu::always_inline]] inline void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
   WithRetries(area, operation, [&]() __attribute__((always_inline)) {
     dbf::Table& table = *area.table;
-    const bool hides_deleted = HidesDeleted();
     dbf::Status status = table.GoTo(n);
-    while (status.ok() && hides_deleted && table.recno() <= table.record_count() && table.IsDeleted()) {
+    // The setting is read for a deleted record alone: few are.
+    while (status.ok() && table.recno() <= table.record_count() && table.IsDeleted() && HidesDeleted()) {
       status = table.GoTo(table.recno() + 1);
     }
     return status;
