@@ -1,6 +1,5 @@
 // alias->field: areas and fields resolved once per opened table.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "corvane/error_codes.h"
@@ -53,7 +52,6 @@ Value LogicalFromField(std::string_view raw) {
 
 [[gnu::noinline, gnu::cold]] Value RaiseGetFailure(const dbf::Status& status, WorkArea& area,
                                                    const std::string& field) {
-  area.engine_sees_every_write = true;
   auto error = TableError(status, area.engine, field, area.file_name);
   error->canSubstitute = true;
   return RaiseForValue(error);
@@ -68,23 +66,6 @@ Value LogicalFromField(std::string_view raw) {
   error->canSubstitute = true;
   error->cargo = "The table " + area.file_name + " has no field " + field;
   RaiseForValue(error);
-}
-
-uint64_t Word(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The same n bytes (n <= 24), compared in words: fields are short, and a
-// call to memcmp would cost more than the compare.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
-  constexpr std::size_t kWord = sizeof(uint64_t);
-  if (n < kWord) return std::memcmp(a, b, n) == 0;
-  // The first, the middle and the last word, overlapping where n is short.
-  const std::size_t middle = n > 2 * kWord ? kWord : 0;
-  return ((Word(a) ^ Word(b)) | (Word(a + middle) ^ Word(b + middle)) |
-          (Word(a + n - kWord) ^ Word(b + n - kWord))) == 0;
 }
 
 }  // namespace
@@ -122,26 +103,8 @@ bool FieldRef::LookUp() const {
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
-  // The engine writes a zero as this text; where it cannot, there is none.
-  static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
-  zero_width_ = 0;
-  if (dbf::format::IsNumericType(info.type) && info.length <= sizeof zero_ &&
-      dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
-    zero_width_ = static_cast<uint8_t>(info.length);
-  }
   generation_ = AreaGeneration();
   return true;
-}
-
-// True when an assignment of zero would change nothing the engine could
-// tell: the field holds the text of zero, and the table is one the engine
-// would accept the write for. Past the last record a field shows blanks,
-// which are never that text. Inline, as everything the accesses below call
-// on their common path: the class is exported, and only an inline member
-// is inlined within the library.
-inline bool FieldRef::HoldsZero(const WorkArea& area) const {
-  if (zero_width_ == 0 || area.engine_sees_every_write) return false;
-  return SameBytes(area.table->record() + offset_, zero_, zero_width_);
 }
 
 // Both accesses look up again only when a table was opened or closed: a
@@ -171,26 +134,20 @@ void FieldRef::Put(const Value& value) const {
   RaiseNotNumber(area, field_, value);
 }
 
+// The engine's inline write takes what most assignments store, a zero.
 void FieldRef::Put(double number) const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
-  WorkArea& area = *area_.area_;
-  if (number == 0 && HoldsZero(area)) [[likely]] {
-    StopIfSignalled();
-    return;  // what the engine would do with the same text
-  }
-  PutToEngine(area, number);
+  StopIfSignalled();
+  if (area_.area_->table->TryPutNumber(index_, number)) [[likely]] return;
+  PutToEngine(*area_.area_, number);
 }
 
-// Out of line, so that the assignment that changes nothing needs no frame.
+// Out of line, so that the inline write needs no frame for a Status.
 [[gnu::noinline]] void FieldRef::PutToEngine(WorkArea& area, double number) const {
   dbf::Table& table = *area.table;
   if (table.recno() > table.record_count()) [[unlikely]] return RaiseNoRecord(area, field_, number);
-  StopIfSignalled();
   const dbf::Status status = table.PutNumber(index_, number);
-  if (!status.ok()) [[unlikely]] {
-    area.engine_sees_every_write = true;
-    RaisePutFailure(status, area, field_, number);
-  }
+  if (!status.ok()) [[unlikely]] RaisePutFailure(status, area, field_, number);
 }
 
 }  // namespace corvane

@@ -59,7 +59,6 @@ template <class Call>
       if (failed.ok()) return nullptr;
     }
     first = false;
-    area.engine_sees_every_write = true;
     return TableError(failed, area.engine, operation, area.file_name);
   });
   if (done && !failed_before) ForgetWriteFailures();
@@ -250,7 +249,6 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       area->engine = engine_name;
       area->file_name = file_name;
       area->table = std::move(table);
-      area->engine_sees_every_write = read_only.is_true();
       WorkArea& opened = *area;
       Install(std::move(area));
       SelectArea(opened.number);
@@ -286,7 +284,23 @@ Value Skip(long steps) {
 
 Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
 
-Value DBSKIP() { return Skip(1); }
+// Inline down to the engine's window while the next record is there.
+Value DBSKIP() {
+  WorkArea* area = Selected();
+  if (area != nullptr) [[likely]] {
+    dbf::Table& table = *area->table;
+    const uint32_t next = table.recno() + 1;
+    if (next <= table.record_count() + 1) {
+      StopIfSignalled();
+      if (table.TryGoTo(next)) [[likely]] {
+        if (!table.IsDeleted() || !HidesDeleted()) [[likely]] return {};
+        SettleForward(*area, next + 1, "DBSKIP");  // on past the deleted ones
+        return {};
+      }
+    }
+  }
+  return Skip(1);
+}
 
 Value EOF_() {
   WorkArea* area = Selected();

@@ -62,7 +62,6 @@ class CORVANE_EXPORT FieldRef {
   // Looks the area and field up again after a table was opened or closed;
   // false after raising.
   bool LookUp() const;
-  bool HoldsZero(const WorkArea& area) const;
   void PutToEngine(WorkArea& area, double number) const;
   AreaRef area_;
   std::string field_;
@@ -73,8 +72,6 @@ class CORVANE_EXPORT FieldRef {
   mutable uint32_t length_ = 0;
   mutable uint32_t decimals_ = 0;
   mutable char type_ = 'C';
-  mutable uint8_t zero_width_ = 0;  // 0: the field has no text of zero
-  mutable char zero_[20] = {};      // as wide as the widest numeric field
 };
 
 }  // namespace corvane

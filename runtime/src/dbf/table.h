@@ -137,16 +137,19 @@ class Table {
 
   // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
   Status GoTo(uint32_t n) {
-    const uint32_t slot = n - 1 - cursor_.first;
-    if (slot < cursor_.size) [[likely]] {
-      char* record = cursor_.records + size_t{slot} * cursor_.record_length;
-      if (record[0] == format::kLiveFlag || record[0] == format::kDeletedFlag) [[likely]] {
-        cursor_.record = record;
-        cursor_.recno = n;
-        return Status::Ok();
-      }
-    }
+    if (TryGoTo(n)) [[likely]] return Status::Ok();
     return MoveTo(n);
+  }
+  // That inline path alone: true when it made record n current, false when
+  // GoTo() is to be called.
+  [[gnu::always_inline]] bool TryGoTo(uint32_t n) {
+    const uint32_t slot = n - 1 - cursor_.first;
+    if (slot >= cursor_.size) return false;
+    char* record = cursor_.records + size_t{slot} * cursor_.record_length;
+    if (record[0] != format::kLiveFlag && record[0] != format::kDeletedFlag) return false;
+    cursor_.record = record;
+    cursor_.recno = n;
+    return true;
   }
 
   // The raw bytes of a field of the current record (pending changes included).
@@ -157,13 +160,18 @@ class Table {
   // that does not fit is kDataWidth and leaves the field as it was. A zero,
   // the value most writes store, is written inline where nothing refuses it.
   Status PutNumber(int field, double value) {
-    const NumericField& numeric = cursor_.numeric[field];
-    if (value == 0 && numeric.length != 0 && cursor_.writable && cursor_.recno <= cursor_.record_count)
-        [[likely]] {
-      WriteField(numeric.offset, numeric.zero, numeric.length);
-      return Status::Ok();
-    }
+    if (TryPutNumber(field, value)) [[likely]] return Status::Ok();
     return PutAnyNumber(field, value);
+  }
+  // That inline path alone: true when it wrote the value, false when
+  // PutNumber() is to be called.
+  [[gnu::always_inline]] bool TryPutNumber(int field, double value) {
+    const NumericField& numeric = cursor_.numeric[field];
+    if (value != 0 || numeric.length == 0 || !cursor_.writable || cursor_.recno > cursor_.record_count) {
+      return false;
+    }
+    WriteField(numeric.offset, numeric.zero, numeric.length);
+    return true;
   }
 
   // Makes every pending change durable and stamps the header's last-update
@@ -210,7 +218,7 @@ class Table {
 
   // Stores a field's new text in the current record, which is a real one;
   // a record whose bytes change is marked for the journal and the file.
-  void WriteField(uint32_t offset, const char* text, uint32_t length) {
+  [[gnu::always_inline]] void WriteField(uint32_t offset, const char* text, uint32_t length) {
     char* target = cursor_.record + offset;
     if (SameShortBytes(target, text, length)) return;
     CopyShortBytes(target, text, length);
