@@ -103,6 +103,14 @@ bool FieldRef::LookUp() const {
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
+  writable_record_ = table.writable_record();
+  // The engine writes a zero as this text; where it cannot, there is none.
+  static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
+  zero_width_ = 0;
+  if (dbf::format::IsNumericType(info.type) && info.length <= sizeof zero_ &&
+      dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
+    zero_width_ = static_cast<uint8_t>(info.length);
+  }
   generation_ = AreaGeneration();
   return true;
 }
@@ -134,8 +142,8 @@ void FieldRef::Put(const Value& value) const {
   RaiseNotNumber(area, field_, value);
 }
 
-// The engine's inline write takes what most assignments store, a zero.
-void FieldRef::Put(double number) const {
+// The engine's inline write takes what most of the rest store, a zero.
+void FieldRef::Assign(double number) const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
   StopIfSignalled();
   if (area_.area_->table->TryPutNumber(index_, number)) [[likely]] return;

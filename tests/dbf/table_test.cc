@@ -138,8 +138,10 @@ TEST_F(TableTest, TheCurrentRecordFollowsEveryWindowAndRollback) {
   ASSERT_TRUE(table->Rollback().ok());
   EXPECT_EQ(table->recno(), 2u);
   EXPECT_EQ(units_text(), "   12");
+  EXPECT_EQ(*table->writable_record(), table->record());
   ASSERT_TRUE(table->GoTo(5).ok());
   EXPECT_EQ(units_text(), "     ");
+  EXPECT_EQ(*table->writable_record(), nullptr);
   EXPECT_EQ(table->PutNumber(units, 0).code, Code::kWriteFailed) << "past the last record";
   ASSERT_TRUE(table->Close().ok());
   EXPECT_EQ(ReadFile(path_), original_);
@@ -199,6 +201,7 @@ TEST_F(TableTest, RollbackDropsPendingChanges) {
 
 TEST_F(TableTest, ReadOnlyTableRefusesWrites) {
   auto table = Open(Table::Access::kReadOnly);
+  EXPECT_EQ(*table->writable_record(), nullptr);
   EXPECT_EQ(table->PutNumber(1, 0).code, Code::kWriteFailed);
   EXPECT_TRUE(table->Commit().ok());
   ASSERT_TRUE(table->Close().ok());

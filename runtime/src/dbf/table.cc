@@ -90,8 +90,8 @@ class TableImpl final : public Table {
     cursor_.record_length = layout_.record_length;
     cursor_.window = &window_;
     cursor_.numeric = numeric_.data();
-    ShowWritable();
     PositionPastEnd();
+    ShowWritable();
   }
 
   ~TableImpl() override {
@@ -150,6 +150,7 @@ class TableImpl final : public Table {
     }
     cursor_.record = record;
     cursor_.recno = n;
+    ShowWritable();
     return Status::Ok();
   }
 
@@ -172,7 +173,7 @@ class TableImpl final : public Table {
 
   Status PutAnyNumber(int field, double value) override {
     const FieldInfo& info = Field(field);
-    if (!cursor_.writable || !format::IsNumericType(info.type) || cursor_.recno > layout_.record_count) {
+    if (cursor_.writable_record == nullptr || !format::IsNumericType(info.type)) {
       return RefusedPut(info);
     }
     char text[format::kMaxNumericLength];
@@ -292,11 +293,16 @@ class TableImpl final : public Table {
     return status;
   }
 
-  void ShowWritable() { cursor_.writable = access_ == Access::kExclusive && failure_.ok(); }
+  void ShowWritable() {
+    cursor_.writable = access_ == Access::kExclusive && failure_.ok();
+    const bool real = cursor_.recno <= layout_.record_count;
+    cursor_.writable_record = cursor_.writable && real ? cursor_.record : nullptr;
+  }
 
   void PositionPastEnd() {
     cursor_.record = blank_record_.data();
     cursor_.recno = layout_.record_count + 1;
+    cursor_.writable_record = nullptr;
   }
 
   // Shows GoTo()'s inline path the records loaded now, none after a failed load.
@@ -392,6 +398,7 @@ class TableImpl final : public Table {
       PositionPastEnd();
     } else if (window_.Contains(cursor_.recno - 1)) {
       cursor_.record = window_.Record(cursor_.recno - 1);  // the records are in the other buffer now
+      ShowWritable();
     }
     return status;
   }

@@ -134,6 +134,11 @@ class Table {
   // The current record's bytes, pending changes included, blanks past the
   // last record; valid until the next GoTo(), Rollback() or Close().
   const char* record() const { return cursor_.record; }
+  // Where record() is while a write to it would be taken, null while it
+  // would be refused (read-only, a failure kept, no current record). The
+  // address itself holds as long as the table, for the runtime's inline
+  // test of a field that holds its text of zero already.
+  const char* const* writable_record() const { return &cursor_.writable_record; }
 
   // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
   Status GoTo(uint32_t n) {
@@ -149,6 +154,7 @@ class Table {
     if (record[0] != format::kLiveFlag && record[0] != format::kDeletedFlag) return false;
     cursor_.record = record;
     cursor_.recno = n;
+    cursor_.writable_record = cursor_.writable ? record : nullptr;
     return true;
   }
 
@@ -167,9 +173,7 @@ class Table {
   // PutNumber() is to be called.
   [[gnu::always_inline]] bool TryPutNumber(int field, double value) {
     const NumericField& numeric = cursor_.numeric[field];
-    if (value != 0 || numeric.length == 0 || !cursor_.writable || cursor_.recno > cursor_.record_count) {
-      return false;
-    }
+    if (value != 0 || numeric.length == 0 || cursor_.writable_record == nullptr) return false;
     WriteField(numeric.offset, numeric.zero, numeric.length);
     return true;
   }
@@ -211,6 +215,7 @@ class Table {
     const NumericField* numeric = nullptr;  // one per field
     // Open for writing, and no failure kept that refuses every write.
     bool writable = false;
+    char* writable_record = nullptr;  // record where writable and a real record
   };
   // GoTo() and PutNumber() for every case their inline paths do not take.
   virtual Status MoveTo(uint32_t n) = 0;
@@ -219,7 +224,7 @@ class Table {
   // Stores a field's new text in the current record, which is a real one;
   // a record whose bytes change is marked for the journal and the file.
   [[gnu::always_inline]] void WriteField(uint32_t offset, const char* text, uint32_t length) {
-    char* target = cursor_.record + offset;
+    char* target = cursor_.writable_record + offset;
     if (SameShortBytes(target, text, length)) return;
     CopyShortBytes(target, text, length);
     cursor_.window->MarkChanged(cursor_.recno - 1);
