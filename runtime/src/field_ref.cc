@@ -50,11 +50,20 @@ Value LogicalFromField(std::string_view raw) {
                   area, field, value);
 }
 
-[[gnu::noinline, gnu::cold]] Value RaiseGetFailure(const dbf::Status& status, WorkArea& area,
-                                                   const std::string& field) {
-  auto error = TableError(status, area.engine, field, area.file_name);
+// With the engine's own read of the field, for its account of what is wrong.
+[[gnu::noinline, gnu::cold]] Value RaiseBadNumber(WorkArea& area, int index, const std::string& field) {
+  double number = 0;
+  auto error = TableError(area.table->GetNumber(index, &number), area.engine, field, area.file_name);
   error->canSubstitute = true;
   return RaiseForValue(error);
+}
+
+// A field that is not numeric; out of line, so that a number's read needs
+// no frame for the others.
+[[gnu::noinline]] Value ValueOfText(char type, std::string_view raw) {
+  if (type == 'D') return DateFromField(raw);
+  if (type == 'L') return LogicalFromField(raw);
+  return Value(raw);
 }
 
 [[gnu::noinline, gnu::cold]] void RaiseUnknownField(const WorkArea& area, const std::string& alias,
@@ -123,15 +132,12 @@ Value FieldRef::Get() const {
   WorkArea& area = *area_.area_;
   dbf::Table& table = *area.table;
   const std::string_view raw(table.record() + offset_, length_);
-  if (dbf::format::IsNumericType(type_)) {
+  if (dbf::format::IsNumericType(type_)) [[likely]] {
     double number = 0;
     if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]] return number;
-    // The engine's own read, for its account of what is wrong.
-    return RaiseGetFailure(table.GetNumber(index_, &number), area, field_);
+    return RaiseBadNumber(area, index_, field_);
   }
-  if (type_ == 'D') return DateFromField(raw);
-  if (type_ == 'L') return LogicalFromField(raw);
-  return Value(raw);
+  return ValueOfText(type_, raw);
 }
 
 void FieldRef::Put(const Value& value) const {

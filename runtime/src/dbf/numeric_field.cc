@@ -1,6 +1,7 @@
 #include "dbf/numeric_field.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -88,6 +89,12 @@ bool ParseFieldNumber(std::string_view text, uint32_t decimals, double* value) {
   const char* p = text.data();
   const char* const end = p + text.size();
   const char* const point = decimals == 0 ? end : end - decimals - 1;
+  if (point - p >= 8) {  // the blanks of a wide field a word at a time
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const uint64_t other = word ^ 0x2020202020202020;
+    p += other != 0 ? std::countr_zero(other) / 8 : 8;
+  }
   while (p < point && *p == ' ') ++p;
   const bool negative = p < point && *p == '-';
   if (negative) ++p;
