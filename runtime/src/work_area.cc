@@ -280,6 +280,13 @@ Value Skip(long steps) {
   return {};
 }
 
+// On from record n past the deleted ones; out of line, so that the skip
+// to a record in the window needs no frame for its retries.
+[[gnu::noinline]] Value SkipDeleted(WorkArea& area, uint32_t n) {
+  SettleForward(area, n, "DBSKIP");
+  return {};
+}
+
 }  // namespace
 
 Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
@@ -294,8 +301,7 @@ Value DBSKIP() {
       StopIfSignalled();
       if (table.TryGoTo(next)) [[likely]] {
         if (!table.IsDeleted() || !HidesDeleted()) [[likely]] return {};
-        SettleForward(*area, next + 1, "DBSKIP");  // on past the deleted ones
-        return {};
+        return SkipDeleted(*area, next + 1);
       }
     }
   }
