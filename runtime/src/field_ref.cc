@@ -148,6 +148,11 @@ void FieldRef::Put(const Value& value) const {
   RaiseNotNumber(area, field_, value);
 }
 
+void FieldRef::ReplaceWithZero() const {
+  StopIfSignalled();
+  area_.area_->table->ReplaceWithZero(index_);
+}
+
 // The engine's inline write takes what most of the rest store, a zero.
 void FieldRef::Assign(double number) const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;

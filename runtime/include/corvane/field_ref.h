@@ -60,7 +60,10 @@ class CORVANE_EXPORT FieldRef {
   void Put(double number) const {
     if (number == 0 && generation_ == detail::area_state.generation && zero_width_ != 0) {
       const char* record = *writable_record_;
-      if (record != nullptr && HoldsZero(record + offset_)) return;
+      if (record != nullptr) {
+        if (HoldsZero(record + offset_)) return;
+        return ReplaceWithZero();
+      }
     }
     Assign(number);
   }
@@ -86,6 +89,8 @@ class CORVANE_EXPORT FieldRef {
     // The last word first: a number other than zero differs in its last digits.
     return differ(n - kWord) == 0 && (differ(0) | differ(n > 2 * kWord ? kWord : 0)) == 0;
   }
+  // The field's zero over the other text Put() found in the engine's writable record.
+  void ReplaceWithZero() const;
   void Assign(double number) const;  // Put() of everything else
   void PutToEngine(WorkArea& area, double number) const;
   AreaRef area_;

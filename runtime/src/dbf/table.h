@@ -169,6 +169,13 @@ class Table {
     if (TryPutNumber(field, value)) [[likely]] return Status::Ok();
     return PutAnyNumber(field, value);
   }
+  // A zero into a numeric field of a writable_record() that the caller
+  // found holding other text, without comparing again. (A record marked
+  // whose bytes are the same after all costs a comparison at its spill.)
+  [[gnu::always_inline]] void ReplaceWithZero(int field) {
+    const NumericField& numeric = cursor_.numeric[field];
+    StoreField(numeric.offset, numeric.zero, numeric.length);
+  }
   // That inline path alone: true when it wrote the value, false when
   // PutNumber() is to be called.
   [[gnu::always_inline]] bool TryPutNumber(int field, double value) {
@@ -224,9 +231,11 @@ class Table {
   // Stores a field's new text in the current record, which is a real one;
   // a record whose bytes change is marked for the journal and the file.
   [[gnu::always_inline]] void WriteField(uint32_t offset, const char* text, uint32_t length) {
-    char* target = cursor_.writable_record + offset;
-    if (SameShortBytes(target, text, length)) return;
-    CopyShortBytes(target, text, length);
+    if (SameShortBytes(cursor_.writable_record + offset, text, length)) return;
+    StoreField(offset, text, length);
+  }
+  [[gnu::always_inline]] void StoreField(uint32_t offset, const char* text, uint32_t length) {
+    CopyShortBytes(cursor_.writable_record + offset, text, length);
     cursor_.window->MarkChanged(cursor_.recno - 1);
   }
 
