@@ -1,7 +1,8 @@
 // Fuzz target: the numeric field reader and writer.
 //
 // Input: width, decimals and an 8-byte double, then text. The text is read
-// strictly; a value read is finite. The double is written in the field's
+// strictly; a value read is finite, and the field reader for those decimals
+// reads the same. The double is written in the field's
 // shape into a buffer of exactly the field's width (ASan sees any byte
 // past it): a refusal leaves the buffer untouched, and what is written reads
 // back as the value rounded to the field's decimals.
@@ -28,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data + kPrefix), size - kPrefix);
 
   double read = 0;
-  if (corvane::dbf::ParseNumber(text, &read)) Check(std::isfinite(read));
+  const bool number = corvane::dbf::ParseNumber(text, &read);
+  if (number) Check(std::isfinite(read));
+  // The field reader gives the general reader's answer, bit for bit.
+  double field_read = 0;
+  Check(corvane::dbf::ParseFieldNumber(text, decimals, &field_read) == number);
+  Check(std::memcmp(&field_read, &read, sizeof read) == 0);
 
   auto field = std::make_unique<char[]>(width);
   std::memset(field.get(), '#', width);

@@ -1,6 +1,5 @@
 // alias->field: areas and fields resolved once per opened table.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "corvane/error_codes.h"
@@ -51,12 +50,20 @@ Value LogicalFromField(std::string_view raw) {
                   area, field, value);
 }
 
-[[gnu::noinline, gnu::cold]] Value RaiseGetFailure(const dbf::Status& status, WorkArea& area,
-                                                   const std::string& field) {
-  area.engine_sees_every_write = true;
-  auto error = TableError(status, area.engine, field, area.file_name);
+// With the engine's own read of the field, for its account of what is wrong.
+[[gnu::noinline, gnu::cold]] Value RaiseBadNumber(WorkArea& area, int index, const std::string& field) {
+  double number = 0;
+  auto error = TableError(area.table->GetNumber(index, &number), area.engine, field, area.file_name);
   error->canSubstitute = true;
   return RaiseForValue(error);
+}
+
+// A field that is not numeric; out of line, so that a number's read needs
+// no frame for the others.
+[[gnu::noinline]] Value ValueOfText(char type, std::string_view raw) {
+  if (type == 'D') return DateFromField(raw);
+  if (type == 'L') return LogicalFromField(raw);
+  return Value(raw);
 }
 
 [[gnu::noinline, gnu::cold]] void RaiseUnknownField(const WorkArea& area, const std::string& alias,
@@ -68,23 +75,6 @@ Value LogicalFromField(std::string_view raw) {
   error->canSubstitute = true;
   error->cargo = "The table " + area.file_name + " has no field " + field;
   RaiseForValue(error);
-}
-
-uint64_t Word(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The same n bytes (n <= 24), compared in words: fields are short, and a
-// call to memcmp would cost more than the compare.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
-  constexpr std::size_t kWord = sizeof(uint64_t);
-  if (n < kWord) return std::memcmp(a, b, n) == 0;
-  // The first, the middle and the last word, overlapping where n is short.
-  const std::size_t middle = n > 2 * kWord ? kWord : 0;
-  return ((Word(a) ^ Word(b)) | (Word(a + middle) ^ Word(b + middle)) |
-          (Word(a + n - kWord) ^ Word(b + n - kWord))) == 0;
 }
 
 }  // namespace
@@ -119,6 +109,10 @@ bool FieldRef::LookUp() const {
   }
   const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index_)];
   type_ = info.type;
+  offset_ = info.offset;
+  length_ = info.length;
+  decimals_ = info.decimals;
+  writable_record_ = table.writable_record();
   // The engine writes a zero as this text; where it cannot, there is none.
   static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
   zero_width_ = 0;
@@ -130,17 +124,6 @@ bool FieldRef::LookUp() const {
   return true;
 }
 
-// True when an assignment of zero would change nothing the engine could
-// tell: the field holds the text of zero, and the table is one the engine
-// would accept the write for. Past the last record a field shows blanks,
-// which are never that text. Inline, as everything the accesses below call
-// on their common path: the class is exported, and only an inline member
-// is inlined within the library.
-inline bool FieldRef::HoldsZero(const WorkArea& area) const {
-  if (zero_width_ == 0 || area.engine_sees_every_write) return false;
-  return SameBytes(area.table->RawField(index_).data(), zero_, zero_width_);
-}
-
 // Both accesses look up again only when a table was opened or closed: a
 // failed look-up leaves generation 0, which no generation is, and a field
 // found in this generation was found in an area of it.
@@ -148,16 +131,13 @@ Value FieldRef::Get() const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return {};
   WorkArea& area = *area_.area_;
   dbf::Table& table = *area.table;
-  if (dbf::format::IsNumericType(type_)) {
+  const std::string_view raw(table.record() + offset_, length_);
+  if (dbf::format::IsNumericType(type_)) [[likely]] {
     double number = 0;
-    const dbf::Status status = table.GetNumber(index_, &number);
-    if (status.ok()) [[likely]] return number;
-    return RaiseGetFailure(status, area, field_);
+    if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]] return number;
+    return RaiseBadNumber(area, index_, field_);
   }
-  const std::string_view raw = table.RawField(index_);
-  if (type_ == 'D') return DateFromField(raw);
-  if (type_ == 'L') return LogicalFromField(raw);
-  return Value(raw);
+  return ValueOfText(type_, raw);
 }
 
 void FieldRef::Put(const Value& value) const {
@@ -168,26 +148,25 @@ void FieldRef::Put(const Value& value) const {
   RaiseNotNumber(area, field_, value);
 }
 
-void FieldRef::Put(double number) const {
-  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
-  WorkArea& area = *area_.area_;
-  if (number == 0 && HoldsZero(area)) [[likely]] {
-    StopIfSignalled();
-    return;  // what the engine would do with the same text
-  }
-  PutToEngine(area, number);
+void FieldRef::ReplaceWithZero() const {
+  StopIfSignalled();
+  area_.area_->table->ReplaceWithZero(index_);
 }
 
-// Out of line, so that the assignment that changes nothing needs no frame.
+// The engine's inline write takes what most of the rest store, a zero.
+void FieldRef::Assign(double number) const {
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
+  StopIfSignalled();
+  if (area_.area_->table->TryPutNumber(index_, number)) [[likely]] return;
+  PutToEngine(*area_.area_, number);
+}
+
+// Out of line, so that the inline write needs no frame for a Status.
 [[gnu::noinline]] void FieldRef::PutToEngine(WorkArea& area, double number) const {
   dbf::Table& table = *area.table;
   if (table.recno() > table.record_count()) [[unlikely]] return RaiseNoRecord(area, field_, number);
-  StopIfSignalled();
   const dbf::Status status = table.PutNumber(index_, number);
-  if (!status.ok()) [[unlikely]] {
-    area.engine_sees_every_write = true;
-    RaisePutFailure(status, area, field_, number);
-  }
+  if (!status.ok()) [[unlikely]] RaisePutFailure(status, area, field_, number);
 }
 
 }  // namespace corvane

@@ -32,7 +32,8 @@ void ReleaseStopSignals();
 
 // Returns when no stop signal came; otherwise ends the process as above.
 // `on_screen` is the error message the user was being shown, "" for none.
-// Inline: every table operation and field assignment checks.
+// Inline: every table operation and field assignment that reaches the
+// library checks.
 inline void StopIfSignalled(std::string_view on_screen = {}) {
   if (noted_stop_signal.load(std::memory_order_relaxed) != 0) [[unlikely]] StopBySignal(on_screen);
 }

@@ -59,7 +59,6 @@ template <class Call>
       if (failed.ok()) return nullptr;
     }
     first = false;
-    area.engine_sees_every_write = true;
     return TableError(failed, area.engine, operation, area.file_name);
   });
   if (done && !failed_before) ForgetWriteFailures();
@@ -83,9 +82,9 @@ bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 [[gnu::always_inline]] inline void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
   WithRetries(area, operation, [&]() __attribute__((always_inline)) {
     dbf::Table& table = *area.table;
-    const bool hides_deleted = HidesDeleted();
     dbf::Status status = table.GoTo(n);
-    while (status.ok() && hides_deleted && table.recno() <= table.record_count() && table.IsDeleted()) {
+    // The setting is read for a deleted record alone: few are.
+    while (status.ok() && table.recno() <= table.record_count() && table.IsDeleted() && HidesDeleted()) {
       status = table.GoTo(table.recno() + 1);
     }
     return status;
@@ -250,7 +249,6 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
       area->engine = engine_name;
       area->file_name = file_name;
       area->table = std::move(table);
-      area->engine_sees_every_write = read_only.is_true();
       WorkArea& opened = *area;
       Install(std::move(area));
       SelectArea(opened.number);
@@ -282,11 +280,33 @@ Value Skip(long steps) {
   return {};
 }
 
+// On from record n past the deleted ones; out of line, so that the skip
+// to a record in the window needs no frame for its retries.
+[[gnu::noinline]] Value SkipDeleted(WorkArea& area, uint32_t n) {
+  SettleForward(area, n, "DBSKIP");
+  return {};
+}
+
 }  // namespace
 
 Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
 
-Value DBSKIP() { return Skip(1); }
+// Inline down to the engine's window while the next record is there.
+Value DBSKIP() {
+  WorkArea* area = Selected();
+  if (area != nullptr) [[likely]] {
+    dbf::Table& table = *area->table;
+    const uint32_t next = table.recno() + 1;
+    if (next <= table.record_count() + 1) {
+      StopIfSignalled();
+      if (table.TryGoTo(next)) [[likely]] {
+        if (!table.IsDeleted() || !HidesDeleted()) [[likely]] return {};
+        return SkipDeleted(*area, next + 1);
+      }
+    }
+  }
+  return Skip(1);
+}
 
 Value EOF_() {
   WorkArea* area = Selected();

@@ -23,11 +23,6 @@ class WorkArea {
   std::string engine;     // the engine the table was opened through
   std::string file_name;  // as the program names it, with extension, without directory
   std::unique_ptr<dbf::Table> table;
-  // Set where every field assignment must go to the engine, even one that
-  // changes nothing: a table opened read-only, whose writes it refuses, and
-  // one it reported a failure for, from then on (it alone knows which
-  // failures it keeps answering with).
-  bool engine_sees_every_write = false;
 };
 
 // Changes whenever a table is opened or closed, so that cached look-ups of

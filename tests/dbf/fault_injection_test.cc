@@ -232,6 +232,8 @@ TEST_F(CommitRetryTest, AFailedTableSyncIsNeverRetriedAndAFailedDirectorySyncIs)
   EXPECT_EQ(status.code, Code::kCommitFailed);
   EXPECT_EQ(status.message, "cannot make the changes to " + path_ + " durable; roll back: Input/output error");
   EXPECT_FALSE(status.retryable);
+  EXPECT_EQ(table_->PutNumber(2, 0).code, Code::kCommitFailed) << "not even a zero is written after it";
+  EXPECT_EQ(*table_->writable_record(), nullptr);
   table_.reset();
 
   WriteFile(path_, testing::CleanTableWith(kRecords));

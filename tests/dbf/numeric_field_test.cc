@@ -1,11 +1,16 @@
 // The strict numeric reader and the exact numeric writer.
 #include "dbf/numeric_field.h"
 
+#include "dbf/format.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <string>
 
@@ -110,6 +115,43 @@ TEST(NumericFieldTest, EveryWrittenTextReadsBackAsTheRoundedValue) {
     double back = 0;
     ASSERT_TRUE(ParseNumber(std::string_view(text, 12), &back));
     EXPECT_EQ(back, value) << std::string_view(text, 12);
+  }
+}
+
+// The field reader must give exactly what the general one gives, for
+// every text, whether it takes its quick way or not.
+void ExpectSameAsParseNumber(const std::string& text, uint32_t decimals) {
+  double general = 12345.0, field = 12345.0;
+  const bool general_ok = ParseNumber(text, &general);
+  ASSERT_EQ(ParseFieldNumber(text, decimals, &field), general_ok) << '"' << text << "\" " << decimals;
+  EXPECT_EQ(std::bit_cast<uint64_t>(field), std::bit_cast<uint64_t>(general)) << '"' << text << "\" " << decimals;
+}
+
+TEST(NumericFieldTest, TheFieldReaderReadsAsTheGeneralOne) {
+  for (uint32_t decimals : {0u, 1u, 2u, 3u, 9u}) {
+    for (const char* text : {"     ", "", "   -3", "00012", "12   ", "  1.5", "  -1234.50", "   -0",
+                             " -0.00", "5.", ".25", "   .25", "  -.5", "-0.001", "12345678901234567890",
+                             "123456789012345", "1234567890123.45", "12345678901234.5", "  -1x",
+                             "  1.2.3", "  1 .2", " 1.2 ", "  -", "  - 1", "--1.00", " +1.00", "1.0e",
+                             "  12.3x", "\x80\x80.00", "  //.::"}) {
+      ExpectSameAsParseNumber(text, decimals);
+    }
+  }
+  // Written numbers of every width and decimals, and the same texts with a
+  // character changed to one that may or may not belong there.
+  std::mt19937_64 random(20261218);
+  const std::string kChanges = " -.09/:x+";
+  char text[format::kMaxNumericLength];
+  for (int round = 0; round < 200000; ++round) {
+    const auto width = static_cast<uint32_t>(1 + random() % format::kMaxNumericLength);
+    const auto decimals = static_cast<uint32_t>(random() % width);
+    const double scale = std::pow(10.0, static_cast<double>(random() % 22));
+    const double value = (static_cast<double>(random() % 2000001) - 1000000.0) / 1000.0 * scale;
+    if (!FormatNumber(value, width, decimals, text)) continue;
+    std::string written(text, width);
+    ExpectSameAsParseNumber(written, decimals);
+    written[random() % width] = kChanges[random() % kChanges.size()];
+    ExpectSameAsParseNumber(written, decimals);
   }
 }
 

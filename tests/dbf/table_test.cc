@@ -124,6 +124,29 @@ TEST_F(TableTest, UnchangedTableStaysByteIdenticalWithoutDateStamp) {
   EXPECT_EQ(ReadFile(path_), original_);
 }
 
+TEST_F(TableTest, TheCurrentRecordFollowsEveryWindowAndRollback) {
+  auto table = Open(Table::Access::kExclusive, /*window_bytes=*/40);  // one record at a time
+  const int units = table->FindField("UNITS");
+  const uint32_t offset = table->fields()[static_cast<size_t>(units)].offset;
+  auto units_text = [&] { return std::string(table->record() + offset, 5); };
+  ASSERT_TRUE(table->GoTo(2).ok());
+  ASSERT_TRUE(table->PutNumber(units, 0).ok());
+  ASSERT_TRUE(table->GoTo(1).ok());
+  EXPECT_EQ(units_text(), "   -3");
+  ASSERT_TRUE(table->GoTo(2).ok());
+  EXPECT_EQ(units_text(), "    0") << "read back from the file, where the move wrote it";
+  ASSERT_TRUE(table->Rollback().ok());
+  EXPECT_EQ(table->recno(), 2u);
+  EXPECT_EQ(units_text(), "   12");
+  EXPECT_EQ(*table->writable_record(), table->record());
+  ASSERT_TRUE(table->GoTo(5).ok());
+  EXPECT_EQ(units_text(), "     ");
+  EXPECT_EQ(*table->writable_record(), nullptr);
+  EXPECT_EQ(table->PutNumber(units, 0).code, Code::kWriteFailed) << "past the last record";
+  ASSERT_TRUE(table->Close().ok());
+  EXPECT_EQ(ReadFile(path_), original_);
+}
+
 TEST_F(TableTest, ValueTooWideIsRefusedAndLeavesTheField) {
   auto table = Open();
   int units = table->FindField("UNITS");
@@ -178,6 +201,7 @@ TEST_F(TableTest, RollbackDropsPendingChanges) {
 
 TEST_F(TableTest, ReadOnlyTableRefusesWrites) {
   auto table = Open(Table::Access::kReadOnly);
+  EXPECT_EQ(*table->writable_record(), nullptr);
   EXPECT_EQ(table->PutNumber(1, 0).code, Code::kWriteFailed);
   EXPECT_TRUE(table->Commit().ok());
   ASSERT_TRUE(table->Close().ok());

@@ -2,12 +2,14 @@
 // an assignment of zero that changes nothing leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "corvane/error_codes.h"
 #include "corvane/error_record.h"
 #include "corvane/field_ref.h"
 #include "corvane/operators.h"
+#include "corvane/settings.h"
 #include "corvane/work_area.h"
 #include "file_contents.h"
 #include "runtime_fixture.h"
@@ -111,6 +113,30 @@ TEST_F(FieldAccess, LogicalIsRefusedAsAValueThatIsNoNumber) {
 
   ASSERT_EQ(recorded_errors().size(), 1u);
   EXPECT_TRUE(Record(recorded_errors()[0]).args.array()[0].is_true());
+}
+
+// The skip goes on past deleted records inside a window and across
+// windows alike, and stops at each of them with the setting off.
+TEST_F(FieldAccess, SkipPassesOverDeletedRecordsWhereverTheyLie) {
+  const std::string path = drive_.Put(
+      "D.DBF", TableImage(0x03, {{"UNITS", 'N', 3}},
+                          {{true, {"1"}}, {false, {"2"}}, {true, {"3"}}, {true, {"4"}}, {false, {"5"}}, {true, {"6"}}}));
+  const FieldRef units("T", "UNITS");
+  for (const char* window : {"", "4"}) {  // the whole table, one record
+    SCOPED_TRACE(window);
+    for (const bool hides : {true, false}) {
+      SET(setting::kDeleted, hides ? "ON" : "OFF");
+      if (*window != '\0') setenv("CORVANE_TABLE_WINDOW_BYTES", window, 1);
+      const bool opened = Open(path);
+      unsetenv("CORVANE_TABLE_WINDOW_BYTES");
+      ASSERT_TRUE(opened);
+      std::string seen;
+      for (DBGOTOP(); !Condition(EOF_()); DBSKIP()) seen += std::to_string(static_cast<int>(units.Get().number()));
+      EXPECT_EQ(seen, hides ? "25" : "123456");
+      DBCLOSEAREA();
+    }
+  }
+  EXPECT_TRUE(recorded_errors().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #define CORVANE_FIELD_REF_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "corvane/export.h"
@@ -53,8 +54,19 @@ class CORVANE_EXPORT FieldRef {
   Value Get() const;
   void Put(const Value& value) const;
   // The same for a number, without making a Value of it: loops assign
-  // constants. A logical still goes as a Value, to be refused.
-  void Put(double number) const;
+  // constants. A logical still goes as a Value, to be refused. Inline
+  // where a zero goes to a field that holds its text of zero already,
+  // which leaves the record as it is: most of the loops' assignments.
+  void Put(double number) const {
+    if (number == 0 && generation_ == detail::area_state.generation && zero_width_ != 0) {
+      const char* record = *writable_record_;
+      if (record != nullptr) {
+        if (HoldsZero(record + offset_)) return;
+        return ReplaceWithZero();
+      }
+    }
+    Assign(number);
+  }
   void Put(int number) const { Put(static_cast<double>(number)); }
   void Put(bool logical) const { Put(Value(logical)); }
 
@@ -62,16 +74,39 @@ class CORVANE_EXPORT FieldRef {
   // Looks the area and field up again after a table was opened or closed;
   // false after raising.
   bool LookUp() const;
-  bool HoldsZero(const WorkArea& area) const;
+  // Whether the field's bytes at `field` are its text of zero; in words,
+  // which may overlap, where they are at least one word wide.
+  bool HoldsZero(const char* field) const {
+    constexpr std::size_t kWord = sizeof(uint64_t);
+    const std::size_t n = zero_width_;
+    if (n < kWord) return std::memcmp(field, zero_, n) == 0;
+    auto differ = [&](std::size_t at) {
+      uint64_t a, b;
+      std::memcpy(&a, field + at, kWord);
+      std::memcpy(&b, zero_ + at, kWord);
+      return a ^ b;
+    };
+    // The last word first: a number other than zero differs in its last digits.
+    return differ(n - kWord) == 0 && (differ(0) | differ(n > 2 * kWord ? kWord : 0)) == 0;
+  }
+  // The field's zero over the other text Put() found in the engine's writable record.
+  void ReplaceWithZero() const;
+  void Assign(double number) const;  // Put() of everything else
   void PutToEngine(WorkArea& area, double number) const;
   AreaRef area_;
   std::string field_;
   // What the last successful look-up found; generation 0 before one.
   mutable uint64_t generation_ = 0;
   mutable int index_ = -1;
+  mutable uint32_t offset_ = 0;  // of the field's bytes in a record
+  mutable uint32_t length_ = 0;
+  mutable uint32_t decimals_ = 0;
   mutable char type_ = 'C';
-  mutable uint8_t zero_width_ = 0;  // 0: the field has no text of zero
-  mutable char zero_[20] = {};      // as wide as the widest numeric field
+  // The engine's current record while it takes writes (see dbf::Table),
+  // and the field's text of zero; width 0 where there is none.
+  mutable const char* const* writable_record_ = nullptr;
+  mutable uint8_t zero_width_ = 0;
+  mutable char zero_[20] = {};  // as wide as the widest numeric field
 };
 
 }  // namespace corvane

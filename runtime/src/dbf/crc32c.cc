@@ -38,11 +38,20 @@ uint32_t TableCrc(uint32_t crc, const char* bytes, size_t size) {
 __attribute__((target("sse4.2"))) uint32_t HardwareCrc(uint32_t crc, const char* bytes, size_t size) {
   uint64_t state = ~crc;
   size_t i = 0;
-  for (; size - i >= 8; i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes + i, sizeof word);
-    state = _mm_crc32_u64(state, word);
+  // Four words a round, where the loop's own steps would cost as many
+  // instructions as the checksum's: a journal sums every page it holds.
+  const auto word = [bytes](size_t at) {
+    uint64_t w;
+    std::memcpy(&w, bytes + at, sizeof w);
+    return w;
+  };
+  for (; size - i >= 32; i += 32) {
+    state = _mm_crc32_u64(state, word(i));
+    state = _mm_crc32_u64(state, word(i + 8));
+    state = _mm_crc32_u64(state, word(i + 16));
+    state = _mm_crc32_u64(state, word(i + 24));
   }
+  for (; size - i >= 8; i += 8) state = _mm_crc32_u64(state, word(i));
   uint32_t narrow = static_cast<uint32_t>(state);
   for (; i < size; ++i) narrow = _mm_crc32_u8(narrow, static_cast<unsigned char>(bytes[i]));
   return ~narrow;

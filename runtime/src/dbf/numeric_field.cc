@@ -1,6 +1,7 @@
 #include "dbf/numeric_field.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -77,6 +78,43 @@ bool ParseNumber(std::string_view text, double* value) {
   auto [ptr, ec] = std::from_chars(number.data(), last, parsed, std::chars_format::fixed);
   if (ec != std::errc() || ptr != last) return false;
   *value = parsed == 0.0 ? 0.0 : parsed;  // "-0" reads as plain 0
+  return true;
+}
+
+bool ParseFieldNumber(std::string_view text, uint32_t decimals, double* value) {
+  // The shape written: blanks, an optional '-', at least one digit and,
+  // with decimals, a '.' and that many digits at the very end. The digits
+  // make the same integer, divided by the same power of ten, as above.
+  if (decimals >= text.size()) return ParseNumber(text, value);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char* const point = decimals == 0 ? end : end - decimals - 1;
+  if (point - p >= 8) {  // the blanks of a wide field a word at a time
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const uint64_t other = word ^ 0x2020202020202020;
+    p += other != 0 ? std::countr_zero(other) / 8 : 8;
+  }
+  while (p < point && *p == ' ') ++p;
+  const bool negative = p < point && *p == '-';
+  if (negative) ++p;
+  const char* const first = p;
+  uint64_t mantissa = 0;
+  auto add_digits = [&mantissa](const char* from, const char* to) {
+    for (; from < to; ++from) {
+      const auto digit = static_cast<unsigned>(*from) - '0';
+      if (digit > 9) return false;
+      mantissa = mantissa * 10 + digit;
+    }
+    return true;
+  };
+  const auto digits = static_cast<size_t>(point - first) + decimals;
+  if (first == point || digits > kExactDigits || !add_digits(first, point) ||
+      (decimals != 0 && (*point != '.' || !add_digits(point + 1, end)))) {
+    return ParseNumber(text, value);
+  }
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  *value = negative && mantissa != 0 ? -magnitude : magnitude;
   return true;
 }
 

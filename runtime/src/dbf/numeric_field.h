@@ -20,6 +20,10 @@ namespace corvane::dbf {
 // Returns false when `text` is not a plain decimal number (nothing stored).
 bool ParseNumber(std::string_view text, double* value);
 
+// What ParseNumber() gives, quicker for the text FormatNumber() writes in
+// a field of `decimals` decimals; any other text goes to ParseNumber().
+bool ParseFieldNumber(std::string_view text, uint32_t decimals, double* value);
+
 // Writes `value` into out[0, width) with `decimals` digits after the point,
 // rounded as printf rounds the binary value. Returns false, leaving `out`
 // untouched, when the value is not finite or needs more than `width`

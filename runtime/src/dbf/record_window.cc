@@ -11,8 +11,9 @@ RecordWindow::RecordWindow(uint32_t header_length, uint32_t record_length, uint3
       capacity_(capacity),
       changed_begin_(capacity),
       changed_end_(0),
-      buffers_{std::vector<char>(size_t{capacity} * record_length),
-               std::vector<char>(size_t{capacity} * record_length)} {
+      // Not cleared: only loaded records are ever read.
+      buffers_{std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length),
+               std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length)} {
   assert(capacity >= 1 && record_length >= 1);
 }
 
@@ -24,7 +25,7 @@ int RecordWindow::Load(File& file, uint32_t first, uint32_t count, bool* complet
   size_ = 0;
   ClearChanged();
   active_ ^= 1;
-  int err = ReadFully(file, OffsetOf(0), buffers_[active_].data(), bytes, &got);
+  int err = ReadFully(file, OffsetOf(0), buffers_[active_].get(), bytes, &got);
   *complete = got == bytes;
   if (err != 0 || !*complete) return err;
   size_ = count;

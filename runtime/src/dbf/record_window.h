@@ -14,7 +14,7 @@
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "dbf/file.h"
 
@@ -79,7 +79,7 @@ class RecordWindow {
   uint32_t size_ = 0;
   uint32_t changed_begin_;  // slots [begin, end) may hold changes
   uint32_t changed_end_;
-  std::vector<char> buffers_[2];
+  std::unique_ptr<char[]> buffers_[2];
   int active_ = 0;
 };
 

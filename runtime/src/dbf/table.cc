@@ -3,7 +3,6 @@
 #include "dbf/table.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cctype>
 #include <cerrno>
@@ -77,15 +76,22 @@ class TableImpl final : public Table {
         layout_(std::move(layout)),
         window_(layout_.header_length, layout_.record_length, window_capacity),
         blank_record_(layout_.record_length, ' '),
-        record_(blank_record_.data()),
-        recno_(layout_.record_count + 1),
-        zero_texts_(layout_.fields.size()) {
+        numeric_(layout_.fields.size()) {
     std::memcpy(date_, layout_.date, sizeof date_);
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
       const FieldInfo& info = layout_.fields[i];
       // Always fits: a field has room for "0." and its decimals.
-      if (format::IsNumericType(info.type)) FormatNumber(0.0, info.length, info.decimals, zero_texts_[i].data());
+      if (!format::IsNumericType(info.type)) continue;
+      FormatNumber(0.0, info.length, info.decimals, numeric_[i].zero);
+      numeric_[i].offset = info.offset;
+      numeric_[i].length = info.length;
     }
+    cursor_.record_count = layout_.record_count;
+    cursor_.record_length = layout_.record_length;
+    cursor_.window = &window_;
+    cursor_.numeric = numeric_.data();
+    PositionPastEnd();
+    ShowWritable();
   }
 
   ~TableImpl() override {
@@ -120,10 +126,7 @@ class TableImpl final : public Table {
     return -1;
   }
 
-  uint32_t record_count() const override { return layout_.record_count; }
-  uint32_t recno() const override { return recno_; }
-
-  Status GoTo(uint32_t n) override {
+  Status MoveTo(uint32_t n) override {
     if (file_ == nullptr) return MakeError(Code::kReadFailed, 0, path_ + " is closed");
     assert(n >= 1 && n <= layout_.record_count + 1);
     uint32_t index = n - 1;
@@ -145,46 +148,37 @@ class TableImpl final : public Table {
                        path_ + ": record " + std::to_string(n) + " has deletion flag " +
                            Quoted(std::string_view(record, 1)) + ", neither blank nor '*'");
     }
-    record_ = record;
-    recno_ = n;
+    cursor_.record = record;
+    cursor_.recno = n;
+    ShowWritable();
     return Status::Ok();
   }
 
-  bool IsDeleted() const override { return record_[0] == format::kDeletedFlag; }
-
   std::string_view RawField(int field) const override {
     const FieldInfo& info = Field(field);
-    return std::string_view(record_ + info.offset, info.length);
+    return std::string_view(cursor_.record + info.offset, info.length);
   }
 
   Status GetNumber(int field, double* value) const override {
     const FieldInfo& info = Field(field);
     if (!format::IsNumericType(info.type)) return NotNumeric(info);
     std::string_view text = RawField(field);
-    if (!ParseNumber(text, value)) {
+    if (!ParseFieldNumber(text, info.decimals, value)) {
       return MakeError(Code::kBadNumber, 0,
-                       path_ + ": field " + info.name + " of record " + std::to_string(recno_) +
+                       path_ + ": field " + info.name + " of record " + std::to_string(cursor_.recno) +
                            " holds " + Quoted(text) + ", which is not a number");
     }
     return Status::Ok();
   }
 
-  Status PutNumber(int field, double value) override {
+  Status PutAnyNumber(int field, double value) override {
     const FieldInfo& info = Field(field);
-    if (access_ != Access::kExclusive || !failure_.ok() || !format::IsNumericType(info.type) ||
-        recno_ > layout_.record_count) {
+    if (cursor_.writable_record == nullptr || !format::IsNumericType(info.type)) {
       return RefusedPut(info);
     }
-    char formatted[format::kMaxNumericLength];
-    const char* text = zero_texts_[static_cast<size_t>(field)].data();
-    if (value != 0.0) {
-      if (!FormatNumber(value, info.length, info.decimals, formatted)) return DoesNotFit(info, value);
-      text = formatted;
-    }
-    char* target = window_.Record(recno_ - 1) + info.offset;
-    if (SameShortBytes(target, text, info.length)) return Status::Ok();
-    CopyShortBytes(target, text, info.length);
-    window_.MarkChanged(recno_ - 1);
+    char text[format::kMaxNumericLength];
+    if (!FormatNumber(value, info.length, info.decimals, text)) return DoesNotFit(info, value);
+    WriteField(info.offset, text, info.length);
     return Status::Ok();
   }
 
@@ -221,8 +215,9 @@ class TableImpl final : public Table {
       // Nothing was written: the file holds the records as they were.
       window_.Accept();
       failure_ = Status::Ok();
+      ShowWritable();
       stamped_ = false;
-      if (!ReloadWindow().ok()) window_.Clear();
+      if (!ReloadWindow().ok()) ClearWindow();
       return Status::Ok();
     }
     FileStatus now;
@@ -237,10 +232,11 @@ class TableImpl final : public Table {
     journal_.reset();
     pending_ = CommitStep::kNone;
     failure_ = Status::Ok();
+    ShowWritable();
     stamped_ = false;
     // The rollback is done; a window that cannot be read again now is read,
     // and its failure reported, by the next move.
-    if (!ReloadWindow().ok()) window_.Clear();
+    if (!ReloadWindow().ok()) ClearWindow();
     return Status::Ok();
   }
 
@@ -252,6 +248,7 @@ class TableImpl final : public Table {
     if (!status.ok()) return status;
     int err = file_->Close();
     file_.reset();
+    ClearWindow();
     PositionPastEnd();
     if (err != 0) return MakeError(Code::kCloseFailed, err, "cannot close " + path_);
     return Status::Ok();
@@ -278,7 +275,7 @@ class TableImpl final : public Table {
     return MakeError(Code::kDataWidth, 0,
                      path_ + ": " + NumberText(value) + " does not fit field " + info.name + " N(" +
                          std::to_string(info.length) + "," + std::to_string(info.decimals) +
-                         ") of record " + std::to_string(recno_) + "; the field is unchanged");
+                         ") of record " + std::to_string(cursor_.recno) + "; the field is unchanged");
   }
 
   Status NotNumeric(const FieldInfo& info) const {
@@ -292,12 +289,32 @@ class TableImpl final : public Table {
   Status Fail(Status status) {
     failure_ = status;
     failure_.retryable = false;
+    ShowWritable();
     return status;
   }
 
+  void ShowWritable() {
+    cursor_.writable = access_ == Access::kExclusive && failure_.ok();
+    const bool real = cursor_.recno <= layout_.record_count;
+    cursor_.writable_record = cursor_.writable && real ? cursor_.record : nullptr;
+  }
+
   void PositionPastEnd() {
-    record_ = blank_record_.data();
-    recno_ = layout_.record_count + 1;
+    cursor_.record = blank_record_.data();
+    cursor_.recno = layout_.record_count + 1;
+    cursor_.writable_record = nullptr;
+  }
+
+  // Shows GoTo()'s inline path the records loaded now, none after a failed load.
+  void ShowWindow() {
+    cursor_.size = window_.size();
+    cursor_.first = window_.first();
+    cursor_.records = cursor_.size > 0 ? window_.Record(window_.first()) : nullptr;
+  }
+
+  void ClearWindow() {
+    window_.Clear();
+    ShowWindow();
   }
 
   // The size the table had when it was opened is the only one it may have:
@@ -361,6 +378,7 @@ class TableImpl final : public Table {
     uint32_t count = std::min(window_.capacity(), layout_.record_count - first);
     bool complete = false;
     int err = window_.Load(*file_, first, count, &complete);
+    ShowWindow();
     if (err == 0 && !complete) {
       status = CheckSize(Code::kReadFailed, &now);  // it shrank while being read
       if (!status.ok()) return status;
@@ -378,8 +396,9 @@ class TableImpl final : public Table {
     Status status = LoadWindow(window_.first());
     if (!status.ok()) {
       PositionPastEnd();
-    } else if (window_.Contains(recno_ - 1)) {
-      record_ = window_.Record(recno_ - 1);  // the records are in the other buffer now
+    } else if (window_.Contains(cursor_.recno - 1)) {
+      cursor_.record = window_.Record(cursor_.recno - 1);  // the records are in the other buffer now
+      ShowWritable();
     }
     return status;
   }
@@ -543,12 +562,9 @@ class TableImpl final : public Table {
   std::unique_ptr<File> file_;
   Layout layout_;
   RecordWindow window_;
-  std::vector<char> blank_record_;  // what RawField() shows past the last record
-  char* record_;
-  uint32_t recno_;
+  std::vector<char> blank_record_;  // what record() shows past the last record
   uint8_t date_[format::kDateSize];
-  // Each numeric field's text of zero, the value most writes store.
-  std::vector<std::array<char, format::kMaxNumericLength>> zero_texts_;
+  std::vector<NumericField> numeric_;  // what PutNumber()'s inline path reads
   std::unique_ptr<Journal> journal_;  // exists once this transaction wrote to the table
   Status failure_;                    // a failure no retry can mend; only Rollback() clears it
   enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };

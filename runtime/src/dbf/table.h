@@ -33,6 +33,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dbf/format.h"
+#include "dbf/record_window.h"
+#include "dbf/short_bytes.h"
+
 namespace corvane {
 class Env;
 }  // namespace corvane
@@ -119,22 +123,67 @@ class Table {
   // Index into fields() of the field with this name, ignoring letter case; -1 if none.
   virtual int FindField(std::string_view name) const = 0;
 
-  virtual uint32_t record_count() const = 0;
+  // These four and GoTo() within the records in memory are inline: record
+  // loops call them on every record.
+  uint32_t record_count() const { return cursor_.record_count; }
   // 1-based number of the current record; record_count() + 1 past the last one.
-  virtual uint32_t recno() const = 0;
-  // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
-  virtual Status GoTo(uint32_t n) = 0;
+  uint32_t recno() const { return cursor_.recno; }
   // The current record's deletion flag. Any flag byte other than ' ' or '*'
   // makes GoTo() fail with kCorrupt, so a record is never silently skipped.
-  virtual bool IsDeleted() const = 0;
+  bool IsDeleted() const { return cursor_.record[0] == format::kDeletedFlag; }
+  // The current record's bytes, pending changes included, blanks past the
+  // last record; valid until the next GoTo(), Rollback() or Close().
+  const char* record() const { return cursor_.record; }
+  // Where record() is while a write to it would be taken, null while it
+  // would be refused (read-only, a failure kept, no current record). The
+  // address itself holds as long as the table, for the runtime's inline
+  // test of a field that holds its text of zero already.
+  const char* const* writable_record() const { return &cursor_.writable_record; }
+
+  // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
+  Status GoTo(uint32_t n) {
+    if (TryGoTo(n)) [[likely]] return Status::Ok();
+    return MoveTo(n);
+  }
+  // That inline path alone: true when it made record n current, false when
+  // GoTo() is to be called.
+  [[gnu::always_inline]] bool TryGoTo(uint32_t n) {
+    const uint32_t slot = n - 1 - cursor_.first;
+    if (slot >= cursor_.size) return false;
+    char* record = cursor_.records + size_t{slot} * cursor_.record_length;
+    if (record[0] != format::kLiveFlag && record[0] != format::kDeletedFlag) return false;
+    cursor_.record = record;
+    cursor_.recno = n;
+    cursor_.writable_record = cursor_.writable ? record : nullptr;
+    return true;
+  }
 
   // The raw bytes of a field of the current record (pending changes included).
   virtual std::string_view RawField(int field) const = 0;
   // Reads an N or F field strictly: blanks are 0; anything but a plain decimal number is kBadNumber.
   virtual Status GetNumber(int field, double* value) const = 0;
   // Writes a number in the field's width and decimals, right-aligned; a value
-  // that does not fit is kDataWidth and leaves the field as it was.
-  virtual Status PutNumber(int field, double value) = 0;
+  // that does not fit is kDataWidth and leaves the field as it was. A zero,
+  // the value most writes store, is written inline where nothing refuses it.
+  Status PutNumber(int field, double value) {
+    if (TryPutNumber(field, value)) [[likely]] return Status::Ok();
+    return PutAnyNumber(field, value);
+  }
+  // A zero into a numeric field of a writable_record() that the caller
+  // found holding other text, without comparing again. (A record marked
+  // whose bytes are the same after all costs a comparison at its spill.)
+  [[gnu::always_inline]] void ReplaceWithZero(int field) {
+    const NumericField& numeric = cursor_.numeric[field];
+    StoreField(numeric.offset, numeric.zero, numeric.length);
+  }
+  // That inline path alone: true when it wrote the value, false when
+  // PutNumber() is to be called.
+  [[gnu::always_inline]] bool TryPutNumber(int field, double value) {
+    const NumericField& numeric = cursor_.numeric[field];
+    if (value != 0 || numeric.length == 0 || cursor_.writable_record == nullptr) return false;
+    WriteField(numeric.offset, numeric.zero, numeric.length);
+    return true;
+  }
 
   // Makes every pending change durable and stamps the header's last-update
   // date when something was written; a no-op for an unchanged table.
@@ -148,6 +197,49 @@ class Table {
   // Commit(), Rollback() and Close() succeed without touching anything and
   // GoTo() fails.
   virtual Status Close() = 0;
+
+ protected:
+  // What the inline members read; the implementation keeps it current.
+  // Where a numeric field's bytes are and its text of zero; length 0 for
+  // a field that is not numeric.
+  struct NumericField {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+    char zero[format::kMaxNumericLength] = {};
+  };
+  struct Cursor {
+    char* record = nullptr;
+    uint32_t recno = 0;
+    uint32_t record_count = 0;
+    // The records a move may reach inline: numbers first + 1 to first +
+    // size, `records` the first one's bytes. Size 0 where every move must
+    // go to MoveTo(): no records loaded, the file closed.
+    char* records = nullptr;
+    uint32_t first = 0;
+    uint32_t size = 0;
+    uint32_t record_length = 0;
+    RecordWindow* window = nullptr;  // which holds the records
+    const NumericField* numeric = nullptr;  // one per field
+    // Open for writing, and no failure kept that refuses every write.
+    bool writable = false;
+    char* writable_record = nullptr;  // record where writable and a real record
+  };
+  // GoTo() and PutNumber() for every case their inline paths do not take.
+  virtual Status MoveTo(uint32_t n) = 0;
+  virtual Status PutAnyNumber(int field, double value) = 0;
+
+  // Stores a field's new text in the current record, which is a real one;
+  // a record whose bytes change is marked for the journal and the file.
+  [[gnu::always_inline]] void WriteField(uint32_t offset, const char* text, uint32_t length) {
+    if (SameShortBytes(cursor_.writable_record + offset, text, length)) return;
+    StoreField(offset, text, length);
+  }
+  [[gnu::always_inline]] void StoreField(uint32_t offset, const char* text, uint32_t length) {
+    CopyShortBytes(cursor_.writable_record + offset, text, length);
+    cursor_.window->MarkChanged(cursor_.recno - 1);
+  }
+
+  Cursor cursor_;
 };
 
 }  // namespace corvane::dbf
