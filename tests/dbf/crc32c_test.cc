@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "clean_table.h"
 #include "dbf/table.h"
@@ -43,10 +44,17 @@ TEST_F(Crc32cTest, BothPathsGiveTheStandardValuesAndAgreeAtEveryLengthAndAlignme
     EXPECT_EQ(With(path, With(path, 0, "1234"), "56789"), 0xE3069283u) << "continued in two parts";
   }
   std::mt19937 random(7);
-  std::string bytes(300, '\0');
+  std::string bytes(80000, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
+  // Short lengths of every kind, then the lengths about where the
+  // instruction's path sums 24 KiB at a time in three runs side by side.
+  std::vector<size_t> lengths;
+  for (size_t length = 0; length <= 300; length += 7) lengths.push_back(length);
+  for (size_t runs = 1; runs <= 3; ++runs) {
+    for (size_t length = runs * 24576 - 9; length <= runs * 24576 + 9; ++length) lengths.push_back(length);
+  }
   for (size_t start = 0; start < 9; ++start) {
-    for (size_t length = 0; start + length <= bytes.size(); length += 7) {
+    for (size_t length : lengths) {
       const std::string part = bytes.substr(start, length);
       EXPECT_EQ(With(Crc32cPath::kHardware, 0x1234, part), With(Crc32cPath::kTable, 0x1234, part))
           << "from " << start << ", " << length << " bytes";

@@ -33,25 +33,67 @@ uint32_t TableCrc(uint32_t crc, const char* bytes, size_t size) {
 }
 
 #if defined(__x86_64__)
-// Only this function is compiled for SSE4.2; it is called only where the
-// CPU reports the instruction set.
+// Only these functions are compiled for SSE4.2; they are called only where
+// the CPU reports the instruction set.
+
+__attribute__((target("sse4.2"))) uint64_t HardwareWord(uint64_t state, const char* at) {
+  uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return _mm_crc32_u64(state, w);
+}
+
+// One crc32 waits for the one before it, but the CPU starts a new one every
+// cycle: three runs of kStripe bytes, summed side by side and then joined,
+// go three times as fast as one. Joining moves a run's sum past the
+// kStripe bytes after it, a fixed linear map of its 32 bits.
+constexpr size_t kStripe = 8192;
+
+struct StripeShift {
+  uint32_t bytes[4][256];  // the map applied to each byte of a sum
+};
+
+__attribute__((target("sse4.2"))) StripeShift MakeStripeShift() {
+  uint32_t bit_images[32];
+  for (int bit = 0; bit < 32; ++bit) {
+    uint64_t state = uint32_t{1} << bit;
+    for (size_t i = 0; i < kStripe; i += 8) state = _mm_crc32_u64(state, 0);
+    bit_images[bit] = static_cast<uint32_t>(state);
+  }
+  StripeShift shift{};
+  for (int lane = 0; lane < 4; ++lane) {
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+      uint32_t image = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((byte >> bit & 1) != 0) image ^= bit_images[lane * 8 + bit];
+      }
+      shift.bytes[lane][byte] = image;
+    }
+  }
+  return shift;
+}
+
+uint32_t ShiftPastStripe(uint32_t crc) {
+  static const StripeShift shift = MakeStripeShift();
+  return shift.bytes[0][crc & 0xFF] ^ shift.bytes[1][crc >> 8 & 0xFF] ^ shift.bytes[2][crc >> 16 & 0xFF] ^
+         shift.bytes[3][crc >> 24];
+}
+
 __attribute__((target("sse4.2"))) uint32_t HardwareCrc(uint32_t crc, const char* bytes, size_t size) {
   uint64_t state = ~crc;
   size_t i = 0;
-  // Four words a round, where the loop's own steps would cost as many
-  // instructions as the checksum's: a journal sums every page it holds.
-  const auto word = [bytes](size_t at) {
-    uint64_t w;
-    std::memcpy(&w, bytes + at, sizeof w);
-    return w;
-  };
-  for (; size - i >= 32; i += 32) {
-    state = _mm_crc32_u64(state, word(i));
-    state = _mm_crc32_u64(state, word(i + 8));
-    state = _mm_crc32_u64(state, word(i + 16));
-    state = _mm_crc32_u64(state, word(i + 24));
+  for (; size - i >= 3 * kStripe; i += 3 * kStripe) {
+    uint64_t first = state;
+    uint64_t second = 0;
+    uint64_t third = 0;
+    for (size_t at = i; at < i + kStripe; at += 8) {
+      first = HardwareWord(first, bytes + at);
+      second = HardwareWord(second, bytes + at + kStripe);
+      third = HardwareWord(third, bytes + at + 2 * kStripe);
+    }
+    state = ShiftPastStripe(ShiftPastStripe(static_cast<uint32_t>(first)) ^ static_cast<uint32_t>(second)) ^
+            static_cast<uint32_t>(third);
   }
-  for (; size - i >= 8; i += 8) state = _mm_crc32_u64(state, word(i));
+  for (; size - i >= 8; i += 8) state = HardwareWord(state, bytes + i);
   uint32_t narrow = static_cast<uint32_t>(state);
   for (; i < size; ++i) narrow = _mm_crc32_u8(narrow, static_cast<unsigned char>(bytes[i]));
   return ~narrow;
