@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include "font_match.h"
+
 namespace corvane::graphical {
 namespace {
 
@@ -14,11 +16,7 @@ std::string InstalledFamily(const std::string& name) {
   if (name.empty()) return kMonospace;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = MatchFont(pattern);
   FcChar8* family = nullptr;
   const bool installed = match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
                          ::strcasecmp(reinterpret_cast<const char*>(family), name.c_str()) == 0;

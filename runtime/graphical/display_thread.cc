@@ -187,10 +187,13 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
     *why_not = shared->why_not;
     return nullptr;
   }
-  const DisplayFacts facts = shared->facts;
   lock.unlock();
-  return std::unique_ptr<DisplayThread>(new DisplayThread(std::move(shared), facts, window_class));
+  return std::unique_ptr<DisplayThread>(new DisplayThread(std::move(shared)));
 }
+
+// Both are set before Open returns and never change after.
+const DisplayFacts& DisplayThread::facts() const { return shared_->facts; }
+const std::string& DisplayThread::window_class() const { return shared_->window_class; }
 
 DisplayThread::~DisplayThread() {
   constexpr auto kPatience = std::chrono::seconds(1);

@@ -46,8 +46,8 @@ class DisplayThread {
   DisplayThread(const DisplayThread&) = delete;
   DisplayThread& operator=(const DisplayThread&) = delete;
 
-  const DisplayFacts& facts() const { return facts_; }
-  const std::string& window_class() const { return window_class_; }
+  const DisplayFacts& facts() const;
+  const std::string& window_class() const;
 
   // Runs `task` on the display's thread, soon; never waits. Tasks run in the
   // order they were posted, and not at all once the display is lost.
@@ -72,11 +72,8 @@ class DisplayThread {
   struct Shared;
 
  private:
-  DisplayThread(std::shared_ptr<Shared> shared, DisplayFacts facts, std::string window_class)
-      : shared_(std::move(shared)), facts_(facts), window_class_(std::move(window_class)) {}
+  explicit DisplayThread(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
   std::shared_ptr<Shared> shared_;
-  DisplayFacts facts_;
-  std::string window_class_;
 };
 
 }  // namespace corvane::graphical

@@ -10,18 +10,10 @@
 #include <map>
 #include <string>
 
+#include "font_match.h"
+
 namespace corvane::graphical {
 namespace {
-
-// The font fontconfig finds for a pattern; nullptr when none.
-FcPattern* Match(FcPattern* pattern) {
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  return match;
-}
 
 // The characters of the font that draws a face of the toolkit's table,
 // whose name is a style letter and the family; remembered, as the toolkit
@@ -32,7 +24,7 @@ const FcCharSet* CharactersOf(Fl_Font face) {
   const char* name = Fl::get_font(face);
   FcCharSet* characters = nullptr;
   if (name != nullptr && name[0] != '\0') {
-    if (FcPattern* match = Match(FcNameParse(reinterpret_cast<const FcChar8*>(name + 1)))) {
+    if (FcPattern* match = MatchFont(FcNameParse(reinterpret_cast<const FcChar8*>(name + 1)))) {
       FcCharSet* has = nullptr;
       if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch) characters = FcCharSetCopy(has);
       FcPatternDestroy(match);
@@ -55,7 +47,7 @@ std::string FamilyHaving(char32_t character) {
   FcCharSetAddChar(wanted, character);
   FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
   FcCharSetDestroy(wanted);
-  FcPattern* match = Match(pattern);
+  FcPattern* match = MatchFont(pattern);
   if (match == nullptr) return "";
   std::string family;
   FcCharSet* has = nullptr;

@@ -27,10 +27,6 @@ struct LogFault {
 
 class FailedLogClose : public ::testing::TestWithParam<LogFault> {};
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
   ScratchDrive drive;  // without the table: the open error is logged
   drive.MakeDirectory("Quor/Data");
@@ -49,7 +45,7 @@ TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
   }
   EXPECT_FALSE(Exists(drive.root() + "/KVTERROR.002"));
   EXPECT_EQ(run.err.rfind("\n\rError log was written to the file KVTERROR.001\nError DBFNTX/1001; ", 0), 0u) << run.err;
-  EXPECT_TRUE(EndsWith(run.err, "\nError log in the file KVTERROR.LOG may be incomplete\n")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\nError log in the file KVTERROR.LOG may be incomplete\n")) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedLogClose,

@@ -51,8 +51,7 @@ TEST_P(LostTerminalTest, RunEndsWithTheLogAndTheMessageOnStandardError) {
       << err;
   EXPECT_NE(err.find("\nThe system cannot find the file specified.\n"), std::string::npos) << err;
   const std::string notice = "\n\rError log was written to the file KVTERROR.LOG";
-  ASSERT_GE(err.size(), notice.size()) << err;
-  EXPECT_EQ(err.substr(err.size() - notice.size()), notice) << err;
+  EXPECT_TRUE(err.ends_with(notice)) << err;
   const std::string log = ReadFile(dir_.File("KVTERROR.LOG"));
   EXPECT_NE(log.find("\noError:genCode      : 21\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nCalled from MAIN("), std::string::npos) << log;
