@@ -431,10 +431,8 @@ class TableImpl final : public Table {
       spill_.stamp = true;
       std::memcpy(spill_.date, new_date, sizeof spill_.date);
     }
-    if (journal_ == nullptr) {
-      status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
-      if (!status.ok()) return status.retryable ? status : Fail(status);
-    }
+    status = EnsureJournal(now);
+    if (!status.ok()) return status;
     if (when == Spilling::kInBackground) {
       spill_state_ = SpillState::kInFlight;
       writer_.Start([this] { WriteSpill(); });
@@ -508,11 +506,20 @@ class TableImpl final : public Table {
       FileStatus now;
       Status status = CheckSize(Code::kWriteFailed, &now);
       if (!status.ok()) return Fail(status);
-      status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
-      if (!status.ok()) return status.retryable ? status : Fail(status);
+      status = EnsureJournal(now);
+      if (!status.ok()) return status;
     }
     WriteSpill();
     return FinishSpill();
+  }
+
+  // Makes the transaction's journal if it has none yet. A creation that
+  // failed before the table was touched may be retried; any other failure
+  // is kept.
+  Status EnsureJournal(const FileStatus& now) {
+    if (journal_ != nullptr) return Status::Ok();
+    Status status = Journal::Create(env_, journal_path_, layout_, now, &journal_);
+    return status.ok() || status.retryable ? status : Fail(status);
   }
 
   // Reads the pages that the changed `records` (and the date, when `stamp`)
