@@ -1,5 +1,6 @@
 // One thread that runs the table's durable writes (a journal batch, its
-// sync, the table write) while the caller works on the next window.
+// sync, the table write) while the caller works on the next window, or
+// reads the window after the caller's.
 //
 // At most one job is in flight; Wait() returns once it has finished. The
 // thread is started with the first job and has the stop signals (SIGTERM,

@@ -13,7 +13,8 @@ RecordWindow::RecordWindow(uint32_t header_length, uint32_t record_length, uint3
       changed_end_(0),
       // Not cleared: only loaded records are ever read.
       buffers_{std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length),
-               std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length)} {
+               std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length)},
+      ahead_buffer_(std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length)) {
   assert(capacity >= 1 && record_length >= 1);
 }
 
@@ -24,12 +25,45 @@ int RecordWindow::Load(File& file, uint32_t first, uint32_t count, bool* complet
   first_ = first;
   size_ = 0;
   ClearChanged();
+  DropAhead();
   active_ ^= 1;
   int err = ReadFully(file, OffsetOf(0), buffers_[active_].get(), bytes, &got);
   *complete = got == bytes;
   if (err != 0 || !*complete) return err;
   size_ = count;
   return 0;
+}
+
+void RecordWindow::BeginAhead(uint32_t first, uint32_t count) {
+  assert(count >= 1 && count <= capacity_);
+  ahead_ = {first, count};
+  ahead_state_ = AheadState::kBegun;
+}
+
+void RecordWindow::ReadAhead(File& file) {
+  assert(ahead_state_ == AheadState::kBegun);
+  const size_t bytes = size_t{ahead_.count} * record_length_;
+  const uint64_t offset = header_length_ + uint64_t{ahead_.first} * record_length_;
+  size_t got = 0;
+  // A failed or short read is left to the load that wants the records: it
+  // reads them again and reports what it finds, where a read belongs.
+  if (ReadFully(file, offset, ahead_buffer_.get(), bytes, &got) == 0 && got == bytes) {
+    ahead_state_ = AheadState::kRead;
+  }
+}
+
+bool RecordWindow::TakeAhead(uint32_t first, uint32_t count) {
+  const bool usable = ahead_state_ == AheadState::kRead && ahead_.first == first && ahead_.count == count;
+  DropAhead();
+  if (!usable) return false;
+  // The buffer the load before used becomes the one to read ahead into:
+  // the window before it is written, as for Load().
+  active_ ^= 1;
+  buffers_[active_].swap(ahead_buffer_);
+  first_ = first;
+  size_ = count;
+  ClearChanged();
+  return true;
 }
 
 RecordWindow::Extent RecordWindow::ChangedRecords() const {

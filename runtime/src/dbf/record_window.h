@@ -8,7 +8,10 @@
 // that really differs, for a single write whose unchanged bytes equal what
 // is on disk. Two buffers take turns, so that the changes of one window can
 // still be written while the next is read into the other: each load goes
-// into the buffer the load before did not use. Memory is allocated once, at
+// into the buffer the load before did not use. A third holds the records
+// after the window, read ahead on another thread while this one is worked
+// on; the next load takes them in place of a read when it asks for exactly
+// those, and any other load drops them. Memory is allocated once, at
 // construction.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
@@ -42,6 +45,20 @@ class RecordWindow {
   // next load. Returns the errno of a failed read; *complete is false when
   // the file ended early.
   int Load(File& file, uint32_t first, uint32_t count, bool* complete);
+
+  // The records read ahead. Begin() names them and gives the buffer to
+  // read them into; Read() reads them there (on any thread, while the
+  // window's own buffers are left alone); Take() makes them the window, as
+  // Load() of the same records would, when they were read whole, and says
+  // whether it did. Begin(), Take() and Drop() are the window owner's.
+  struct Ahead {
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  void BeginAhead(uint32_t first, uint32_t count);
+  void ReadAhead(File& file);
+  bool TakeAhead(uint32_t first, uint32_t count);
+  void DropAhead() { ahead_state_ = AheadState::kNone; }
 
   void MarkChanged(uint32_t index) {
     uint32_t slot = index - first_;
@@ -81,6 +98,10 @@ class RecordWindow {
   uint32_t changed_end_;
   std::unique_ptr<char[]> buffers_[2];
   int active_ = 0;
+  std::unique_ptr<char[]> ahead_buffer_;
+  Ahead ahead_;
+  enum class AheadState { kNone, kBegun, kRead };
+  AheadState ahead_state_ = AheadState::kNone;
 };
 
 }  // namespace corvane::dbf

@@ -209,6 +209,8 @@ class TableImpl final : public Table {
     // A spill in flight ends first; whatever it wrote, the journal undoes.
     writer_.Wait();
     spill_state_ = SpillState::kNone;
+    EndReadAhead();
+    window_.DropAhead();  // the playback may write where it was read
     // A removal whose durability was not proven: committed, nothing to undo.
     if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
     if (journal_ == nullptr) {
@@ -313,6 +315,8 @@ class TableImpl final : public Table {
   }
 
   void ClearWindow() {
+    EndReadAhead();
+    window_.DropAhead();
     window_.Clear();
     ShowWindow();
   }
@@ -372,12 +376,14 @@ class TableImpl final : public Table {
   }
 
   Status LoadWindow(uint32_t first) {
+    EndReadAhead();
     FileStatus now;
     Status status = CheckSize(Code::kReadFailed, &now);
     if (!status.ok()) return status;
     uint32_t count = std::min(window_.capacity(), layout_.record_count - first);
-    bool complete = false;
-    int err = window_.Load(*file_, first, count, &complete);
+    bool complete = true;
+    int err = 0;
+    if (!window_.TakeAhead(first, count)) err = window_.Load(*file_, first, count, &complete);
     ShowWindow();
     if (err == 0 && !complete) {
       status = CheckSize(Code::kReadFailed, &now);  // it shrank while being read
@@ -388,7 +394,30 @@ class TableImpl final : public Table {
                        "cannot read records " + std::to_string(first + 1) + " to " +
                            std::to_string(first + count) + " of " + path_);
     }
+    StartReadAhead(first, count);
     return Status::Ok();
+  }
+
+  // A walk forward reads the window after this one while this one is
+  // worked on, when the writer has no spill to run: a walk that changes
+  // nothing then costs its reads off the caller's thread. Nothing but a
+  // spill of this window writes the table until the next load, and this
+  // window's records end where those begin.
+  void StartReadAhead(uint32_t first, uint32_t count) {
+    const bool forward = first == walk_end_;
+    walk_end_ = first + count;
+    if (!forward || walk_end_ >= layout_.record_count || spill_state_ == SpillState::kInFlight) return;
+    window_.BeginAhead(walk_end_, std::min(window_.capacity(), layout_.record_count - walk_end_));
+    read_ahead_in_flight_ = true;
+    writer_.Start([this] { window_.ReadAhead(*file_); });
+  }
+
+  // Waits for the read ahead in flight: the writer is free, and the window
+  // may be changed, after it.
+  void EndReadAhead() {
+    if (!read_ahead_in_flight_) return;
+    writer_.Wait();
+    read_ahead_in_flight_ = false;
   }
 
   Status ReloadWindow() {
@@ -497,6 +526,7 @@ class TableImpl final : public Table {
   // and now, one whose failure a retry mends. Every step that leaves a
   // window, and the commit, goes through here first.
   Status Settle() {
+    EndReadAhead();
     if (spill_state_ == SpillState::kInFlight) {
       writer_.Wait();
       return FinishSpill();
@@ -590,6 +620,8 @@ class TableImpl final : public Table {
   Spill spill_;
   enum class SpillState { kNone, kInFlight, kToRedo };
   SpillState spill_state_ = SpillState::kNone;
+  bool read_ahead_in_flight_ = false;  // the writer reads the window's next records
+  uint32_t walk_end_ = 0;              // where a load that walks on forward starts
   // Last, so that it is gone, its thread joined, before what a spill uses.
   BackgroundWriter writer_;
 };
