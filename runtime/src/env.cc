@@ -1,4 +1,5 @@
-// The POSIX file seam, and the Env that work areas open their tables through.
+// The POSIX file seam, and the Env that work areas open their tables, and
+// console output its copy file, through.
 #include "corvane/env.h"
 
 #include <fcntl.h>
