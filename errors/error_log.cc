@@ -47,21 +47,6 @@ const char* const kArgumentLineSource =
     "{|x| QOut(Space(9), \"-> VALTYPE:\", ValType(x)), IIf(ValType(x) == \"O\", "
     "QQOut(\" CLASS:\", x:className()), QQOut(\" VALUE:\", Var2Char(x)))}";
 
-// Lets the user know; without a console the text also goes to standard
-// error, after `first_line` when one is given.
-void Notify(const Value& text, const Value& first_line = {}) {
-  if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
-    TONE(660, 5);
-    QOUT({text});
-    if (!Condition(SET(setting::kConsole))) {
-      if (!first_line.is_nil()) OUTERR(first_line);
-      OUTERR(Add(Add(CHR(10), CHR(13)), text));
-    }
-  } else {
-    MSGBOX(text);
-  }
-}
-
 // Logs being written, those nested in the writing of another included: a
 // write error of a log goes to the handler again, which logs that error in
 // turn. Back at 0 whenever no ERRORLOG runs.
@@ -99,13 +84,28 @@ class UnwrittenLogReport {
   bool written_ = false;
 };
 
+// The steps of ERRORLOG that are no lines of its own, defined after it.
+// They open no activation: what they call runs at the line of ERRORLOG
+// that calls them, which the log's call stack shows.
+
+// Lets the user know; without a console the text also goes to standard
+// error, after `first_line` when one is given.
+void Notify(const Value& text, const Value& first_line = {});
 // The alert's message as a line of its own, "; " between the message's
 // lines, its outside texts escaped.
-Value MessageLine(const Value& e) {
-  const Value args[] = {e};
-  const Value message = WithOperatingSystemError(ERRORMESSAGE(args), Member(e, "osCode"));
-  return Add(Add(CHR(10), PRINTABLE(STRTRAN(message, ";", "; "))), CHR(10));
-}
+Value MessageLine(const Value& e);
+// The block that breaks out of the try of a name with the error it meets.
+Value BreakingBlock();
+// Whether the application's `window` is a text console: it shows the log too.
+bool IsTextConsole(const Value& window);
+// The log's title: ERROR LOG of "<the program's full name>" Date:
+Value LogTitle();
+// The runtime's version with its revision, as "1.82.294".
+Value RuntimeVersion();
+// Whether an activation runs at `level` of the call stack.
+bool HasCaller(const Value& level);
+// The call-stack entry of the activation at `level`, as "MAIN(13)".
+Value CallerAt(const Value& level);
 
 struct Attribute {
   const char* label;
@@ -138,9 +138,9 @@ Value ERRORLOG(Args args) {
   const CopyFileHold hold;
   UnwrittenLogReport report(MessageLine(e));
 
-  self.Line(__LINE__); const Value saved_block = ERRORBLOCK(NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
-    BREAK(Arg(b, 0));
-  }));
+  self.Line(__LINE__); const Value saved_block = ERRORBLOCK(BreakingBlock());
+  // The output settings, to be put back at the end; the log's own in force
+  // meanwhile, the screen showing it only in a text console.
   self.Line(__LINE__); const Value saved_printer = SET(setting::kPrinter);
   self.Line(__LINE__); const Value saved_console = SET(setting::kConsole);
   self.Line(__LINE__); const Value saved_copy_file = SET(setting::kAlternateFile);
@@ -149,7 +149,7 @@ Value ERRORLOG(Args args) {
   self.Line(__LINE__); SET(setting::kPrinter, "OFF");
   self.Line(__LINE__); SET(setting::kConsole, "ON");
   self.Line(__LINE__); const Value window = SETAPPWINDOW();
-  if (window.is_nil() || !Condition(Send(window, "isDerivedFrom", {ROOTCRT()}))) {
+  if (!IsTextConsole(window)) {
     self.Line(__LINE__); SET(setting::kConsole, "OFF");
   }
 
@@ -176,9 +176,9 @@ Value ERRORLOG(Args args) {
 
   const Value separator = REPLICATE("-", 78);
   self.Line(__LINE__); QOUT({separator});
-  self.Line(__LINE__); QOUT({Add(Add(Add(Add("ERROR LOG of ", CHR(34)), APPNAME(true)), CHR(34)), " Date:"), DATE(), TIME()});
+  self.Line(__LINE__); QOUT({LogTitle(), DATE(), TIME()});
   self.Line(__LINE__); QOUT();
-  self.Line(__LINE__); QOUT({"Corvane version     :", Add(Add(VERSION(), "."), VERSION(3))});
+  self.Line(__LINE__); QOUT({"Corvane version     :", RuntimeVersion()});
   self.Line(__LINE__); QOUT({"Operating system    :", OS()});
   self.Line(__LINE__); QOUT({separator});
   self.Line(__LINE__); QOUT({"oError:args         :"});
@@ -203,8 +203,8 @@ Value ERRORLOG(Args args) {
   self.Line(__LINE__); QOUT({separator});
   self.Line(__LINE__); QOUT({"CALLSTACK:"});
   self.Line(__LINE__); QOUT({separator});
-  for (Value level = Add(start_level, 1); !Condition(EMPTY(PROCNAME(level))); level = Add(level, 1)) {
-    self.Line(__LINE__); QOUT({"Called from", Add(Add(Add(TRIM(PROCNAME(level)), "("), LTRIM(STR(PROCLINE(level)))), ")")});
+  for (Value level = Add(start_level, 1); HasCaller(level); level = Add(level, 1)) {
+    self.Line(__LINE__); QOUT({"Called from", CallerAt(level)});
   }
   self.Line(__LINE__); QOUT();
 
@@ -224,5 +224,48 @@ Value ERRORLOG(Args args) {
   self.Line(__LINE__); SET(setting::kExtra, saved_extra);
   return {};
 }
+
+namespace {
+
+void Notify(const Value& text, const Value& first_line) {
+  if (!Condition(Equal(APPTYPE(), apptype::kGraphicalConsole))) {
+    TONE(660, 5);
+    QOUT({text});
+    if (!Condition(SET(setting::kConsole))) {
+      if (!first_line.is_nil()) OUTERR(first_line);
+      OUTERR(Add(Add(CHR(10), CHR(13)), text));
+    }
+  } else {
+    MSGBOX(text);
+  }
+}
+
+Value MessageLine(const Value& e) {
+  const Value args[] = {e};
+  const Value message = WithOperatingSystemError(ERRORMESSAGE(args), Member(e, "osCode"));
+  return Add(Add(CHR(10), PRINTABLE(STRTRAN(message, ";", "; "))), CHR(10));
+}
+
+Value BreakingBlock() {
+  return NewBlock("{|e| Break(e)}", "(B)ERRORLOG@0001", [](Args b) -> Value {
+    BREAK(Arg(b, 0));
+  });
+}
+
+bool IsTextConsole(const Value& window) {
+  return !window.is_nil() && Condition(Send(window, "isDerivedFrom", {ROOTCRT()}));
+}
+
+Value LogTitle() { return Add(Add(Add(Add("ERROR LOG of ", CHR(34)), APPNAME(true)), CHR(34)), " Date:"); }
+
+Value RuntimeVersion() { return Add(Add(VERSION(), "."), VERSION(3)); }
+
+bool HasCaller(const Value& level) { return !Condition(EMPTY(PROCNAME(level))); }
+
+Value CallerAt(const Value& level) {
+  return Add(Add(Add(TRIM(PROCNAME(level)), "("), LTRIM(STR(PROCLINE(level)))), ")");
+}
+
+}  // namespace
 
 }  // namespace aging_reset

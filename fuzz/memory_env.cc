@@ -8,18 +8,23 @@
 namespace corvane::fuzz {
 namespace {
 
+void Describe(const MemoryNode& node, dbf::FileStatus* status) {
+  status->size = node.bytes.size();
+  status->regular = true;
+  status->mode = 0644;
+  status->uid = MemoryEnv::kUser;
+  status->gid = MemoryEnv::kUser;
+  status->links = 1;
+  status->inode = node.inode;
+}
+
 class MemoryFile final : public dbf::File {
  public:
   MemoryFile(MemoryEnv* env, std::string path, std::shared_ptr<MemoryNode> node, bool writable)
       : env_(env), path_(std::move(path)), node_(std::move(node)), bytes_(&node_->bytes), writable_(writable) {}
 
   int Stat(dbf::FileStatus* status) override {
-    status->size = bytes_->size();
-    status->regular = true;
-    status->mode = 0644;
-    status->uid = MemoryEnv::kUser;
-    status->gid = MemoryEnv::kUser;
-    status->inode = node_->inode;
+    Describe(*node_, status);
     return 0;
   }
   int Lock(LockKind) override { return 0; }
@@ -50,6 +55,10 @@ class MemoryFile final : public dbf::File {
   int Sync() override { return env_->Mutate(); }
   int ChangeOwner(int64_t, int64_t) override { return env_->Mutate(); }
   int ChangeMode(uint32_t) override { return env_->Mutate(); }
+  int Duplicate(std::unique_ptr<dbf::File>* out) override {
+    *out = std::make_unique<MemoryFile>(env_, path_, node_, writable_);
+    return 0;
+  }
   int Close() override { return 0; }
 
  private:
@@ -82,6 +91,21 @@ int MemoryEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf:
   }
   bool writable = mode == OpenMode::kReadWrite || mode == OpenMode::kCreateNew;
   *out = std::make_unique<MemoryFile>(this, path, found->second, writable);
+  return 0;
+}
+
+int MemoryEnv::OpenOutput(const std::string& path, uint32_t, std::unique_ptr<dbf::File>* out) {
+  if (int err = Mutate()) return err;
+  auto found = files_.find(path);
+  if (found == files_.end()) found = files_.emplace(path, std::make_shared<MemoryNode>(MemoryNode{"", ++last_inode_})).first;
+  *out = std::make_unique<MemoryFile>(this, path, found->second, true);
+  return 0;
+}
+
+int MemoryEnv::StatName(const std::string& path, dbf::FileStatus* status) {
+  auto found = files_.find(path);
+  if (found == files_.end()) return ENOENT;
+  Describe(*found->second, status);
   return 0;
 }
 

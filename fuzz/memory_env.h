@@ -33,6 +33,8 @@ class MemoryEnv final : public dbf::Env {
   int mutations() const { return mutations_; }
 
   int Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf::File>* out) override;
+  int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<dbf::File>* out) override;
+  int StatName(const std::string& path, dbf::FileStatus* status) override;
   int Remove(const std::string& path) override;
   int RenameNew(const std::string& from, const std::string& to) override;
   int RealPath(const std::string& path, std::string* out) override;

@@ -1,16 +1,14 @@
 // Console output, its copy file and the error output stream.
 #include "console_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "corvane/console_output.h"
+#include "corvane/env.h"
 #include "corvane/error_block.h"
 #include "corvane/error_codes.h"
 #include "corvane/settings.h"
@@ -21,12 +19,13 @@
 #include "raise.h"
 #include "settings.h"
 #include "text_form.h"
-#include "work_area.h"
 
 namespace corvane {
 namespace {
 
-int copy_fd = -1;
+std::unique_ptr<File> copy_file;
+// Where the next byte goes in the copy file.
+uint64_t copy_end = 0;
 // Every write to the open copy file succeeded so far.
 bool copy_whole = true;
 // The copy file closed last received everything and was flushed and closed
@@ -40,10 +39,12 @@ int copy_hold = 0;
 // hold its file belonged to and whether the file was closed whole.
 struct KeptLock {
   int hold;
-  int fd;
+  std::unique_ptr<File> file;
   bool whole;
 };
 std::vector<KeptLock> kept_locks;
+// The registered provider of the mode limit, if any.
+mode_t (*copy_mode_limit)() = nullptr;
 
 void WriteStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -65,18 +66,19 @@ void RaiseCopyFileError(int gen_code, int sub_code, std::string_view operation, 
   RaiseForValue(error);
 }
 
-void WriteAll(int fd, std::string_view text) {
+void WriteAll(File& file, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that moved nothing without an error is a full disk.
-      const int err = n < 0 ? errno : ENOSPC;
+    std::size_t n = 0;
+    int err = file.WriteAt(copy_end, text.data(), text.size(), &n);
+    // A write that moved nothing without an error is a full disk.
+    if (err == 0 && n == 0) err = ENOSPC;
+    if (err != 0) {
       copy_whole = false;
       RaiseCopyFileError(gen::kWrite, sub::kOutputWrite, "QOUT", "Write error", err, IoStep::kWrite, SET(setting::kAlternateFile));
       return;
     }
-    text.remove_prefix(static_cast<std::size_t>(n));
+    copy_end += n;
+    text.remove_prefix(n);
   }
 }
 
@@ -97,21 +99,20 @@ std::string Items(Args items) {
 int CloseCopyFile(IoStep* failed_step) {
   // Taken before anything can fail: a second descriptor of the same open
   // keeps its lock past the close.
-  const int keeper = copy_hold > 0 ? ::fcntl(copy_fd, F_DUPFD_CLOEXEC, 0) : -1;
-  int err = 0;
+  std::unique_ptr<File> keeper;
+  if (copy_hold > 0) copy_file->Duplicate(&keeper);
+  int err = copy_file->Sync();
   // EINVAL: a file system that has nothing to sync.
-  if (::fsync(copy_fd) != 0 && errno != EINVAL) {
-    err = errno;
-    *failed_step = IoStep::kSync;
-  }
+  if (err == EINVAL) err = 0;
+  if (err != 0) *failed_step = IoStep::kSync;
   // Never retried: after a failed close the descriptor is gone either way.
-  if (::close(copy_fd) != 0 && err == 0 && errno != EINTR) {
-    err = errno;
+  if (const int close_err = copy_file->Close(); close_err != 0 && err == 0 && close_err != EINTR) {
+    err = close_err;
     *failed_step = IoStep::kClose;
   }
-  copy_fd = -1;
+  copy_file.reset();
   closed_whole = copy_whole && err == 0;
-  if (keeper >= 0) kept_locks.push_back({copy_hold, keeper, closed_whole});
+  if (keeper) kept_locks.push_back({copy_hold, std::move(keeper), closed_whole});
   return err;
 }
 
@@ -120,14 +121,13 @@ int CloseCopyFile(IoStep* failed_step) {
 // through the descriptor that keeps its lock: a new open would meet that
 // lock as another's. True when `name` is such a file.
 bool ResumeKeptFile(const std::string& name) {
-  struct stat named {};
-  if (::lstat(name.c_str(), &named) != 0) return false;
+  FileStatus named;
+  if (CurrentEnv()->StatName(name, &named) != 0) return false;
   for (auto kept = kept_locks.rbegin(); kept != kept_locks.rend(); ++kept) {
-    struct stat st {};
-    if (::fstat(kept->fd, &st) != 0 || st.st_dev != named.st_dev || st.st_ino != named.st_ino) continue;
-    const int flags = ::fcntl(kept->fd, F_GETFL);
-    if (flags < 0 || ::fcntl(kept->fd, F_SETFL, flags | O_APPEND) != 0) return false;
-    copy_fd = kept->fd;
+    FileStatus status;
+    if (kept->file->Stat(&status) != 0 || status.device != named.device || status.inode != named.inode) continue;
+    copy_file = std::move(kept->file);
+    copy_end = status.size;  // appended to
     copy_hold = kept->hold;
     copy_whole = kept->whole;
     kept_locks.erase(std::next(kept).base());
@@ -139,7 +139,7 @@ bool ResumeKeptFile(const std::string& name) {
 }  // namespace
 
 bool SwitchCopyFile(const std::string& name, bool append) {
-  if (copy_fd >= 0) {
+  if (copy_file) {
     const Value closed_name = SET(setting::kAlternateFile);
     IoStep step = IoStep::kClose;
     if (const int err = CloseCopyFile(&step); err != 0) {
@@ -149,13 +149,13 @@ bool SwitchCopyFile(const std::string& name, bool append) {
   if (name.empty()) return true;
   if (append && ResumeKeptFile(name)) return true;
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
-    copy_fd = OpenOutputFile(name, append, NarrowestTableMode());
-    if (copy_fd >= 0) {
+    const mode_t mode_limit = copy_mode_limit != nullptr ? copy_mode_limit() : 0777;
+    const int err = OpenOutputFile(CurrentEnv(), name, append, mode_limit, &copy_file, &copy_end);
+    if (err == 0) {
       copy_whole = true;
       copy_hold = holds;
       return nullptr;
     }
-    const int err = errno;
     const int platform_code = err == EAGAIN ? oscode::kSharingViolation : PlatformCode(err, IoStep::kOpen);
     auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET", DescriptionWithCause("Create error", platform_code, err));
     error->osCode = platform_code;
@@ -167,15 +167,17 @@ bool SwitchCopyFile(const std::string& name, bool append) {
 }
 
 void DiscardCopyFile() {
-  if (copy_fd < 0) return;
+  if (!copy_file) return;
   IoStep step = IoStep::kClose;
   CloseCopyFile(&step);
 }
 
 void WriteConsoleOutput(std::string_view text) {
   if (SettingOn(setting::kConsole)) ScreenWriter()(text);
-  if (copy_fd >= 0 && SettingOn(setting::kAlternate)) WriteAll(copy_fd, text);
+  if (copy_file && SettingOn(setting::kAlternate)) WriteAll(*copy_file, text);
 }
+
+void SetCopyFileModeLimit(mode_t (*limit)()) { copy_mode_limit = limit; }
 
 void SetScreenWriter(std::function<void(std::string_view)> writer) {
   ScreenWriter() = writer ? std::move(writer) : WriteStandardOutput;
@@ -198,17 +200,13 @@ Value OUTERR(const Value& text) {
   return {};
 }
 
-Value COPYFILEWRITTEN() { return copy_fd < 0 && closed_whole; }
+Value COPYFILEWRITTEN() { return !copy_file && closed_whole; }
 
 CopyFileHold::CopyFileHold() : depth_(++holds) {}
 
 CopyFileHold::~CopyFileHold() {
   // Inner holds have ended already: what is kept at this depth or deeper is this hold's.
-  std::erase_if(kept_locks, [this](const KeptLock& kept) {
-    if (kept.hold < depth_) return false;
-    ::close(kept.fd);
-    return true;
-  });
+  std::erase_if(kept_locks, [this](const KeptLock& kept) { return kept.hold >= depth_; });
   if (copy_hold >= depth_) copy_hold = depth_ - 1;
   --holds;
 }

@@ -4,6 +4,8 @@
 #ifndef CORVANE_RUNTIME_CONSOLE_OUTPUT_H_
 #define CORVANE_RUNTIME_CONSOLE_OUTPUT_H_
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,11 @@ bool SwitchCopyFile(const std::string& name, bool append);
 // Closes the copy file, if one is open, without raising anything: for the
 // end of a run.
 void DiscardCopyFile();
+
+// The permission bits a copy file may have at most, asked at each open: the
+// open tables' narrowest, which the work areas provide, since the copy may
+// hold what the tables hold. Without a provider only kOutputFileMode limits.
+void SetCopyFileModeLimit(mode_t (*limit)());
 
 // Writes program output to every output that is on. Lines end in "\n".
 void WriteConsoleOutput(std::string_view text);

@@ -1,4 +1,5 @@
-// The POSIX file seam, and the Env that work areas open their tables through.
+// The POSIX file seam, and the Env that work areas open their tables, and
+// console output its copy file, through.
 #include "corvane/env.h"
 
 #include <fcntl.h>
@@ -20,6 +21,24 @@ int RetryOnEintr(auto call) {
   }
 }
 
+// statx of `path` under `dir` with `flags`, into `status`: 0 or the errno.
+int StatAt(int dir, const char* path, int flags, FileStatus* status) {
+  struct statx st {};
+  if (::statx(dir, path, flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return errno;
+  status->size = st.stx_size;
+  status->regular = S_ISREG(st.stx_mode);
+  status->mode = st.stx_mode & 07777;
+  status->uid = st.stx_uid;
+  status->gid = st.stx_gid;
+  status->links = st.stx_nlink;
+  status->device = uint64_t{st.stx_dev_major} << 32 | st.stx_dev_minor;
+  status->inode = st.stx_ino;
+  status->has_birth_time = (st.stx_mask & STATX_BTIME) != 0;
+  status->birth_seconds = status->has_birth_time ? st.stx_btime.tv_sec : 0;
+  status->birth_nanoseconds = status->has_birth_time ? st.stx_btime.tv_nsec : 0;
+  return 0;
+}
+
 class PosixFile final : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
@@ -27,21 +46,7 @@ class PosixFile final : public File {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Stat(FileStatus* status) override {
-    struct statx st {};
-    if (::statx(fd_, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return errno;
-    status->size = st.stx_size;
-    status->regular = S_ISREG(st.stx_mode);
-    status->mode = st.stx_mode & 07777;
-    status->uid = st.stx_uid;
-    status->gid = st.stx_gid;
-    status->device = uint64_t{st.stx_dev_major} << 32 | st.stx_dev_minor;
-    status->inode = st.stx_ino;
-    status->has_birth_time = (st.stx_mask & STATX_BTIME) != 0;
-    status->birth_seconds = status->has_birth_time ? st.stx_btime.tv_sec : 0;
-    status->birth_nanoseconds = status->has_birth_time ? st.stx_btime.tv_nsec : 0;
-    return 0;
-  }
+  int Stat(FileStatus* status) override { return StatAt(fd_, "", AT_EMPTY_PATH, status); }
 
   int Lock(LockKind kind) override {
     struct flock lock {};
@@ -92,6 +97,13 @@ class PosixFile final : public File {
     return ::fdatasync(fd_) == 0 ? 0 : errno;
   }
 
+  int Duplicate(std::unique_ptr<File>* out) override {
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    *out = std::make_unique<PosixFile>(fd);
+    return 0;
+  }
+
   int Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -101,6 +113,17 @@ class PosixFile final : public File {
  private:
   int fd_;
 };
+
+// open(2) with `flags` and `create_mode`, retried on EINTR: 0 or the errno.
+int OpenFile(const std::string& path, int flags, mode_t create_mode, std::unique_ptr<File>* out) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, create_mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  *out = std::make_unique<PosixFile>(fd);
+  return 0;
+}
 
 class PosixEnv final : public Env {
  public:
@@ -121,14 +144,17 @@ class PosixEnv final : public Env {
         flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
         break;
     }
-    int fd;
-    do {
-      // Owner-only: whoever creates a file here widens its access afterwards.
-      fd = ::open(path.c_str(), flags, 0600);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno;
-    *out = std::make_unique<PosixFile>(fd);
-    return 0;
+    // Owner-only: whoever creates a file here widens its access afterwards.
+    return OpenFile(path, flags, 0600, out);
+  }
+
+  int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<File>* out) override {
+    return OpenFile(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                    static_cast<mode_t>(create_mode), out);
+  }
+
+  int StatName(const std::string& path, FileStatus* status) override {
+    return StatAt(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, status);
   }
 
   int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }

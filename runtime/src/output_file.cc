@@ -1,60 +1,55 @@
 // The checked open of a file the runtime writes.
 #include "output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace corvane {
 namespace {
 
-int CloseWith(int fd, int err) {
-  ::close(fd);
-  errno = err;
-  return -1;
-}
-
 // A write lock on the whole file, however it grows: 0, or the errno. A
 // file system that has no such locks (EINVAL: a kernel without them) is
 // no reason to refuse the file.
-int LockForWriting(int fd) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EACCES) return EAGAIN;
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return 0;
-    return errno;
+int LockForWriting(File& file) {
+  const int err = file.Lock(File::LockKind::kExclusive);
+  if (err == EAGAIN || err == EACCES) return EAGAIN;
+  if (err == ENOLCK || err == EOPNOTSUPP || err == EINVAL) return 0;
+  return err;
+}
+
+// The checks and changes that make an open `file` fit to be written; `end`
+// is where writing starts.
+int Prepare(Env* env, File& file, bool append, mode_t mode, uint64_t* end) {
+  FileStatus status;
+  if (const int err = file.Stat(&status); err != 0) return err;
+  // Another link would let the same bytes be read, or destroyed, under a
+  // name that was never given here.
+  if (!status.regular || status.links != 1) return EACCES;
+  if (status.uid != env->UserId() && status.uid != 0) return EACCES;
+  if (const int err = LockForWriting(file); err != 0) return err;
+  if ((status.mode & ~mode) != 0) {
+    if (const int err = file.ChangeMode(status.mode & mode); err != 0) return err;
   }
+  *end = 0;
+  if (!append) return file.SetSize(0);
+  // Sized again under the lock: the last holder may have written since.
+  if (const int err = file.Stat(&status); err != 0) return err;
+  *end = status.size;
   return 0;
 }
 
 }  // namespace
 
-int OpenOutputFile(const std::string& name, bool append, mode_t mode_limit) {
+int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
+                   uint64_t* end) {
   const mode_t mode = kOutputFileMode & mode_limit;
-  // No O_TRUNC: whatever the name turns out to be, nothing is changed yet.
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0);
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return CloseWith(fd, errno);
-  // Another link would let the same bytes be read, or destroyed, under a
-  // name that was never given here.
-  if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return CloseWith(fd, EACCES);
-  if (st.st_uid != ::geteuid() && st.st_uid != 0) return CloseWith(fd, EACCES);
-  if (const int err = LockForWriting(fd); err != 0) return CloseWith(fd, err);
-  const mode_t permissions = st.st_mode & 07777;
-  if ((permissions & ~mode) != 0 && ::fchmod(fd, permissions & mode) != 0) return CloseWith(fd, errno);
-  if (!append && ::ftruncate(fd, 0) != 0) return CloseWith(fd, errno);
-  return fd;
+  // Nothing is emptied by the open: whatever the name turns out to be,
+  // nothing is changed yet.
+  std::unique_ptr<File> file;
+  if (const int err = env->OpenOutput(name, mode, &file); err != 0) return err;
+  // A refused file is closed as `file` goes.
+  if (const int err = Prepare(env, *file, append, mode, end); err != 0) return err;
+  *out = std::move(file);
+  return 0;
 }
 
 }  // namespace corvane

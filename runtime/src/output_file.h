@@ -26,18 +26,23 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
+
+#include "corvane/env.h"
 
 namespace corvane {
 
 inline constexpr mode_t kOutputFileMode = 0644;
 
-// The open descriptor (write-only, close-on-exec), or -1 with errno set:
-// ELOOP for a symbolic link, ENXIO for a FIFO without a reader, EISDIR for
-// a directory, EAGAIN for a file that another open holds locked, EACCES
-// for anything else that is not a regular file of our own with one link,
-// or the errno of the call that failed.
-int OpenOutputFile(const std::string& name, bool append, mode_t mode_limit);
+// Opens `name` through `env` into `out` (write-only, close-on-exec), with
+// `end` where writing starts (the file's size when appended to), and
+// returns 0 or the errno: ELOOP for a symbolic link, ENXIO for a FIFO
+// without a reader, EISDIR for a directory, EAGAIN for a file that another
+// open holds locked, EACCES for anything else that is not a regular file
+// of our own with one link, or the errno of the call that failed.
+int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
+                   uint64_t* end);
 
 }  // namespace corvane
 

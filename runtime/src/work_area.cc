@@ -9,6 +9,7 @@
 #include "corvane/error_record.h"
 #include "corvane/settings.h"
 #include "corvane/work_area.h"
+#include "console_output.h"
 #include "drive_path.h"
 #include "engines.h"
 #include "letter_case.h"
@@ -134,6 +135,8 @@ void Install(std::unique_ptr<WorkArea> area) {
   if (areas.size() <= index) areas.resize(index + 1);
   areas[index] = std::move(area);
   ++detail::area_state.generation;
+  // From now on a copy file is opened no wider than the open tables.
+  SetCopyFileModeLimit(NarrowestTableMode);
 }
 
 void Remove(int number) {

@@ -315,7 +315,7 @@ TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
   ScratchDir dir;
   std::string path = dir.File("T.DBF");
   WriteFile(path, testing::CleanTable());
-  FaultEnv env({.locked = true});
+  FaultEnv env({.lock_error = EAGAIN});
   Table::Options options;
   options.env = &env;
   std::unique_ptr<Table> table;

@@ -1,17 +1,22 @@
-// ERRORLOG's choice of file: KVTERROR.LOG, then .001 to .999, then the end of the program.
+// ERRORLOG's choice of file: KVTERROR.LOG, then .001 to .999, then the end
+// of the program; a name whose open or lock fails through the file seam is
+// passed over untouched.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "case_name.h"
 #include "corvane/callstack.h"
+#include "corvane/env.h"
 #include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/settings.h"
 #include "error_records.h"
 #include "errors/error_handling.h"
+#include "fault_env.h"
 #include "file_contents.h"
 #include "logged_error.h"
 #include "runtime_fixture.h"
@@ -21,6 +26,7 @@ namespace errors_test {
 namespace {
 
 using namespace test_support;
+using test_support::FaultEnv;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::Value;
@@ -75,6 +81,43 @@ INSTANTIATE_TEST_SUITE_P(Names, ErrorLogFirstFreeNameTest,
                          ::testing::Values(NameCase{"LogWhenItOpens", 0}, NameCase{"First001AfterLog", 1},
                                            NameCase{"Last999AfterAllOthers", kNames - 1}),
                          CaseName());
+
+struct SeamCase {
+  const char* name;
+  test_support::FaultEnv::Plan plan;  // on KVTERROR.LOG
+  const char* used;
+};
+
+class ErrorLogSeamTest : public ErrorLogNamesTest, public ::testing::WithParamInterface<SeamCase> {
+ protected:
+  // A member, so that it outlives the copy file the fixture's tear-down closes.
+  FaultEnv env_{{}};
+};
+
+TEST_P(ErrorLogSeamTest, PassesOverANameThatCannotBeTakenAndLeavesItAsItWas) {
+  const std::string earlier = "log of an earlier run\n";
+  WriteFile(dir().File("KVTERROR.LOG"), earlier);
+  env_.plan() = GetParam().plan;
+  env_.plan().path_suffix = "KVTERROR.LOG";
+  corvane::UseEnv(&env_);
+  Log();
+
+  const std::string used = GetParam().used;
+  EXPECT_EQ(ReadFile(dir().File(used)).rfind("\n" + std::string(78, '-') + "\nERROR LOG of ", 0), 0u);
+  if (used != "KVTERROR.LOG") {
+    EXPECT_EQ(ReadFile(dir().File("KVTERROR.LOG")), earlier);
+  }
+  EXPECT_EQ(errors_.Text(), LoggedErrorOutput(corvane::APPNAME().string(), kOpenErrorText, dir().path(), used));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ErrorLogSeamTest,
+    ::testing::Values(SeamCase{"OpenRefused", {.fail_at = 1, .error = EACCES}, "KVTERROR.001"},
+                      SeamCase{"HeldByAnotherRun", {.lock_error = EAGAIN}, "KVTERROR.001"},
+                      SeamCase{"LockFailing", {.lock_error = EIO}, "KVTERROR.001"},
+                      // A file system without locks: the log is written unlocked.
+                      SeamCase{"NoLocks", {.lock_error = ENOLCK}, "KVTERROR.LOG"}),
+    CaseName());
 
 TEST_F(ErrorLogNamesTest, GivesUpAfterEveryNameFailedAndEndsTheProgram) {
   BlockFirstNames(kNames);

@@ -1,16 +1,14 @@
-// The log beside hostile names and on a full disk: nothing but a regular
-// file of its own, or root's, that no other run is writing is ever
-// written, the run always ends by itself, and the error reaches the user
-// when no log can be written.
+// The log beside hostile names, as the real file system and another
+// process present them: nothing but a regular file of its own, or root's,
+// that no other run is writing is ever written, and the run always ends by
+// itself. (A name whose open fails, and a full disk, are met through the
+// file seam in errors_unit_tests.)
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -52,7 +50,6 @@ enum class Hostile {
   kFifoWithAReader,
   kDirectory,
   kHardLink,
-  kUnwritable,
   kHeldByAnotherRun,
   kOwnedByAnotherUser
 };
@@ -72,7 +69,6 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
   void TearDown() override {
     if (reader_ >= 0) ::close(reader_);
     if (holder_ >= 0) ::close(holder_);
-    if (mounted_) ::umount2(log_.c_str(), MNT_DETACH);
   }
   void Plant(Hostile kind) {
     switch (kind) {
@@ -91,19 +87,6 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
       case Hostile::kHardLink:
         WriteFile(victim_, kVictimText);
         std::filesystem::create_hard_link(victim_, log_);
-        break;
-      case Hostile::kUnwritable:
-        WriteFile(log_, kVictimText);
-        ASSERT_EQ(::chmod(log_.c_str(), 0444), 0);
-        if (::geteuid() == 0) {
-          // Permission bits do not stop root: the file is made read-only
-          // by a read-only mount of its own.
-          if (::mount(log_.c_str(), log_.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-            GTEST_SKIP() << "no mount for a read-only file: " << std::strerror(errno);
-          }
-          mounted_ = true;
-          ASSERT_EQ(::mount(nullptr, log_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
-        }
         break;
       case Hostile::kHeldByAnotherRun: {
         // Another run's log, locked while it is being written.
@@ -149,7 +132,6 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         EXPECT_EQ(ReadFile(victim_), kVictimText);
         EXPECT_EQ(std::filesystem::hard_link_count(victim_), 2u);
         break;
-      case Hostile::kUnwritable:
       case Hostile::kHeldByAnotherRun: EXPECT_EQ(ReadFile(log_), kVictimText); break;
       case Hostile::kOwnedByAnotherUser: {
         EXPECT_EQ(ReadFile(log_), kVictimText);
@@ -166,7 +148,6 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
   const std::string victim_ = dir_.File("victim.txt");
   int reader_ = -1;
   int holder_ = -1;
-  bool mounted_ = false;
 };
 
 TEST_P(HostileLogNameTest, LogGoesToTheNextNameAndTheVictimIsUnharmed) {
@@ -188,48 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileLogNameTest,
                                            HostileCase{"FifoWithAReader", Hostile::kFifoWithAReader},
                                            HostileCase{"Directory", Hostile::kDirectory},
                                            HostileCase{"HardLink", Hostile::kHardLink},
-                                           HostileCase{"UnwritableFile", Hostile::kUnwritable},
                                            HostileCase{"HeldByAnotherRun", Hostile::kHeldByAnotherRun},
                                            HostileCase{"OwnedByAnotherUser", Hostile::kOwnedByAnotherUser}),
                          CaseName());
-
-// A working directory on a small file system of its own, filled up.
-class FullDiskTest : public ::testing::Test, protected LogRunTest {
- protected:
-  void SetUp() override {
-    if (::mount("tmpfs", work_.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      GTEST_SKIP() << "no tmpfs may be mounted here: " << std::strerror(errno);
-    }
-    mounted_ = true;
-    const int filler = ::open((work_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(filler, 0);
-    const std::string block(4096, 'f');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
-    ::close(filler);
-  }
-  void TearDown() override {
-    if (mounted_) ::umount2(work_.c_str(), MNT_DETACH);
-  }
-
-  bool mounted_ = false;
-};
-
-TEST_F(FullDiskTest, NoLogIsClaimedAndTheErrorItselfReachesStandardError) {
-  ASSERT_TRUE(PlaceSampleTable(drive_));
-  ChildResult run;
-  {
-    const HeldTable held(drive_);
-    ASSERT_TRUE(held.held());
-    run = RunProgram();
-  }
-
-  ASSERT_FALSE(run.timed_out) << "the run hung";
-  EXPECT_EQ(run.exit_code, 1);
-  // The log and the log of its write error failed; the error the user met
-  // is told, and what became of its log.
-  EXPECT_EQ(run.err, "\n" + std::string(kHeldTableMessage) + "\nError log in the file KVTERROR.LOG may be incomplete\n");
-}
 
 }  // namespace
 }  // namespace errors_test

@@ -1,18 +1,23 @@
-// ERRORLOG when the log cannot be written whole: the error still reaches
+// ERRORLOG when the log cannot be written whole (a full disk, a failed
+// flush or close, met through the file seam): the error still reaches
 // standard error with the state of its log, the notice names only a log
 // that is whole, and the log of a failure of the log goes to the next name.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "application.h"
+#include "case_name.h"
+#include "corvane/env.h"
 #include "corvane/error_block.h"
 #include "dialog_script.h"
 #include "environment.h"
 #include "error_records.h"
+#include "fault_env.h"
 #include "file_contents.h"
-#include "file_size_limit.h"
 #include "handler_call.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
@@ -21,6 +26,7 @@ namespace errors_test {
 namespace {
 
 using namespace test_support;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 const char kWritten[] = "Error log was written to the file KVTERROR.LOG";
 // The error's message as the alert shows it, on a line of its own.
@@ -39,20 +45,20 @@ class UnwrittenLogTest : public RuntimeTest {
                                   .version = "1.82",
                                   .revision = "3",
                                   .os = "Linux"});
+    corvane::UseEnv(&env_);
   }
   std::string Log() const { return ReadFile(dir().File("KVTERROR.LOG")); }
   StderrCapture errors_{dir().File("stderr.txt")};
+  // A member, so that it outlives the copy file the fixture's tear-down closes.
+  FaultEnv env_{{}};
 };
 
 TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderTheNextName) {
   // A log too long for the limit; the log of its write error fits.
   const auto record = OpenError();
   record->cargo = std::string(3000, 'c');
-  HandlerOutcome outcome;
-  {
-    const FileSizeLimit limit(2048);
-    outcome = CallHandlerFromMain(AsValue(record));
-  }
+  env_.plan().disk_full_at = 2048;
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(record));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
@@ -89,11 +95,8 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
   // ignores the write error.
   dialogs.ChooseInAlert("Exit with LOG file");
   dialogs.ChooseInAlert("Ignore");
-  HandlerOutcome outcome;
-  {
-    const FileSizeLimit limit(whole.size() - 1);
-    outcome = CallHandlerFromMain(AsValue(OpenError()));
-  }
+  env_.plan().disk_full_at = whole.size() - 1;
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
   EXPECT_EQ(Log(), whole.substr(0, whole.size() - 1));
@@ -105,6 +108,50 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
   EXPECT_EQ(screen().find(kWritten, screen_before), std::string::npos) << screen().substr(screen_before);
   EXPECT_EQ(errors_.Text(), std::string(kErrorLine) + kIncomplete);
 }
+
+TEST_F(UnwrittenLogTest, DiskFullForEveryLogLeavesNoLogClaimedAndTellsTheError) {
+  env_.plan().error = ENOSPC;
+  env_.plan().failing_writes = true;
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
+
+  EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
+  EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
+  // The log and the log of its write error failed; the error the user met
+  // is told, and what became of its log.
+  EXPECT_EQ(errors_.Text(), std::string(kErrorLine) + kIncomplete);
+}
+
+struct LogCloseFault {
+  const char* name;
+  FaultEnv::Plan plan;
+};
+
+class FailedLogClose : public UnwrittenLogTest, public ::testing::WithParamInterface<LogCloseFault> {};
+
+TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
+  env_.plan() = GetParam().plan;
+  const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
+
+  EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
+  EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
+  // The log stays as it was written, whole down to its last line.
+  const std::string first = Log();
+  EXPECT_NE(first.find("\noError:genCode      : 21\n"), std::string::npos) << first;
+  EXPECT_TRUE(first.ends_with("\nCalled from MAIN(13)\n")) << first;
+  const std::string second = ReadFile(dir().File("KVTERROR.001"));
+  for (const std::string& line : std::vector<std::string>{"oError:description  : Close error", "oError:filename     : KVTERROR.LOG",
+                                                          "oError:subCode      : 1004", "oError:osCode       : 29"}) {
+    EXPECT_NE(second.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << second;
+  }
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
+  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedLogClose,
+    ::testing::Values(LogCloseFault{"Sync", {.error = EIO, .failing_syncs = true, .path_suffix = "KVTERROR.LOG"}},
+                      LogCloseFault{"Close", {.error = EIO, .failing_close = true, .path_suffix = "KVTERROR.LOG"}}),
+    CaseName());
 
 }  // namespace
 }  // namespace errors_test

@@ -1,6 +1,7 @@
 // The copy file of console output (settings 18 and 19): its mode, when it is
-// emptied, whether it received everything, how long it stays locked, and
-// outside text in it escaped.
+// emptied, whether it received everything, how its open, writes and close
+// fail through the file seam, how long it stays locked, and outside text in
+// it escaped.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,13 @@
 
 #include "case_name.h"
 #include "corvane/console_output.h"
+#include "corvane/env.h"
+#include "corvane/error_codes.h"
 #include "corvane/objects.h"
 #include "corvane/settings.h"
 #include "corvane/work_area.h"
+#include "fault_env.h"
 #include "file_contents.h"
-#include "file_size_limit.h"
 #include "output_file.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
@@ -24,6 +27,7 @@
 namespace corvane {
 namespace {
 
+using test_support::FaultEnv;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::ReadFile;
 using test_support::WriteFile;
@@ -102,6 +106,8 @@ TEST_F(CopyFile, OnlyAnExplicitFalseEmptiesTheFile) {
 }
 
 TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
+  FaultEnv env({});
+  UseEnv(&env);
   InstallRecordingBlock([](const Value&) { return false; });
   EXPECT_TRUE(COPYFILEWRITTEN().is_true());
   SET(setting::kAlternateFile, "OUT.TXT", false);
@@ -112,10 +118,9 @@ TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
   EXPECT_TRUE(recorded_errors().empty());
 
   SET(setting::kAlternateFile, "OUT.TXT", false);
-  {
-    const test_support::FileSizeLimit full(4);
-    QOUT({"longer than four bytes"});
-  }
+  env.plan().disk_full_at = 4;
+  QOUT({"longer than four bytes"});
+  env.plan().disk_full_at = 0;
   SET(setting::kAlternateFile, "");
   EXPECT_TRUE(COPYFILEWRITTEN().is_false());
   ASSERT_EQ(recorded_errors().size(), 1u);
@@ -130,11 +135,65 @@ TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
   EXPECT_TRUE(COPYFILEWRITTEN().is_true()) << "a new file starts whole";
 }
 
+// One failure of the copy file's open, write, sync or close, with the
+// error it raises (none: the file is written whole all the same).
+struct FailureCase {
+  const char* name;
+  FaultEnv::Plan plan;
+  const char* description;  // nullptr: no error
+  int sub_code;
+  int os_code;
+  bool opened;  // the file was open when it failed
+};
+
+class CopyFileFailure : public CopyFile, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CopyFileFailure, EndsInOneErrorOrInAWholeFile) {
+  const FailureCase& c = GetParam();
+  FaultEnv env(c.plan);
+  UseEnv(&env);
+  InstallRecordingBlock([](const Value&) { return false; });
+  SET(setting::kAlternateFile, "OUT.TXT", false);
+  QOUT({"text"});
+  SET(setting::kAlternateFile, "");
+
+  if (c.description == nullptr) {
+    EXPECT_TRUE(recorded_errors().empty());
+    EXPECT_TRUE(COPYFILEWRITTEN().is_true());
+    EXPECT_EQ(Copy(), "\ntext");
+    return;
+  }
+  ASSERT_EQ(recorded_errors().size(), 1u);
+  const Value error = recorded_errors()[0];
+  EXPECT_EQ(Member(error, "description").string(), c.description);
+  EXPECT_EQ(Member(error, "subCode").number(), c.sub_code);
+  EXPECT_EQ(Member(error, "osCode").number(), c.os_code);
+  EXPECT_EQ(Member(error, "fileName").string(), "OUT.TXT");
+  if (c.opened) {
+    EXPECT_TRUE(COPYFILEWRITTEN().is_false()) << "an open file that failed got everything";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyFileFailure, testing::Values(
+    FailureCase{"OpenRefused", {.fail_at = 1, .error = EACCES}, "Create error", sub::kCopyFileCreate, 5, false},
+    FailureCase{"HeldByAnotherOpen", {.lock_error = EAGAIN}, "Create error", sub::kCopyFileCreate, 32, false},
+    FailureCase{"LockFailingOtherwise", {.lock_error = EIO}, "Create error", sub::kCopyFileCreate, 29, false},
+    FailureCase{"DiskFull", {.error = ENOSPC, .failing_writes = true}, "Write error", sub::kOutputWrite, 112, true},
+    FailureCase{"SyncFailing", {.error = EIO, .failing_syncs = true}, "Close error", sub::kCopyFileClose, 29, true},
+    FailureCase{"CloseFailing", {.error = EIO, .failing_close = true}, "Close error", sub::kCopyFileClose, 29, true},
+    // A file system without locks is written unlocked.
+    FailureCase{"NoLocks", {.lock_error = ENOLCK}, nullptr, 0, 0, true},
+    FailureCase{"NoLocksOnThisFileSystem", {.lock_error = EOPNOTSUPP}, nullptr, 0, 0, true},
+    FailureCase{"KernelWithoutTheseLocks", {.lock_error = EINVAL}, nullptr, 0, 0, true},
+    // A file system that has nothing to sync.
+    FailureCase{"NothingToSync", {.error = EINVAL, .failing_syncs = true}, nullptr, 0, 0, true}),
+    test_support::CaseName());
+
 // Whether another open meets the file's lock.
 bool Held(const std::string& path) {
-  const int fd = OpenOutputFile(path, true, kOutputFileMode);
-  if (fd >= 0) ::close(fd);
-  return fd < 0 && errno == EAGAIN;
+  std::unique_ptr<File> file;
+  uint64_t end = 0;
+  return OpenOutputFile(Env::Default(), path, true, kOutputFileMode, &file, &end) == EAGAIN;
 }
 
 TEST_F(CopyFile, ClosedFileKeepsItsLockUntilTheHoldItWasOpenedUnderEnds) {

@@ -17,7 +17,9 @@ class FaultFile final : public File {
     status->device += env_->plan().device_shift;
     return err;
   }
-  int Lock(LockKind kind) override { return env_->plan().locked ? EAGAIN : file_->Lock(kind); }
+  int Lock(LockKind kind) override {
+    return env_->plan().lock_error != 0 ? env_->plan().lock_error : file_->Lock(kind);
+  }
   int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) override {
     if (env_->plan().failing_reads) return env_->plan().error;
     return file_->ReadAt(offset, buffer, size, done);
@@ -26,6 +28,10 @@ class FaultFile final : public File {
     if (env_->plan().failing_writes) return env_->plan().error;
     if (int err = env_->NextMutation()) return err;
     if (env_->plan().short_writes && size > 1) size /= 2;
+    if (const uint64_t full = env_->plan().disk_full_at; full != 0 && offset + size > full) {
+      if (offset >= full) return ENOSPC;
+      size = static_cast<size_t>(full - offset);
+    }
     return file_->WriteAt(offset, bytes, size, done);
   }
   int SetSize(uint64_t size) override {
@@ -44,6 +50,12 @@ class FaultFile final : public File {
   int ChangeMode(uint32_t mode) override {
     if (int err = env_->NextMutation()) return err;
     return file_->ChangeMode(mode);
+  }
+  int Duplicate(std::unique_ptr<File>* out) override {
+    std::unique_ptr<File> file;
+    if (int err = file_->Duplicate(&file)) return err;
+    *out = std::make_unique<FaultFile>(env_, std::move(file));
+    return 0;
   }
   int Close() override {
     int err = file_->Close();
@@ -67,6 +79,7 @@ int FaultEnv::NextMutation() {
 }
 
 int FaultEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) {
+  if (!Planned(path)) return Env::Default()->Open(path, mode, out);
   if (mode == OpenMode::kCreateNew) {
     if (int err = NextMutation()) return err;
   }
@@ -74,6 +87,21 @@ int FaultEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>
   if (int err = Env::Default()->Open(path, mode, &file)) return err;
   *out = std::make_unique<FaultFile>(this, std::move(file));
   return 0;
+}
+
+int FaultEnv::OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<File>* out) {
+  if (!Planned(path)) return Env::Default()->OpenOutput(path, create_mode, out);
+  if (int err = NextMutation()) return err;
+  std::unique_ptr<File> file;
+  if (int err = Env::Default()->OpenOutput(path, create_mode, &file)) return err;
+  *out = std::make_unique<FaultFile>(this, std::move(file));
+  return 0;
+}
+
+int FaultEnv::StatName(const std::string& path, FileStatus* status) {
+  int err = Env::Default()->StatName(path, status);
+  status->device += plan_.device_shift;
+  return err;
 }
 
 int FaultEnv::Remove(const std::string& path) {

@@ -1,4 +1,6 @@
-// The file seam: the runtime's only door to the files of its tables.
+// The file seam: the runtime's only door to the files of its tables and to
+// the files it writes beside them (the copy file of console output, which
+// the error log is).
 //
 // Env opens files and changes directories; File reads, writes, syncs and
 // locks one open file. Every call returns 0 or the errno of the failure, so
@@ -26,6 +28,7 @@ struct FileStatus {
   uint32_t mode = 0;  // permission bits (07777)
   uint32_t uid = 0;
   uint32_t gid = 0;
+  uint64_t links = 0;  // hard links: names that reach the same bytes
   // The file's identity within its file system. The device number is not
   // part of it: btrfs and NFS may give the same file another one after a
   // reboot.
@@ -55,6 +58,9 @@ class CORVANE_EXPORT File {
   // fchown and fchmod; a uid or gid of -1 is left as it is.
   virtual int ChangeOwner(int64_t uid, int64_t gid) = 0;
   virtual int ChangeMode(uint32_t mode) = 0;
+  // A second descriptor of the same open file: the lock lasts while either
+  // is open.
+  virtual int Duplicate(std::unique_ptr<File>* out) = 0;
   // Closes once; the lock goes with it. Never retried after a failure: the
   // descriptor is released either way.
   virtual int Close() = 0;
@@ -76,6 +82,13 @@ class CORVANE_EXPORT Env {
   static Env* Default();
 
   virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
+  // Write-only, for an output file that may exist: created with
+  // `create_mode` less the umask when missing, nothing emptied; fails with
+  // ELOOP when the name is a symbolic link, ENXIO for a FIFO without a
+  // reader (the open never waits).
+  virtual int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<File>* out) = 0;
+  // What lstat tells about a name: a symbolic link is not followed.
+  virtual int StatName(const std::string& path, FileStatus* status) = 0;
   virtual int Remove(const std::string& path) = 0;
   // Gives `from` the name `to`; fails with EEXIST rather than replace a file.
   virtual int RenameNew(const std::string& from, const std::string& to) = 0;
@@ -87,9 +100,10 @@ class CORVANE_EXPORT Env {
   virtual int SyncDir(const std::string& dir) = 0;
 };
 
-// The Env through which work areas open their tables from now on; nullptr
-// puts the POSIX implementation back. A table already open keeps its Env.
-// REQUIRES: env outlives every table opened through it.
+// The Env through which work areas open their tables, and console output
+// its copy file, from now on; nullptr puts the POSIX implementation back. A
+// file already open keeps its Env.
+// REQUIRES: env outlives every file opened through it.
 CORVANE_EXPORT void UseEnv(Env* env);
 // The Env in use: Env::Default() unless UseEnv() put another in place.
 CORVANE_EXPORT Env* CurrentEnv();
