@@ -23,9 +23,6 @@ bool SwitchCopyFile(const std::string& name, bool append);
 // end of a run.
 void DiscardCopyFile();
 
-// Writes program output to every output that is on. Lines end in "\n".
-void WriteConsoleOutput(std::string_view text);
-
 // Replaces the screen: tests capture it, the text console draws it. An
 // empty writer puts standard output back.
 void SetScreenWriter(std::function<void(std::string_view)> writer);
