@@ -1,5 +1,5 @@
-// The table of functions by name: the program's procedures, then the
-// runtime's own functions that programs may call by name.
+// Functions found by name: first the procedures the program registered,
+// then the runtime's own functions that a program may call by their name.
 #include "registry.h"
 
 #include <map>
