@@ -1,9 +1,9 @@
-// ERRORMESSAGE: the text of an error record for the error dialog.
-//
-// A headline with the kind, subsystem and sub-code, a line for each further
-// attribute that has something to say, and the texts of a session triple in
-// the cargo, wrapped to 50 characters.
+// ERRORMESSAGE: the text of an error record for the error dialog. A headline
+// with the kind (by the severity), subsystem and sub-code, a line for each
+// further attribute that has something to say, and the texts of a session
+// triple in the cargo, wrapped to 50 characters.
 #include "corvane/callstack.h"
+#include "corvane/error_codes.h"
 #include "corvane/functions.h"
 #include "corvane/objects.h"
 #include "corvane/operators.h"
@@ -29,7 +29,7 @@ Value AsItIs(const Value& text) { return text; }
 Value MessageText(const Value& e, CargoText cargo_text) {
   Activation self("ERRORMESSAGE");
   Value text;
-  self.Line(__LINE__); if (Condition(Greater(Member(e, "severity"), 1))) {
+  self.Line(__LINE__); if (Condition(Greater(Member(e, "severity"), severity::kWarning))) {
     self.Line(__LINE__); text = "Error ";
   } else {
     self.Line(__LINE__); text = "Warning ";

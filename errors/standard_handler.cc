@@ -28,6 +28,11 @@ namespace {
 constexpr int kStyleAboveIcon = 2 * 65536;
 constexpr int kConfirmStyle = 131120;
 static_assert(kConfirmStyle == icon::kExclamation + kStyleAboveIcon);
+// The title of both boxes; the label of the log's exit is also the question.
+const char* const kBoxTitle = "Corvane Error Message";
+const char* const kExitWithLog = "Exit with LOG file";
+// Below the procedure, whose statements keep the lines the call stack shows.
+Value ShowErrorBox(const Value& message, const Value& button_set, const Value& box_icon);
 
 Value Log(const Value& e) {
   const Value args[] = {e, 2};
@@ -47,11 +52,6 @@ bool LastOperandIsZero(const Value& operands) {
 }
 
 }  // namespace
-
-Value WithOperatingSystemError(const Value& message, const Value& os_code) {
-  if (Condition(EMPTY(os_code))) return message;
-  return Add(Add(Add(Add(message, ";Operating system error : "), LTRIM(STR(os_code))), ";"), DOSERRORMESSAGE(os_code));
-}
 
 Value STANDARDEH(Args args) {
   Activation self("STANDARDEH");
@@ -87,7 +87,7 @@ Value STANDARDEH(Args args) {
 
   self.Line(__LINE__); Value message = Message(e);
 
-  self.Line(__LINE__); const Value options = Value::NewArray({"Cancel", "Exit with LOG file"});
+  self.Line(__LINE__); const Value options = Value::NewArray({"Cancel", kExitWithLog});
   self.Line(__LINE__); if (Condition(Member(e, "canRetry"))) AADD(options, "Retry");
   self.Line(__LINE__); if (Condition(Member(e, "canDefault"))) AADD(options, "Ignore");
 
@@ -113,7 +113,7 @@ Value STANDARDEH(Args args) {
         return true;
       } else if (Condition(ExactlyEqual(label, "Cancel"))) {
         self.Line(__LINE__); BREAK_(e);
-      } else if (Condition(ExactlyEqual(label, "Exit with LOG file"))) {
+      } else if (Condition(ExactlyEqual(label, kExitWithLog))) {
         self.Line(__LINE__); Log(e);
       }
     } else {
@@ -140,23 +140,23 @@ Value STANDARDEH(Args args) {
   }
   Value box_icon;
   const Value severity = Member(e, "severity");
-  self.Line(__LINE__); if (Condition(Equal(severity, 3)) || Condition(Equal(severity, 2))) {
+  self.Line(__LINE__); if (Condition(Equal(severity, severity::kCatastrophic)) || Condition(Equal(severity, severity::kError))) {
     box_icon = icon::kStop;
-  } else if (Condition(Equal(severity, 1))) {
+  } else if (Condition(Equal(severity, severity::kWarning))) {
     box_icon = icon::kExclamation;
   } else {
     box_icon = icon::kInformation;
   }
-  self.Line(__LINE__); const Value choice =
-      CONFIRMBOX({}, STRTRAN(message, ";", CHR(13)), "Corvane Error Message", button_set,
-                 Add(box_icon, kStyleAboveIcon));
+  self.Line(__LINE__); const Value choice = ShowErrorBox(message, button_set, box_icon);
+  // Retry and Ignore answer the failing operation; Cancel asks once more
+  // whether to end with the log, and breaks with the record if not.
   self.Line(__LINE__); if (Condition(Equal(choice, answer::kRetry))) {
     return true;
   } else if (Condition(Equal(choice, answer::kIgnore))) {
     return false;
   } else if (Condition(Equal(choice, answer::kCancel))) {
-    self.Line(__LINE__); if (!Condition(Equal(CONFIRMBOX({}, "Exit with LOG file", "Corvane Error Message", buttons::kYesNo,
-                                                         kConfirmStyle), answer::kYes))) {
+    self.Line(__LINE__); if (!Condition(Equal(CONFIRMBOX({}, kExitWithLog, kBoxTitle, buttons::kYesNo, kConfirmStyle),
+                                              answer::kYes))) {
       self.Line(__LINE__); BREAK_(e);
     }
   }
@@ -164,5 +164,20 @@ Value STANDARDEH(Args args) {
   self.Line(__LINE__); ERRORLEVEL(1);
   self.Line(__LINE__); QUIT_();
 }
+
+Value WithOperatingSystemError(const Value& message, const Value& os_code) {
+  if (Condition(EMPTY(os_code))) return message;
+  return Add(Add(Add(Add(message, ";Operating system error : "), LTRIM(STR(os_code))), ";"), DOSERRORMESSAGE(os_code));
+}
+
+namespace {
+
+// The message box of the graphical console window; its lines break at
+// carriage returns.
+Value ShowErrorBox(const Value& message, const Value& button_set, const Value& box_icon) {
+  return CONFIRMBOX({}, STRTRAN(message, ";", CHR(13)), kBoxTitle, button_set, Add(box_icon, kStyleAboveIcon));
+}
+
+}  // namespace
 
 }  // namespace aging_reset

@@ -56,9 +56,9 @@ std::vector<unsigned char> ProcedureTable() {
     const std::size_t at = bytes.size();
     bytes.resize(at + length, 0);
     std::memcpy(&bytes[at], &length, 4);
-    std::memcpy(&bytes[at + 4], &entry.procedure, sizeof(Procedure));
-    std::memcpy(&bytes[at + 4 + sizeof(Procedure)], &flags, 4);
-    std::memcpy(&bytes[at + 8 + sizeof(Procedure)], &zero, 4);
+    std::memcpy(&bytes[at + corvane::kProcedureAddressOffset], &entry.procedure, sizeof(Procedure));
+    std::memcpy(&bytes[at + corvane::kProcedureFlagsOffset], &flags, 4);
+    std::memcpy(&bytes[at + corvane::kProcedureZeroOffset], &zero, 4);
     std::memcpy(&bytes[at + corvane::kProcedureEntryHeader], entry.name.data(), name_length);
   }
   return bytes;
@@ -82,9 +82,19 @@ int main(int argc, char* argv[]) {
       {procedures.data(), procedures.data() + procedures.size()},
   };
   const corvane::StartRecord record = {
-      &program_table, 2000000, 167772160, 1, 0, RegisterExitProcedure,
-      aging_reset::ERRORSYS, aging_reset::APPSYS, aging_reset::APPEXIT, aging_reset::DBESYS,
-      aging_reset::MAIN, 0, hook,
+      .program_table = &program_table,
+      .stack_bytes = 2000000,
+      .heap_bytes = 167772160,
+      .flags = 1,
+      .reserved0 = 0,
+      .register_exit_procedure = RegisterExitProcedure,
+      .errorsys = aging_reset::ERRORSYS,
+      .appsys = aging_reset::APPSYS,
+      .appexit = aging_reset::APPEXIT,
+      .dbesys = aging_reset::DBESYS,
+      .main = aging_reset::MAIN,
+      .reserved1 = 0,
+      .init_hook = hook,
   };
   corvane_start(&record);
   return 0;

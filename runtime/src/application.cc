@@ -198,7 +198,6 @@ void DecideApplicationType() {
   application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
 }
 
-int ApplicationType() { return application_type; }
 void SetApplicationType(int type) { application_type = type; }
 
 console::TextConsole* ProcessConsole() {

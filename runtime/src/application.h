@@ -16,7 +16,6 @@ namespace corvane {
 // loads the window system; without one it is a line on standard error and
 // the type the streams give.
 void DecideApplicationType();
-int ApplicationType();
 // For tests: a run as if the application type were this one.
 void SetApplicationType(int type);
 

@@ -172,10 +172,15 @@ void DiscardCopyFile() {
   CloseCopyFile(&step);
 }
 
+namespace {
+
+// Writes program output to every output that is on.
 void WriteConsoleOutput(std::string_view text) {
   if (SettingOn(setting::kConsole)) ScreenWriter()(text);
   if (copy_file && SettingOn(setting::kAlternate)) WriteAll(*copy_file, text);
 }
+
+}  // namespace
 
 void SetCopyFileModeLimit(mode_t (*limit)()) { copy_mode_limit = limit; }
 

@@ -30,8 +30,6 @@ void DiscardCopyFile();
 // hold what the tables hold. Without a provider only kOutputFileMode limits.
 void SetCopyFileModeLimit(mode_t (*limit)());
 
-// Writes program output to every output that is on. Lines end in "\n".
-void WriteConsoleOutput(std::string_view text);
 
 // Replaces the screen: tests capture it, the text console draws it. An
 // empty writer puts standard output back.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "corvane/error_block.h"
+#include "corvane/error_codes.h"
 #include "corvane/error_record.h"
 #include "error_block.h"
 #include "printable_text.h"
@@ -24,7 +25,7 @@ std::string Describe(ErrorRecord& error) {
   auto number = [](const Value& value) {
     return value.is_number() ? std::to_string(static_cast<long long>(value.number())) : std::string("?");
   };
-  std::string line = (error.severity.is_number() && error.severity.number() <= 1) ? "Warning " : "Error ";
+  std::string line = (error.severity.is_number() && error.severity.number() <= severity::kWarning) ? "Warning " : "Error ";
   line += text(error.subSystem) + "/" + number(error.subCode) + " " + text(error.description);
   if (!text(error.fileName).empty()) line += ": " + text(error.fileName);
   if (!text(error.operation).empty()) line += " (" + text(error.operation) + ")";

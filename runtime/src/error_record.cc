@@ -1,8 +1,4 @@
 // Error records: attributes by name, ignoring letter case.
-#include <string>
-
-#include "corvane/error_block.h"
-#include "corvane/error_codes.h"
 #include "corvane/error_record.h"
 #include "letter_case.h"
 #include "raise.h"

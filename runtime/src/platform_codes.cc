@@ -11,20 +11,20 @@ namespace corvane {
 int PlatformCode(int err, IoStep step) {
   switch (err) {
     case 0: return 0;
-    case ENOENT: return step == IoStep::kOpenInPath ? 3 : 2;
+    case ENOENT: return step == IoStep::kOpenInPath ? oscode::kPathNotFound : oscode::kFileNotFound;
     case ENOTDIR:
-    case ELOOP: return 3;
+    case ELOOP: return oscode::kPathNotFound;
     case EMFILE:
     case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
+    case EISDIR: return oscode::kAccessDenied;
     case EBADF: return 6;
     case ENOMEM: return 8;
     case EROFS: return 19;
     case EIO: return step == IoStep::kRead ? 30 : 29;
     case EEXIST: return 80;
-    case EINVAL: return 87;
+    case EINVAL: return oscode::kInvalidParameter;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return 112;
@@ -35,13 +35,13 @@ int PlatformCode(int err, IoStep step) {
 
 std::string_view PlatformText(int code) {
   switch (code) {
-    case 2: return "The system cannot find the file specified.";
-    case 3: return "The system cannot find the path specified.";
+    case oscode::kFileNotFound: return "The system cannot find the file specified.";
+    case oscode::kPathNotFound: return "The system cannot find the path specified.";
     case 4: return "The system cannot open the file.";
-    case 5: return "Access is denied.";
+    case oscode::kAccessDenied: return "Access is denied.";
     case 6: return "The handle is invalid.";
     case 8: return "Not enough memory resources are available to process this command.";
-    case 13: return "The data is invalid.";
+    case oscode::kInvalidData: return "The data is invalid.";
     case 19: return "The media is write protected.";
     case 29: return "The system cannot write to the specified device.";
     case 30: return "The system cannot read from the specified device.";
@@ -52,7 +52,7 @@ std::string_view PlatformText(int code) {
       return "The process cannot access the file because another process has locked a portion of "
              "the file.";
     case 80: return "The file exists.";
-    case 87: return "The parameter is incorrect.";
+    case oscode::kInvalidParameter: return "The parameter is incorrect.";
     case 112: return "There is not enough space on the disk.";
     case 206: return "The filename or extension is too long.";
     default: return "";

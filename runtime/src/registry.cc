@@ -1,7 +1,7 @@
-// The table of functions by name, and expressions given as text.
+// Functions found by name: first the procedures the program registered,
+// then the runtime's own functions that a program may call by their name.
 #include "registry.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 
@@ -9,13 +9,9 @@
 #include "corvane/callstack.h"
 #include "corvane/environment.h"
 #include "corvane/error_block.h"
-#include "corvane/error_codes.h"
-#include "corvane/functions.h"
-#include "corvane/lookup.h"
 #include "corvane/session.h"
 #include "corvane/work_area.h"
 #include "letter_case.h"
-#include "raise.h"
 
 namespace corvane {
 namespace {

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <vector>
 
 #include "application.h"
 #include "console_output.h"
 #include "corvane/error_block.h"
 #include "corvane/value.h"
+#include "exit_procedures.h"
 #include "process_state.h"
 #include "printable_text.h"
 #include "registry.h"
@@ -29,19 +29,7 @@ static_assert(offsetof(StartRecord, register_exit_procedure) == sizeof(void*) + 
 static_assert(offsetof(StartRecord, main) == offsetof(StartRecord, errorsys) + 4 * sizeof(void*));
 static_assert(sizeof(TableBounds) == 2 * sizeof(void*));
 
-std::vector<Procedure>& ExitProcedures() {
-  static std::vector<Procedure> procedures;
-  return procedures;
-}
-
 const ProgramTable* running_table = nullptr;
-
-void AddExitProcedure(Procedure procedure) {
-  for (Procedure known : ExitProcedures()) {
-    if (known == procedure) return;  // the same procedure runs once
-  }
-  ExitProcedures().push_back(procedure);
-}
 
 // The error level, unless a table write failed in a run that would have
 // ended as a success: then 1, and a line that says why.
@@ -82,8 +70,8 @@ bool ForEachProcedure(const TableBounds& bounds, F f) {
     if (length < kProcedureEntryHeader + 1 || length > left || at[length - 1] != '\0') return false;
     Procedure procedure = nullptr;
     uint32_t flags = 0;
-    std::memcpy(&procedure, at + 4, sizeof procedure);
-    std::memcpy(&flags, at + 4 + sizeof procedure, 4);
+    std::memcpy(&procedure, at + kProcedureAddressOffset, sizeof procedure);
+    std::memcpy(&flags, at + kProcedureFlagsOffset, 4);
     const char* name = reinterpret_cast<const char*>(at + kProcedureEntryHeader);
     if (std::strlen(name) + 1 + kProcedureEntryHeader != length || procedure == nullptr) return false;
     f(name, procedure, flags);
@@ -141,8 +129,6 @@ std::string CheckStartRecord(const StartRecord& record) {
 void RegisterExitProcedure(const ProgramTable* table, Procedure procedure) {
   if (table == running_table && procedure != nullptr) AddExitProcedure(procedure);
 }
-
-void ClearExitProcedures() { ExitProcedures().clear(); }
 
 int RunProgram(const StartRecord& record) {
   ResetRuntime();

@@ -21,7 +21,6 @@ int RunProgram(const StartRecord& record);
 // Adds a procedure to the exit procedures of the program that runs; a table
 // other than the running program's is ignored.
 void RegisterExitProcedure(const ProgramTable* table, Procedure procedure);
-void ClearExitProcedures();
 
 }  // namespace corvane
 

@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "corvane/objects.h"
 #include "corvane/session.h"
 #include "letter_case.h"
-#include "raise.h"
 
 namespace corvane {
 namespace {

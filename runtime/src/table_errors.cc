@@ -11,9 +11,6 @@ namespace {
 
 using Code = dbf::Status::Code;
 
-// Platform code for an open that failed for a reason of the data itself.
-constexpr int kInvalidData = 13;
-
 std::string first_write_failure;
 
 bool IsWriteFailure(Code code) {
@@ -50,10 +47,10 @@ Kind KindOf(Code code) {
 // The default session's short text for an open failure.
 std::string_view SessionText(int platform_code) {
   switch (platform_code) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 5: return "Access denied";
-    case kInvalidData: return "Table file is damaged";
+    case oscode::kFileNotFound: return "File not found";
+    case oscode::kPathNotFound: return "Path not found";
+    case oscode::kAccessDenied: return "Access denied";
+    case oscode::kInvalidData: return "Table file is damaged";
     case oscode::kSharingViolation: return "Sharing violation";
     default: return "Table cannot be opened";
   }
@@ -82,8 +79,10 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
   }
   error->osCode = platform_code;
   if (kind.gen_code == gen::kOpen) {
-    SetSessionError(platform_code != 0 ? platform_code : kInvalidData,
-                    SessionText(platform_code != 0 ? platform_code : kInvalidData));
+    // An open that failed for a reason of the data itself has no platform
+    // code; the session calls it invalid data.
+    const int session_code = platform_code != 0 ? platform_code : oscode::kInvalidData;
+    SetSessionError(session_code, SessionText(session_code));
   }
   return error;
 }

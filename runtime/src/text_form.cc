@@ -25,6 +25,9 @@ std::string NumberText(double number) {
   return buffer;
 }
 
+namespace {
+
+// A date in a format such as "dd/mm/yyyy": dd, mm, yy and yyyy are replaced.
 std::string DateText(Date date, const std::string& format) {
   if (date.day == 0) {
     std::string blank = format;
@@ -66,6 +69,8 @@ std::string DateText(Date date, const std::string& format) {
   }
   return text;
 }
+
+}  // namespace
 
 std::string TextForm(const Value& value) {
   switch (value.type()) {

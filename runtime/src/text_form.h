@@ -15,8 +15,6 @@ namespace corvane {
 std::string TextForm(const Value& value);
 // A number in decimal, as few digits as it needs: 1001, 0.5, -12.25.
 std::string NumberText(double number);
-// A date in a format such as "dd/mm/yyyy": dd, mm, yy and yyyy are replaced.
-std::string DateText(Date date, const std::string& format);
 
 }  // namespace corvane
 

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "corvane/callstack.h"
-#include "corvane/error_codes.h"
-#include "corvane/objects.h"
 #include "letter_case.h"
 #include "raise.h"
 

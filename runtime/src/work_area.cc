@@ -153,6 +153,70 @@ Value EngineNotReady(const std::string& engine, const std::string& file_name) {
   return false;
 }
 
+// What DBUSEAREA opens, as it stands once the arguments are read.
+struct OpenRequest {
+  std::string name;  // with its extension, and the default path when it has no directory
+  std::string engine;
+  std::string file_name;  // the base name, for the error records
+  std::string alias;
+  bool new_area;
+  bool read_only;
+};
+
+// Why the table cannot be opened, or nullptr with the open table in *table.
+std::shared_ptr<ErrorRecord> OpenTable(const OpenRequest& request, std::unique_ptr<dbf::Table>* table) {
+  const ResolvedPath resolved = ResolvePath(request.name);
+  if (resolved.outcome == ResolvedPath::Outcome::kFileMissing) {
+    return MissingTableError(oscode::kFileNotFound, request.engine, request.file_name,
+                             "The table file " + resolved.path + " does not exist");
+  }
+  if (resolved.outcome == ResolvedPath::Outcome::kDirectoryMissing) {
+    return MissingTableError(oscode::kPathNotFound, request.engine, request.file_name,
+                             "The directory of the table file " + resolved.path + " does not exist");
+  }
+  if (resolved.outcome == ResolvedPath::Outcome::kNoDriveDirectory) {
+    return MissingTableError(oscode::kPathNotFound, request.engine, request.file_name, resolved.path);
+  }
+  if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
+    return MissingTableError(oscode::kInvalidParameter, request.engine, request.file_name,
+                             "Several files match " + resolved.path + " when letter case is ignored");
+  }
+  if (FindArea(request.alias)) {
+    return MissingTableError(0, request.engine, request.file_name,
+                             "The alias " + request.alias + " is already in use");
+  }
+  const auto access = request.read_only ? dbf::Table::Access::kReadOnly : dbf::Table::Access::kExclusive;
+  dbf::Table::Options options;
+  options.env = CurrentEnv();
+  const dbf::Status status = dbf::Table::Open(resolved.path, access, options, table);
+  if (!status.ok()) return TableError(status, request.engine, "DBUSEAREA", request.file_name);
+  return nullptr;
+}
+
+// Puts an open table into its work area, selected and on its first record.
+void InstallOpened(const OpenRequest& request, std::unique_ptr<dbf::Table> table) {
+  SetSessionError(0, "");
+  auto area = std::make_unique<WorkArea>();
+  area->number = request.new_area ? FreeAreaNumber() : SelectedArea();
+  area->alias = request.alias;
+  area->engine = request.engine;
+  area->file_name = request.file_name;
+  area->table = std::move(table);
+  WorkArea& opened = *area;
+  Install(std::move(area));
+  SelectArea(opened.number);
+  SettleForward(opened, 1, "DBUSEAREA");
+}
+
+// One try of DBUSEAREA: the error record of its failure, or nullptr.
+std::shared_ptr<ErrorRecord> TryOpen(const OpenRequest& request) {
+  StopIfSignalled();
+  std::unique_ptr<dbf::Table> table;
+  std::shared_ptr<ErrorRecord> failure = OpenTable(request, &table);
+  if (!failure) InstallOpened(request, std::move(table));
+  return failure;
+}
+
 }  // namespace
 
 namespace detail {
@@ -221,44 +285,9 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
 
   if (!new_area.is_true() && Selected()) DBCLOSEAREA();
 
-  const std::optional<ErrorOutcome> outcome = RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
-    StopIfSignalled();
-    const ResolvedPath resolved = ResolvePath(name);
-    std::unique_ptr<dbf::Table> table;
-    std::shared_ptr<ErrorRecord> attempt;
-    if (resolved.outcome == ResolvedPath::Outcome::kFileMissing) {
-      attempt = MissingTableError(oscode::kFileNotFound, engine_name, file_name, "The table file " + resolved.path + " does not exist");
-    } else if (resolved.outcome == ResolvedPath::Outcome::kDirectoryMissing) {
-      attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, "The directory of the table file " + resolved.path + " does not exist");
-    } else if (resolved.outcome == ResolvedPath::Outcome::kNoDriveDirectory) {
-      attempt = MissingTableError(oscode::kPathNotFound, engine_name, file_name, resolved.path);
-    } else if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
-      attempt = MissingTableError(oscode::kInvalidParameter, engine_name, file_name,
-                                  "Several files match " + resolved.path + " when letter case is ignored");
-    } else if (FindArea(area_alias)) {
-      attempt = MissingTableError(0, engine_name, file_name, "The alias " + area_alias + " is already in use");
-    } else {
-      const auto access = read_only.is_true() ? dbf::Table::Access::kReadOnly : dbf::Table::Access::kExclusive;
-      dbf::Table::Options options;
-      options.env = CurrentEnv();
-      const dbf::Status status = dbf::Table::Open(resolved.path, access, options, &table);
-      if (!status.ok()) attempt = TableError(status, engine_name, "DBUSEAREA", file_name);
-    }
-    if (!attempt) {
-      SetSessionError(0, "");
-      auto area = std::make_unique<WorkArea>();
-      area->number = new_area.is_true() ? FreeAreaNumber() : SelectedArea();
-      area->alias = area_alias;
-      area->engine = engine_name;
-      area->file_name = file_name;
-      area->table = std::move(table);
-      WorkArea& opened = *area;
-      Install(std::move(area));
-      SelectArea(opened.number);
-      SettleForward(opened, 1, "DBUSEAREA");
-    }
-    return attempt;
-  });
+  const OpenRequest request{name, engine_name, file_name, area_alias, new_area.is_true(),
+                            read_only.is_true()};
+  const std::optional<ErrorOutcome> outcome = RetryWhileAsked([&] { return TryOpen(request); });
   if (!outcome) return true;
   return outcome->kind == ErrorOutcome::Kind::kSubstitute ? outcome->value : Value(false);
 }

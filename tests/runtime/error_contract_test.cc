@@ -38,7 +38,7 @@ TEST_F(ErrorContract, TrueRetriesOperationThatTheBlockMended) {
   EXPECT_TRUE(DBUSEAREA(true, {}, path, {}, false, false).is_true());
 
   ASSERT_EQ(recorded_errors().size(), 1u);
-  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kOpen);
+  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), 21);
   EXPECT_EQ(WORKSPACELIST().array().size(), 1u);
 }
 
@@ -63,7 +63,7 @@ TEST_F(ErrorContract, FalseTakesOperationsDefault) {
   EXPECT_TRUE(DBSKIP().is_nil());
 
   ASSERT_EQ(recorded_errors().size(), 1u);
-  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kNoTable);
+  EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), 31);
   EXPECT_TRUE(Record(recorded_errors()[0]).canDefault.is_true());
 }
 
@@ -84,7 +84,7 @@ TEST_P(ZeroDivisor, IsGeneralCode12AndBlocksNumberBecomesResult) {
   EXPECT_EQ(result.number(), 5);
   ASSERT_EQ(recorded_errors().size(), 1u);
   ErrorRecord& e = Record(recorded_errors()[0]);
-  EXPECT_EQ(e.genCode.number(), gen::kZeroDivide);
+  EXPECT_EQ(e.genCode.number(), 12);
   EXPECT_EQ(e.operation.string(), GetParam().symbol);
   ASSERT_EQ(e.args.array().size(), 2u);
   EXPECT_EQ(e.args.array()[0].number(), 10);
@@ -104,7 +104,7 @@ TEST_F(ErrorContract, MismatchedOperandsGiveCode22WithOperandsRightHandLast) {
   EXPECT_EQ(result.string(), "substitute");
   ASSERT_EQ(recorded_errors().size(), 1u);
   ErrorRecord& e = Record(recorded_errors()[0]);
-  EXPECT_EQ(e.genCode.number(), gen::kTypeMismatch);
+  EXPECT_EQ(e.genCode.number(), 22);
   EXPECT_EQ(e.operation.string(), "<");
   ASSERT_EQ(e.args.array().size(), 2u);
   EXPECT_EQ(e.args.array()[0].string(), "a");
@@ -125,7 +125,7 @@ TEST_F(ErrorContract, BreakInBlockLeavesForProtectedSectionsRecoveryWithRecord) 
 
   EXPECT_FALSE(body_went_on);
   ASSERT_TRUE(recovered.is_object());
-  EXPECT_EQ(Record(recovered).genCode.number(), gen::kZeroDivide);
+  EXPECT_EQ(Record(recovered).genCode.number(), 12);
 }
 
 TEST_F(ErrorContract, ErrorBlockReturnsPreviousOneAndReinstallingItRestoresIt) {
@@ -140,6 +140,74 @@ TEST_F(ErrorContract, ErrorBlockReturnsPreviousOneAndReinstallingItRestoresIt) {
 
   EXPECT_TRUE(ERRORBLOCK().SameAs(first));
   EXPECT_EQ(Divide(1, 0).number(), 1);
+}
+
+struct NamedCode {
+  const char* name;
+  int code;
+  int value;
+};
+
+// The values programs are written against: they compare an error record's
+// attributes with these numbers, and logs show them.
+constexpr NamedCode kContractCodes[] = {
+    {"gen::kNumericOverflow", gen::kNumericOverflow, 11},
+    {"gen::kZeroDivide", gen::kZeroDivide, 12},
+    {"gen::kOpen", gen::kOpen, 21},
+    {"gen::kTypeMismatch", gen::kTypeMismatch, 22},
+    {"gen::kUnknownField", gen::kUnknownField, 23},
+    {"gen::kDataWidth", gen::kDataWidth, 24},
+    {"gen::kRead", gen::kRead, 25},
+    {"gen::kWrite", gen::kWrite, 26},
+    {"gen::kCommit", gen::kCommit, 27},
+    {"gen::kClose", gen::kClose, 28},
+    {"gen::kLock", gen::kLock, 29},
+    {"gen::kDataType", gen::kDataType, 30},
+    {"gen::kNoTable", gen::kNoTable, 31},
+    {"gen::kUnknownAlias", gen::kUnknownAlias, 32},
+    {"gen::kCorruptData", gen::kCorruptData, 33},
+    {"gen::kBound", gen::kBound, 34},
+    {"gen::kNoMember", gen::kNoMember, 35},
+    {"gen::kArgument", gen::kArgument, 36},
+    {"gen::kCreate", gen::kCreate, 37},
+    {"gen::kSharedOpen", gen::kSharedOpen, 71},
+    {"gen::kDefaultable", gen::kDefaultable, 78},
+    {"sub::kEngineUnavailable", sub::kEngineUnavailable, 1000},
+    {"sub::kOpenError", sub::kOpenError, 1001},
+    {"sub::kUnknownAlias", sub::kUnknownAlias, 1002},
+    {"sub::kOutputWrite", sub::kOutputWrite, 1002},
+    {"sub::kUnknownField", sub::kUnknownField, 1003},
+    {"sub::kCopyFileCreate", sub::kCopyFileCreate, 1003},
+    {"sub::kCopyFileClose", sub::kCopyFileClose, 1004},
+    {"sub::kReadError", sub::kReadError, 1010},
+    {"sub::kWriteError", sub::kWriteError, 1011},
+    {"sub::kCorruption", sub::kCorruption, 1012},
+    {"sub::kDataType", sub::kDataType, 1020},
+    {"sub::kDataWidth", sub::kDataWidth, 1021},
+    {"sub::kNoTable", sub::kNoTable, 1030},
+    {"sub::kArrayAccess", sub::kArrayAccess, 1132},
+    {"sub::kArrayAssign", sub::kArrayAssign, 1133},
+    {"sub::kZeroDivisor", sub::kZeroDivisor, 1340},
+    {"sub::kSyntax", sub::kSyntax, 1449},
+    {"oscode::kFileNotFound", oscode::kFileNotFound, 2},
+    {"oscode::kPathNotFound", oscode::kPathNotFound, 3},
+    {"oscode::kAccessDenied", oscode::kAccessDenied, 5},
+    {"oscode::kInvalidData", oscode::kInvalidData, 13},
+    {"oscode::kDeviceNotFunctioning", oscode::kDeviceNotFunctioning, 31},
+    {"oscode::kSharingViolation", oscode::kSharingViolation, 32},
+    {"oscode::kLockViolation", oscode::kLockViolation, 33},
+    {"oscode::kInvalidParameter", oscode::kInvalidParameter, 87},
+    {"severity::kWarning", severity::kWarning, 1},
+    {"severity::kError", severity::kError, 2},
+    {"severity::kCatastrophic", severity::kCatastrophic, 3},
+};
+
+TEST(ErrorCodes, HaveTheValuesProgramsAreWrittenAgainst) {
+  for (const NamedCode& code : kContractCodes) EXPECT_EQ(code.code, code.value) << code.name;
+}
+
+TEST_F(ErrorContract, RecordsAreErrorsUnlessTheRaiserSaysOtherwise) {
+  EXPECT_EQ(ErrorRecord().severity.number(), 2);
 }
 
 TEST_F(ErrorContract, RecordAttributesAreNamedIgnoringLetterCase) {

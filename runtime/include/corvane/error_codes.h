@@ -1,6 +1,6 @@
 // Error codes: the kind of a failure (genCode), its detail within the
-// subsystem that raised it (subCode), and the platform's code for the
-// operating-system error behind it (osCode).
+// subsystem that raised it (subCode), the platform's code for the
+// operating-system error behind it (osCode), and how grave it is (severity).
 //
 // Every failing runtime operation uses exactly one general code.
 #ifndef CORVANE_ERROR_CODES_H_
@@ -61,11 +61,21 @@ inline constexpr int kSyntax = 1449;             // text that cannot be evaluate
 namespace oscode {
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidData = 13;           // a table that fails for its data, not the system
 inline constexpr int kDeviceNotFunctioning = 31;  // an errno without a code of its own
 inline constexpr int kSharingViolation = 32;  // the file is in use by another process
 inline constexpr int kLockViolation = 33;     // a portion of the file is locked by another process
 inline constexpr int kInvalidParameter = 87;
 }  // namespace oscode
+
+// Severities, from the least grave: the messages call a failure up to
+// kWarning a warning, anything graver an error.
+namespace severity {
+inline constexpr int kWarning = 1;
+inline constexpr int kError = 2;  // every error this runtime raises
+inline constexpr int kCatastrophic = 3;
+}  // namespace severity
 
 }  // namespace corvane
 

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "corvane/error_codes.h"
 #include "corvane/export.h"
 #include "corvane/value.h"
 
@@ -18,7 +19,7 @@ class CORVANE_EXPORT ErrorRecord final : public Object {
   Value genCode = 0;
   Value subCode = 0;
   Value subSystem = "";
-  Value severity = 2;
+  Value severity = severity::kError;
   Value osCode = 0;
   Value operation = "";
   Value description = "";

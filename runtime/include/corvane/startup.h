@@ -52,7 +52,11 @@ struct InitialiserEntry {
 // bytes, the procedure's address, a flags word (the number of declared
 // parameters in its third byte), a zero word, then the upper-case name and
 // a zero byte. The address is therefore not aligned; read it with memcpy.
-inline constexpr uint32_t kProcedureEntryHeader = 4 + sizeof(Procedure) + 4 + 4;
+// Where each part starts; the length is at 0.
+inline constexpr uint32_t kProcedureAddressOffset = 4;
+inline constexpr uint32_t kProcedureFlagsOffset = kProcedureAddressOffset + sizeof(Procedure);
+inline constexpr uint32_t kProcedureZeroOffset = kProcedureFlagsOffset + 4;
+inline constexpr uint32_t kProcedureEntryHeader = kProcedureZeroOffset + 4;  // the name's offset
 inline constexpr uint32_t ProcedureEntryLength(uint32_t name_length) {
   return kProcedureEntryHeader + name_length + 1;
 }

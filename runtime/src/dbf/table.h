@@ -1,4 +1,5 @@
-// A dBASE table file opened for exclusive read-write use.
+// A dBASE table file, opened for exclusive read-write use or, for tools,
+// shared read-only use.
 //
 // The table engine's private view of one .dbf file: the header and field
 // descriptors checked at open time, a bounded window of records in memory,
@@ -8,8 +9,8 @@
 // errors: the work-area layer turns a failed Status into an error record.
 //
 // What callers may rely on:
-//  - Open() either returns a table holding an exclusive lock on the file or
-//    fails without having written a single byte to it.
+//  - Open() either returns a table holding the whole-file lock of its access
+//    (exclusive or shared) or fails without having written a single byte to it.
 //  - Bytes that no PutNumber() changed stay byte-for-byte as they were: other
 //    fields, deletion flags, the header apart from its last-update date,
 //    anything after the last record.
