@@ -9,6 +9,7 @@
 #include "case_name.h"
 #include "faulty_run.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "scratch_drive.h"
 
 namespace crash_test {
@@ -16,6 +17,7 @@ namespace {
 
 using namespace program_test;
 using test_support::Exists;
+using test_support::LogWrittenNotice;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::ReadFile;
 
@@ -44,7 +46,7 @@ TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
     EXPECT_NE(second.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << second;
   }
   EXPECT_FALSE(Exists(drive.root() + "/KVTERROR.002"));
-  EXPECT_EQ(run.err.rfind("\n\rError log was written to the file KVTERROR.001\nError DBFNTX/1001; ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind(LogWrittenNotice("KVTERROR.001") + "\nError DBFNTX/1001; ", 0), 0u) << run.err;
   EXPECT_TRUE(run.err.ends_with("\nError log in the file KVTERROR.LOG may be incomplete\n")) << run.err;
 }
 

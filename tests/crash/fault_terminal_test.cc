@@ -16,7 +16,6 @@
 #include "faulty_run.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
-#include "scratch_drive.h"
 #include "screen_text.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
@@ -27,8 +26,6 @@ namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-using program_test::kTablePath;
-using program_test::ScratchDrive;
 
 constexpr uint32_t kRecords = 50;
 

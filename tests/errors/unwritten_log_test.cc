@@ -14,6 +14,7 @@
 #include "file_contents.h"
 #include "file_size_limit.h"
 #include "handler_call.h"
+#include "logged_error.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -71,7 +72,7 @@ TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderThe
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
   EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
   // Its notice is true; the error the user met follows, and the state of its log.
-  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
+  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + kErrorLine + kIncomplete);
 }
 
 TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
