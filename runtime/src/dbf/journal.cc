@@ -47,8 +47,8 @@ constexpr size_t kTornCreationProbe = 512;
 // Batch header: magic, entry count, data length, checksum of the rest; then
 // entries of (offset lo, offset hi, size, 0) followed by `size` old bytes.
 constexpr uint32_t kBatchMagic = 0x48435442;  // "BTCH"
-constexpr size_t kBatchHeaderSize = 16;
-constexpr size_t kEntryHeaderSize = 16;
+constexpr size_t kBatchHeaderSize = PageBatch::kHeaderSize;
+constexpr size_t kEntryHeaderSize = PageBatch::kEntryHeaderSize;
 constexpr uint32_t kMaxBatchData = 1u << 30;
 constexpr uint64_t kPage = Journal::kPageSize;
 // Batches are checked and played back through a buffer of this size, so
@@ -590,7 +590,6 @@ char* PageBatch::Add(uint64_t offset, size_t size) {
 }
 
 Status Journal::Append(PageBatch& pages) {
-  static_assert(PageBatch::kHeaderSize == kBatchHeaderSize && PageBatch::kEntryHeaderSize == kEntryHeaderSize);
   char* batch = pages.bytes_.data();
   size_t batch_size = pages.used_;
   size_t data_size = batch_size - kBatchHeaderSize;
