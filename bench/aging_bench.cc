@@ -35,6 +35,7 @@
 
 #include "baselines.h"
 #include "report.h"
+#include "sync_path.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ using aging_bench::Report;
 using aging_bench::Run;
 using aging_bench::Series;
 using aging_bench::SizeResult;
+using aging_bench::SyncPath;
 
 constexpr uint64_t kBytesPerRecordAtMost = 160;  // the generator writes 136
 constexpr const char* kTablePath = "Quor/Data/VIDF06.DBF";
@@ -101,13 +103,6 @@ int Exec(const std::vector<std::string>& argv) {
   return 127;
 }
 
-bool SyncPath(const fs::path& path, bool whole_file_system) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0 && (!whole_file_system || syncfs(fd) == 0);
-  return close(fd) == 0 && synced;
-}
-
 // A fresh copy of `source` at `table`, durable, and nothing of earlier runs
 // left to write back while the next one is timed.
 void FreshCopy(const fs::path& source, const fs::path& table) {
@@ -116,7 +111,7 @@ void FreshCopy(const fs::path& source, const fs::path& table) {
   fs::remove(table.string() + "-journal", ec);
   fs::copy_file(source, table, ec);
   if (ec) Fail("cannot copy " + source.string() + ": " + ec.message());
-  if (!SyncPath(table, false) || !SyncPath(table.parent_path(), true)) Fail("cannot sync " + table.string());
+  if (!SyncPath(table) || !SyncPath(table.parent_path(), true)) Fail("cannot sync " + table.string());
 }
 
 int SameBytes(const fs::path& left, const fs::path& right) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dbf/format.h"
+#include "sync_path.h"
 
 namespace aging_bench {
 namespace {
@@ -113,13 +114,6 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
-  return close(fd) == 0 && synced;
-}
-
 // The blocks of whole records the table is worked through, as the engine's
 // window: the first record and the count of each.
 template <class F>
@@ -140,7 +134,7 @@ int CreateJournal(const std::string& path) {
   const char header[kJournalHeaderSize] = "aging-bench journal";
   if (!WriteAll(fd, header, sizeof header, 0) || fdatasync(fd) != 0 ||
       renameat2(AT_FDCWD, creation.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0 ||
-      !SyncDirectory(DirectoryOf(path))) {
+      !SyncPath(DirectoryOf(path))) {
     close(fd);
     unlink(creation.c_str());
     return -1;
@@ -218,7 +212,7 @@ int CrashSafePatch(const std::string& table) {
   // crash would leave it.
   const bool done = CrashSafeBlocks(fd, layout, journal) && StampToday(fd) && fdatasync(fd) == 0 &&
                     unlink(journal_path.c_str()) == 0 && close(journal) == 0 &&
-                    SyncDirectory(DirectoryOf(journal_path));
+                    SyncPath(DirectoryOf(journal_path));
   return close(fd) == 0 && done ? 0 : 1;
 }
 

@@ -15,15 +15,7 @@
 #include "fuzz_target.h"
 #include "memory_env.h"
 
-namespace {
-
-using corvane::dbf::Status;
-using corvane::dbf::Table;
-using corvane::fuzz::Check;
-using corvane::fuzz::kJournal;
-using corvane::fuzz::kTable;
-
-}  // namespace
+using namespace corvane::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string table_bytes = corvane::dbf::testing::CleanTableWith(40);

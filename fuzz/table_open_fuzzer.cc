@@ -18,11 +18,7 @@
 
 namespace {
 
-using corvane::dbf::Status;
-using corvane::dbf::Table;
-using corvane::fuzz::Check;
-using corvane::fuzz::kJournal;
-using corvane::fuzz::kTable;
+using namespace corvane::fuzz;
 
 // Zeroes every numeric field of live records; false when the walk stopped.
 bool RunJob(Table& table, std::vector<bool>* may_change, uint32_t header_length,

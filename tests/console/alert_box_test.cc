@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "alert_labels.h"
 #include "case_name.h"
 
 namespace corvane::console {
 namespace {
 
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-
-const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
-                                          "Retry", "Ignore"};
 
 // The cells of `row` from `col` on, `width` of them.
 std::string CellsAt(const std::string& row, int col, int width) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "alert_labels.h"
 #include "case_name.h"
 #include "console/text_console.h"
 #include "pty_session.h"
@@ -21,8 +22,6 @@ namespace {
 using test_support::CaseName;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
-                                          "Retry", "Ignore"};
 constexpr char kText[] = "Disk full;Please choose";
 // Shown by every form of the alert once it waits for an answer.
 constexpr char kReady[] = "Exit with LOG file";

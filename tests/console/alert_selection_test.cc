@@ -1,4 +1,3 @@
-#include "case_name.h"
 #include "console/alert_selection.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "alert_labels.h"
+#include "case_name.h"
 
 namespace corvane::console {
 namespace {
 
 using test_support::CaseName;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-
-const std::vector<std::string> kLabels = {"Cancel", "Exit with LOG file",
-                                          "Retry", "Ignore"};
 
 struct StepCase {
   const char* name;

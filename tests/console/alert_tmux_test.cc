@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "screen_text.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
 
 namespace corvane::console {
 namespace {
 
+using test_support::Contains;
 using test_support::ShellQuoted;
 using test_support::TmuxSession;
 
@@ -22,10 +24,6 @@ constexpr char kText[] = "A runtime error happened;Choose what to do";
 std::string DemoCommand() {
   return ShellQuoted(ALERT_DEMO_PATH) + " " + ShellQuoted(kText) +
          " Cancel 'Exit with LOG file' Retry Ignore; echo exit=$?; exec sleep 600";
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 TEST(AlertTmuxTest, BoxOverTheOutputThenTheMainScreenComesBackUntouched) {

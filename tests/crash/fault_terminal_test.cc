@@ -16,7 +16,7 @@
 #include "faulty_run.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
-#include "scratch_drive.h"
+#include "screen_text.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
 #include "case_name.h"
@@ -26,13 +26,8 @@ namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-using program_test::kTablePath;
-using program_test::ScratchDrive;
 
-constexpr char kEnterAlternateScreen[] = "\x1b[?1049h";
 constexpr uint32_t kRecords = 50;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class FaultInTerminal : public ::testing::Test {
  protected:
@@ -56,13 +51,8 @@ class FaultInTerminal : public ::testing::Test {
   void ChooseThird(int alerts_so_far) {
     tmux_.SendKeys({"Right", "Right", "Enter"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-      const std::string out = ReadFile(dir_.File("pane.out"));
-      int shown = 0;
-      for (size_t at = out.find(kEnterAlternateScreen); at != std::string::npos;
-           at = out.find(kEnterAlternateScreen, at + 1)) {
-        ++shown;
-      }
-      return shown > alerts_so_far || Contains(tmux_.Screen(), "exit=");
+      return AlternateScreensEntered(ReadFile(dir_.File("pane.out"))) > alerts_so_far ||
+             Contains(tmux_.Screen(), "exit=");
     })) << tmux_.Screen();
   }
 

@@ -44,7 +44,7 @@ std::string SampleTable(uint32_t records) {
   const test_support::ChildResult made =
       test_support::RunChild({.argv = {MAKE_SAMPLE_TABLE, dir.path(), std::to_string(records)}});
   if (made.exit_code != 0) throw std::runtime_error("make-sample-table: " + made.err);
-  return test_support::ReadFile(dir.File(program_test::kTablePath));
+  return test_support::ReadFile(dir.File(kTablePath));
 }
 
 std::string WithoutDate(std::string table) {

@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_drive.h"
 
 namespace crash_test {
+
+// The drives the runs work on, with the table at its usual place.
+using program_test::kTablePath;
+using program_test::ScratchDrive;
 
 // The environment that loads the fault library with `faults` (its
 // CORVANE_FAULT_* variables), also into a sanitized build of the program.

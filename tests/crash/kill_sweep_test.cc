@@ -23,15 +23,12 @@
 #include "dbf/table.h"
 #include "faulty_run.h"
 #include "file_contents.h"
-#include "scratch_drive.h"
 
 namespace crash_test {
 namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-using program_test::kTablePath;
-using program_test::ScratchDrive;
 
 uint32_t Knob(const char* name, uint32_t fallback) {
   const char* value = std::getenv(name);

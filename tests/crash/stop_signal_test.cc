@@ -16,15 +16,12 @@
 #include "case_name.h"
 #include "faulty_run.h"
 #include "file_contents.h"
-#include "scratch_drive.h"
 
 namespace crash_test {
 namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-using program_test::kTablePath;
-using program_test::ScratchDrive;
 
 constexpr uint32_t kRecords = 300;
 constexpr char kWindowBytes[] = "5000";

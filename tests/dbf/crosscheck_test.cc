@@ -8,27 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
+#include "clean_table.h"
 #include "dbf/table.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
+#include "table_tools.h"
 
 namespace corvane::dbf {
 namespace {
 
 using namespace test_support;
-
-constexpr const char* kPython = "/usr/bin/python3";
-
-// Runs a shell command and returns its standard output and error; fails
-// the test on a non-zero exit.
-std::string RunCommand(const std::string& command) {
-  const test_support::ChildResult run = test_support::RunChild({.argv = {"/bin/sh", "-c", command}});
-  const std::string output = run.out + run.err;
-  EXPECT_FALSE(run.timed_out) << command;
-  EXPECT_EQ(run.exit_code, 0) << command << "\n" << output;
-  return output;
-}
 
 constexpr const char* kMakeTable = R"(
 import dbf, sys
@@ -43,16 +32,8 @@ dbf.delete(t[2])
 t.close()
 )";
 
-// Prints live records, then deleted ones, as name|units|current|thirty|note.
-constexpr const char* kReadWithDbfread = R"(
-import dbfread, sys
-t = dbfread.DBF(sys.argv[1], load=True)
-for tag, rows in (('live', t.records), ('deleted', t.deleted)):
-    for r in rows:
-        print(tag, r['NAME'], r['UNITS'], '%.2f' % r['CURRENT'], '%.2f' % r['THIRTY'],
-              r['NOTE'] or '', sep='|')
-)";
-
+// Prints every record in file order as live|name|units|current|thirty|note
+// (or deleted|...).
 constexpr const char* kReadWithDbf = R"(
 import dbf, sys
 t = dbf.Table(sys.argv[1])
@@ -63,28 +44,12 @@ for r in t:
 t.close()
 )";
 
-// The program's job: zero negative UNITS and the aging amounts of live records.
-void ZeroAging(const std::string& path, const char* aging[], size_t aging_count) {
+// The program's job on the table at `path`, closed after it.
+void RunAgingJobOn(const std::string& path) {
   std::unique_ptr<Table> table;
   Status status = Table::Open(path, Table::Access::kExclusive, &table);
-  ASSERT_TRUE(status.ok()) << status.message;
-  int units = table->FindField("UNITS");
-  ASSERT_GE(units, 0);
-  for (uint32_t n = 1; n <= table->record_count(); ++n) {
-    ASSERT_TRUE(table->GoTo(n).ok());
-    if (table->IsDeleted()) continue;
-    double value = 0;
-    ASSERT_TRUE(table->GetNumber(units, &value).ok());
-    if (value < 0) {
-      ASSERT_TRUE(table->PutNumber(units, 0).ok());
-    }
-    for (size_t i = 0; i < aging_count; ++i) {
-      int field = table->FindField(aging[i]);
-      ASSERT_GE(field, 0) << aging[i];
-      ASSERT_TRUE(table->PutNumber(field, 0).ok());
-    }
-  }
-  status = table->Close();
+  if (status.ok()) status = testing::RunAgingJob(*table);
+  if (status.ok()) status = table->Close();
   ASSERT_TRUE(status.ok()) << status.message;
 }
 
@@ -93,11 +58,7 @@ class PythonDbfTableTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders) {
   ScratchDir dir;
   std::string path = dir.File("T.dbf");
-  WriteFile(dir.File("make_table.py"), kMakeTable);
-  WriteFile(dir.File("read_dbfread.py"), kReadWithDbfread);
-  WriteFile(dir.File("read_dbf.py"), kReadWithDbf);
-  RunCommand(std::string(kPython) + " " + dir.File("make_table.py") + " " + path + " " +
-             GetParam());
+  RunTool({kPython, "-c", kMakeTable, path, GetParam()});
   std::string memo_path = dir.File(std::string(GetParam()) == "db3" ? "T.dbt" : "T.fpt");
   std::string memo_before = ReadFile(memo_path);
   std::string before = ReadFile(path);
@@ -110,24 +71,19 @@ TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders)
     ASSERT_TRUE(table->GetNumber(table->FindField("current"), &value).ok());
     EXPECT_EQ(value, -1234.5);
   }
-  const char* aging[] = {"CURRENT", "THIRTY"};
-  ZeroAging(path, aging, 2);
+  RunAgingJobOn(path);
 
-  const std::string expected =
-      "live|alpha|0|0.00|0.00|first memo\n"
-      "live|beta|7|0.00|0.00|second\n"
-      "live|delta|0|0.00|0.00|\n"
-      "deleted|gamma|-12|0.00|1.00|deleted one\n";
-  EXPECT_EQ(RunCommand(std::string(kPython) + " " + dir.File("read_dbfread.py") + " " + path),
-            expected);
-  std::string in_order =
-      RunCommand(std::string(kPython) + " " + dir.File("read_dbf.py") + " " + path);
-  EXPECT_EQ(in_order,
+  EXPECT_EQ(DbfreadRecords(path),
+            "live|alpha|0|0.0|0.0|first memo\n"
+            "live|beta|7|0.0|0.0|second\n"
+            "live|delta|0|0.0|0.0|\n"
+            "deleted|gamma|-12|0.0|1.0|deleted one\n");
+  EXPECT_EQ(RunTool({kPython, "-c", kReadWithDbf, path}).out,
             "live|alpha|0|0.00|0.00|first memo\n"
             "live|beta|7|0.00|0.00|second\n"
             "deleted|gamma|-12|0.00|1.00|deleted one\n"
             "live|delta|0|0.00|0.00|\n");
-  EXPECT_EQ(RunCommand("dbf_dump --fs '|' " + path),
+  EXPECT_EQ(RunTool({kDbfDump, "--fs", "|", path}).out,
             "alpha|0|0|0|first memo\nbeta|7|0|0|second\ndelta|0|0|0|\n");
 
   EXPECT_EQ(ReadFile(memo_path), memo_before) << "the memo file is never touched";
@@ -145,12 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Flavours, PythonDbfTableTest, ::testing::Values("db3", 
 
 TEST(SampleTableTest, ToolsAgreeWithTheEngineOnTheSampleTable) {
   ScratchDir dir;
-  RunCommand(std::string(MAKE_SAMPLE_TABLE) + " " + dir.path() + " 300");
+  RunTool({MAKE_SAMPLE_TABLE, dir.path(), "300"});
   std::string path = dir.path() + "/Quor/Data/VIDF06.DBF";
-  const char* aging[] = {"CURRENT", "THIRTY", "SIXTY", "NINETY", "ONE_TWENT"};
-  ZeroAging(path, aging, 5);
+  RunAgingJobOn(path);
 
-  std::string check = R"(
+  constexpr const char* kCheck = R"(
 import dbfread, sys
 t = dbfread.DBF(sys.argv[1], load=True)
 assert len(t.records) + len(t.deleted) == 300, len(t.records)
@@ -161,13 +116,12 @@ for r in t.records:
 assert any(r['UNITS'] < 0 or r['CURRENT'] != 0 for r in t.deleted)
 print(len(t.records))
 )";
-  WriteFile(dir.File("check.py"), check);
-  std::string live = RunCommand(std::string(kPython) + " " + dir.File("check.py") + " " + path);
-  std::string dump = RunCommand(std::string(DBF_DUMP_TOOL) + " " + path);
+  std::string live = RunTool({kPython, "-c", kCheck, path}).out;
+  std::string dump = RunTool({DBF_DUMP_TOOL, path}).out;
   EXPECT_NE(dump.find("version: 0x03"), std::string::npos) << dump;
   EXPECT_NE(dump.find("records: 300"), std::string::npos) << dump;
   EXPECT_NE(dump.find("C0000300"), std::string::npos) << dump;
-  EXPECT_EQ(RunCommand("pgdbf -s cp437 " + path + " | grep -c '^C0000'"), live)
+  EXPECT_EQ(RunTool({"/bin/sh", "-c", "pgdbf -s cp437 " + path + " | grep -c '^C0000'"}).out, live)
       << "pgdbf lists the live records";
 }
 

@@ -29,7 +29,6 @@ using namespace test_support;
 using test_support::FaultEnv;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-using corvane::Value;
 namespace setting = corvane::setting;
 
 constexpr int kNames = 1000;

@@ -28,7 +28,6 @@ namespace {
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-using corvane::Value;
 namespace setting = corvane::setting;
 
 const std::string kSeparator(78, '-');

@@ -17,9 +17,6 @@ namespace {
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-using corvane::ErrorRecord;
-using corvane::Value;
-
 // The lines that follow the headline of the open error.
 const std::string kBody = ";Description : Open error;File : VIDF06.DBF;Operation : DBUSEAREA;Thread ID : 1";
 

@@ -20,6 +20,13 @@ std::shared_ptr<corvane::ErrorRecord> OpenError() {
   return record;
 }
 
+std::shared_ptr<corvane::ErrorRecord> OpenErrorAllowing(bool can_retry, bool can_default) {
+  auto record = OpenError();
+  record->canRetry = can_retry;
+  record->canDefault = can_default;
+  return record;
+}
+
 corvane::Value AsValue(const std::shared_ptr<corvane::ErrorRecord>& record) {
   return corvane::Value(std::static_pointer_cast<corvane::Object>(record));
 }

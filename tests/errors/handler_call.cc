@@ -1,5 +1,7 @@
 #include "handler_call.h"
 
+#include <gtest/gtest.h>
+
 #include "corvane/callstack.h"
 #include "corvane/error_block.h"
 #include "errors/errorsys.h"
@@ -30,6 +32,16 @@ bool ReturnedZero(const HandlerOutcome& outcome) {
 bool ReturnedLogical(const HandlerOutcome& outcome, bool truth) {
   return outcome.kind == HandlerOutcome::Kind::kReturned && outcome.value.is_logical() &&
          outcome.value.logical() == truth;
+}
+
+void ExpectOutcome(const HandlerOutcome& outcome, HandlerOutcome::Kind kind, bool truth, const Value& record) {
+  ASSERT_EQ(outcome.kind, kind) << ::testing::PrintToString(outcome);
+  if (kind == HandlerOutcome::Kind::kReturned) {
+    EXPECT_TRUE(ReturnedLogical(outcome, truth)) << ::testing::PrintToString(outcome);
+  }
+  if (kind == HandlerOutcome::Kind::kBroke) {
+    EXPECT_TRUE(outcome.value.SameAs(record));
+  }
 }
 
 void PrintTo(const HandlerOutcome& outcome, std::ostream* out) {

@@ -23,6 +23,10 @@ HandlerOutcome CallHandlerFromMain(const corvane::Value& record);
 bool ReturnedZero(const HandlerOutcome& outcome);
 bool ReturnedLogical(const HandlerOutcome& outcome, bool truth);
 
+// Expects the outcome of `kind`: for a return, a logical of `truth`; for a
+// break, `record` itself. A fatal failure for another kind.
+void ExpectOutcome(const HandlerOutcome& outcome, HandlerOutcome::Kind kind, bool truth, const corvane::Value& record);
+
 void PrintTo(const HandlerOutcome& outcome, std::ostream* out);
 
 }  // namespace errors_test

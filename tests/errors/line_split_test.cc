@@ -16,8 +16,6 @@ namespace {
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-using corvane::Value;
-
 struct SplitCase {
   const char* name;
   std::string text;

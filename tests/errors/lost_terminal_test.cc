@@ -9,6 +9,7 @@
 
 #include "case_name.h"
 #include "file_contents.h"
+#include "logged_error.h"
 #include "program_runs.h"
 #include "scratch_dir.h"
 #include "shell_quoted.h"
@@ -50,8 +51,7 @@ TEST_P(LostTerminalTest, RunEndsWithTheLogAndTheMessageOnStandardError) {
   EXPECT_EQ(err.rfind("aging-reset: the terminal can no longer be read or written\nError DBFNTX/1001\n", 0), 0u)
       << err;
   EXPECT_NE(err.find("\nThe system cannot find the file specified.\n"), std::string::npos) << err;
-  const std::string notice = "\n\rError log was written to the file KVTERROR.LOG";
-  EXPECT_TRUE(err.ends_with(notice)) << err;
+  EXPECT_TRUE(err.ends_with(LogWrittenNotice())) << err;
   const std::string log = ReadFile(dir_.File("KVTERROR.LOG"));
   EXPECT_NE(log.find("\noError:genCode      : 21\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\nCalled from MAIN("), std::string::npos) << log;

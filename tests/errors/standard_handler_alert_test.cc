@@ -24,7 +24,6 @@ using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::DialogRequest;
-using corvane::Value;
 using Labels = std::vector<std::string>;
 
 const char kMessage[] =
@@ -51,9 +50,7 @@ class AlertOptionsTest : public StandardHandlerAlertTest,
                          public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(AlertOptionsTest, OffersTheChoicesTheRecordAllows) {
-  const auto record = OpenError();
-  record->canRetry = GetParam().can_retry;
-  record->canDefault = GetParam().can_default;
+  const auto record = OpenErrorAllowing(GetParam().can_retry, GetParam().can_default);
   dialogs_.ChooseInAlert("Cancel");
   CallHandlerFromMain(AsValue(record));
   ASSERT_EQ(dialogs_.asked().size(), 1u);
@@ -80,18 +77,11 @@ struct ChoiceCase {
 class AlertChoiceTest : public StandardHandlerAlertTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(AlertChoiceTest, ActsOnTheChoice) {
-  const auto record = OpenError();
-  record->canDefault = true;
+  const auto record = OpenErrorAllowing(true, true);
   dialogs_.ChooseInAlert(GetParam().label);
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(record));
 
-  ASSERT_EQ(outcome.kind, GetParam().kind) << ::testing::PrintToString(outcome);
-  if (outcome.kind == HandlerOutcome::Kind::kReturned) {
-    EXPECT_TRUE(ReturnedLogical(outcome, GetParam().truth)) << ::testing::PrintToString(outcome);
-  }
-  if (outcome.kind == HandlerOutcome::Kind::kBroke) {
-    EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectOutcome(outcome, GetParam().kind, GetParam().truth, AsValue(record)));
   EXPECT_EQ(Exists(dir().File("KVTERROR.LOG")), GetParam().logs);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), GetParam().logs ? 1 : 0);
 }

@@ -21,9 +21,6 @@ namespace {
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-using corvane::ErrorRecord;
-using corvane::Value;
-
 enum class Settled { kZero, kFalse, kAsksTheUser };
 
 struct DefaultCase {

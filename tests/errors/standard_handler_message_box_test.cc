@@ -21,7 +21,6 @@ using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using corvane::DialogRequest;
-using corvane::Value;
 
 constexpr int kStyleAboveIcon = 131072;
 const char kTitle[] = "Corvane Error Message";
@@ -64,9 +63,7 @@ class MessageBoxButtonsTest : public StandardHandlerMessageBoxTest,
                               public ::testing::WithParamInterface<ButtonsCase> {};
 
 TEST_P(MessageBoxButtonsTest, OffersTheButtonsTheRecordAllows) {
-  const auto record = OpenError();
-  record->canDefault = GetParam().can_default;
-  record->canRetry = GetParam().can_retry;
+  const auto record = OpenErrorAllowing(GetParam().can_retry, GetParam().can_default);
   dialogs_.AnswerBox(2);  // Cancel
   dialogs_.AnswerBox(7);  // No
   CallHandlerFromMain(AsValue(record));
@@ -115,18 +112,11 @@ class MessageBoxAnswerTest : public StandardHandlerMessageBoxTest,
                              public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(MessageBoxAnswerTest, ActsOnTheAnswer) {
-  const auto record = OpenError();
-  record->canDefault = true;
+  const auto record = OpenErrorAllowing(true, true);
   for (int answer : GetParam().answers) dialogs_.AnswerBox(answer);
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(record));
 
-  ASSERT_EQ(outcome.kind, GetParam().kind) << ::testing::PrintToString(outcome);
-  if (outcome.kind == HandlerOutcome::Kind::kReturned) {
-    EXPECT_TRUE(ReturnedLogical(outcome, GetParam().truth)) << ::testing::PrintToString(outcome);
-  }
-  if (outcome.kind == HandlerOutcome::Kind::kBroke) {
-    EXPECT_TRUE(outcome.value.SameAs(AsValue(record)));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectOutcome(outcome, GetParam().kind, GetParam().truth, AsValue(record)));
 
   const auto boxes = dialogs_.asked(DialogRequest::Kind::kConfirmBox);
   ASSERT_EQ(boxes.size(), GetParam().asks_to_confirm ? 2u : 1u);

@@ -18,8 +18,6 @@ namespace {
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-using corvane::Value;
-
 const std::string kMessage =
     "Error DBFNTX/1001;Description : Open error;File : VIDF06.DBF;Operation : DBUSEAREA;Thread ID : 1";
 

@@ -12,6 +12,7 @@
 #include "program_runs.h"
 #include "repeated_text.h"
 #include "scratch_dir.h"
+#include "screen_text.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-
-const char kEnterAlternateScreen[] = "\x1b[?1049h";
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class TerminalTest : public ::testing::Test {
  protected:
@@ -57,11 +54,8 @@ TEST_F(TerminalTest, AlertComesBackAfterEscAndExitWritesTheLog) {
   EXPECT_EQ(tmux_.Format("#{alternate_on} #{cursor_flag}"), "1 0");
 
   tmux_.SendKeys({"Escape"});
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-    const std::string out = ReadFile(dir_.File("pane.out"));
-    const std::size_t first = out.find(kEnterAlternateScreen);
-    return first != std::string::npos && out.find(kEnterAlternateScreen, first + 1) != std::string::npos;
-  })) << "the alert was not shown again";
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return AlternateScreensEntered(ReadFile(dir_.File("pane.out"))) >= 2; }))
+      << "the alert was not shown again";
   ASSERT_TRUE(tmux_.WaitForText("Exit with LOG file")) << tmux_.Screen();
 
   tmux_.SendKeys({"e"});

@@ -144,7 +144,7 @@ TEST_F(UnattendedRunTest, JournalShowsTheErrorLineAsText) {
   // Without -a: the line is text, not "[... blob data]"; the notice, which
   // holds a carriage return, is the blob.
   const std::string journal = ReadFile(shown);
-  const std::string line = "aging-reset: " + MissingTableMessage(drive_) + "; the log is " + work_ + "/KVTERROR.LOG\n";
+  const std::string line = LoggedErrorLine("aging-reset", MissingTableMessage(drive_), work_);
   EXPECT_EQ(journal.rfind(line, 0), 0u) << journal;
 }
 

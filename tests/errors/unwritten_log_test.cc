@@ -19,6 +19,7 @@
 #include "fault_env.h"
 #include "file_contents.h"
 #include "handler_call.h"
+#include "logged_error.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -77,7 +78,7 @@ TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderThe
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
   EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
   // Its notice is true; the error the user met follows, and the state of its log.
-  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
+  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + kErrorLine + kIncomplete);
 }
 
 TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {

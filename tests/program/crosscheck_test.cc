@@ -5,21 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "aging_reset_run.h"
 #include "case_name.h"
 #include "file_contents.h"
 #include "scratch_drive.h"
+#include "table_tools.h"
 
 namespace program_test {
 namespace {
 
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
-
-constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kDbfDump = "/usr/bin/dbf_dump";
 
 // argv: directory, flavour. Record C3 is deleted.
 constexpr const char* kWriteTable = R"(
@@ -35,15 +32,6 @@ dbf.delete(t[2])
 t.close()
 )";
 
-// Live records, then deleted ones, a line each.
-constexpr const char* kReadTable = R"(
-import dbfread, sys
-t = dbfread.DBF(sys.argv[1], load=True)
-for tag, rows in (('live', t.records), ('deleted', t.deleted)):
-    for r in rows:
-        print('|'.join([tag] + [str(v) for v in r.values()]))
-)";
-
 struct Flavour {
   const char* name;
   const char* dbf_type;
@@ -52,17 +40,11 @@ struct Flavour {
 
 class ToolTable : public ::testing::TestWithParam<Flavour> {};
 
-ChildResult MustRun(std::vector<std::string> argv) {
-  const ChildResult run = RunChild({.argv = argv, .unset = kUnsetInChildren});
-  EXPECT_EQ(run.exit_code, 0) << argv[0] << " failed:\n" << run.err;
-  return run;
-}
-
 TEST_P(ToolTable, IsResetAndReadsBackRightWithOtherTools) {
   ScratchDrive drive;
   drive.MakeDirectory("Quor/Data");
   const std::string directory = drive.root() + "/Quor/Data";
-  MustRun({kPython, "-c", kWriteTable, directory, GetParam().dbf_type});
+  RunTool({kPython, "-c", kWriteTable, directory, GetParam().dbf_type});
   const std::string table = directory + "/VIDF06.dbf";
   const std::string memo = directory + "/VIDF06" + GetParam().memo_extension;
   const std::string memo_before = ReadFile(memo);
@@ -73,13 +55,13 @@ TEST_P(ToolTable, IsResetAndReadsBackRightWithOtherTools) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(ReadFile(memo), memo_before);
-  EXPECT_EQ(MustRun({kPython, "-c", kReadTable, table}).out,
+  EXPECT_EQ(DbfreadRecords(table),
             "live|C1|0|0.0|0.0|0.0|0.0|0.0|first memo\n"
             "live|C2|7|0.0|0.0|0.0|0.0|0.0|second\n"
             "live|C4|0|0.0|0.0|0.0|0.0|0.0|fourth\n"
             "deleted|C3|-9|8.0|8.0|8.0|8.0|8.0|deleted one\n");
   // dbf_dump leaves deleted records out.
-  EXPECT_EQ(MustRun({kDbfDump, table}).out,
+  EXPECT_EQ(RunTool({kDbfDump, table}).out,
             "C1:0:0:0:0:0:0:first memo\n"
             "C2:7:0:0:0:0:0:second\n"
             "C4:0:0:0:0:0:0:fourth\n");

@@ -1,7 +1,6 @@
 // Windows paths on this platform: drive letters to directories, and the look-up of each component ignoring case.
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "case_name.h"
 #include "drive_path.h"
+#include "scoped_env.h"
 #include "scratch_drive.h"
 
 namespace corvane {
@@ -18,33 +18,7 @@ namespace {
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 using program_test::ScratchDrive;
-
-// Sets or unsets environment variables for one test, then puts them back.
-class ScopedEnv {
- public:
-  void Set(const char* name, const std::optional<std::string>& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    Apply(name, value);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Apply(it->name, it->value);
-  }
-
- private:
-  struct Saved {
-    const char* name;
-    std::optional<std::string> value;
-  };
-  static void Apply(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  std::vector<Saved> saved_;
-};
+using test_support::ScopedEnv;
 
 // The home directory that the password database gives the running user.
 std::string PasswordHome() {

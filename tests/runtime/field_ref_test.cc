@@ -2,7 +2,6 @@
 // an assignment of zero that changes nothing leaves the file as it was.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "corvane/error_codes.h"
@@ -13,6 +12,7 @@
 #include "corvane/work_area.h"
 #include "file_contents.h"
 #include "runtime_fixture.h"
+#include "scoped_env.h"
 #include "scratch_drive.h"
 #include "table_image.h"
 
@@ -23,6 +23,7 @@ using program_test::ScratchDrive;
 using program_test::StampedToday;
 using program_test::TableImage;
 using test_support::ReadFile;
+using test_support::ScopedEnv;
 
 ErrorRecord& Record(const Value& value) { return static_cast<ErrorRecord&>(*value.object()); }
 
@@ -126,10 +127,9 @@ TEST_F(FieldAccess, SkipPassesOverDeletedRecordsWhereverTheyLie) {
     SCOPED_TRACE(window);
     for (const bool hides : {true, false}) {
       SET(setting::kDeleted, hides ? "ON" : "OFF");
-      if (*window != '\0') setenv("CORVANE_TABLE_WINDOW_BYTES", window, 1);
-      const bool opened = Open(path);
-      unsetenv("CORVANE_TABLE_WINDOW_BYTES");
-      ASSERT_TRUE(opened);
+      ScopedEnv env;
+      if (*window != '\0') env.Set("CORVANE_TABLE_WINDOW_BYTES", window);
+      ASSERT_TRUE(Open(path));
       std::string seen;
       for (DBGOTOP(); !Condition(EOF_()); DBSKIP()) seen += std::to_string(static_cast<int>(units.Get().number()));
       EXPECT_EQ(seen, hides ? "25" : "123456");

@@ -16,6 +16,7 @@
 #include "corvane/work_area.h"
 #include "fault_env.h"
 #include "runtime_fixture.h"
+#include "scoped_env.h"
 #include "scratch_drive.h"
 #include "table_image.h"
 
@@ -24,17 +25,16 @@ namespace {
 
 using test_support::FaultEnv;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
+using test_support::ScopedEnv;
 
-// More records than the engine's 1 MiB window holds, so that a skip to the
-// last one must read from the disk again.
-constexpr int kRecords = 200000;
+// A window of two of the six-byte records, so that a skip to the last one
+// must read from the disk again.
+constexpr int kRecords = 5;
+constexpr char kWindowBytes[] = "12";
 
-const std::string& LargeTable() {
-  static const std::string image = [] {
-    std::vector<program_test::Row> rows(kRecords, {false, {"-5"}});
-    return program_test::TableImage(0x03, {{"UNITS", 'N', 5}}, rows);
-  }();
-  return image;
+std::string Table() {
+  const std::vector<program_test::Row> rows(kRecords, {false, {"-5"}});
+  return program_test::TableImage(0x03, {{"UNITS", 'N', 5}}, rows);
 }
 
 enum class Operation { kUseArea, kSkipPastWindow, kCommit };
@@ -79,7 +79,9 @@ TEST_P(FileFailureTest, ArrivesAtTheErrorBlockWithItsCodesAndChoices) {
   const FailureCase& c = GetParam();
   LoadTableEngines();
   program_test::ScratchDrive drive;
-  const std::string path = drive.Put("T.DBF", LargeTable());
+  const std::string path = drive.Put("T.DBF", Table());
+  ScopedEnv window;
+  window.Set("CORVANE_TABLE_WINDOW_BYTES", kWindowBytes);
   UseEnv(&env_);
   InstallRecordingBlock([](const Value&) { return false; });
 

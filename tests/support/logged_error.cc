@@ -5,16 +5,30 @@
 
 namespace test_support {
 
+namespace {
+
+// What follows the message on the error line.
+std::string NamingTheLog(const std::string& directory, const std::string& log_name) {
+  return "; the log is " + directory + "/" + log_name + "\n";
+}
+
+}  // namespace
+
+std::string LoggedErrorLine(const std::string& program, const std::string& message, const std::string& directory,
+                            const std::string& log_name) {
+  return program + ": " + message + NamingTheLog(directory, log_name);
+}
+
+std::string LogWrittenNotice(const std::string& log_name) { return "\n\rError log was written to the file " + log_name; }
+
 std::string LoggedErrorOutput(const std::string& program, const std::string& message, const std::string& directory,
                               const std::string& log_name) {
-  return program + ": " + message + "; the log is " + directory + "/" + log_name + "\n" +
-         "\n\rError log was written to the file " + log_name;
+  return LoggedErrorLine(program, message, directory, log_name) + LogWrittenNotice(log_name);
 }
 
 ::testing::AssertionResult IsLoggedErrorOutput(const std::string& err, const std::string& directory,
                                                const std::string& log_name) {
-  const std::string notice = "\n\rError log was written to the file " + log_name;
-  const std::string ending = "; the log is " + directory + "/" + log_name + "\n" + notice;
+  const std::string ending = NamingTheLog(directory, log_name) + LogWrittenNotice(log_name);
   const std::string start = "aging-reset: ";
   if (!err.starts_with(start) || !err.ends_with(ending)) {
     return ::testing::AssertionFailure() << "not an error line naming the log, then the notice:\n" << err;

@@ -11,8 +11,15 @@
 
 namespace test_support {
 
-// That output for `message` (its lines joined by "; ") and a log `log_name`
-// in `directory`.
+// The error line, "<program>: <message>; the log is <directory>/<log_name>",
+// for `message` with its lines joined by "; ".
+std::string LoggedErrorLine(const std::string& program, const std::string& message, const std::string& directory,
+                            const std::string& log_name = "KVTERROR.LOG");
+
+// The notice that the log `log_name` was written.
+std::string LogWrittenNotice(const std::string& log_name = "KVTERROR.LOG");
+
+// The line, then the notice.
 std::string LoggedErrorOutput(const std::string& program, const std::string& message, const std::string& directory,
                               const std::string& log_name = "KVTERROR.LOG");
 

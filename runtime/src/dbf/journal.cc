@@ -47,8 +47,8 @@ constexpr size_t kTornCreationProbe = 512;
 // Batch header: magic, entry count, data length, checksum of the rest; then
 // entries of (offset lo, offset hi, size, 0) followed by `size` old bytes.
 constexpr uint32_t kBatchMagic = 0x48435442;  // "BTCH"
-constexpr size_t kBatchHeaderSize = 16;
-constexpr size_t kEntryHeaderSize = 16;
+constexpr size_t kBatchHeaderSize = PageBatch::kHeaderSize;
+constexpr size_t kEntryHeaderSize = PageBatch::kEntryHeaderSize;
 constexpr uint32_t kMaxBatchData = 1u << 30;
 constexpr uint64_t kPage = Journal::kPageSize;
 // Batches are checked and played back through a buffer of this size, so
@@ -166,16 +166,30 @@ Status ReadWhole(File& file, const std::string& path, uint64_t offset, char* buf
   return err != 0 || got != size ? Changed(path, err) : Status::Ok();
 }
 
-// Whether the `size` bytes at `offset` hash to `expected` from `hash` on.
-Status ChecksumMatches(File& file, const std::string& path, uint32_t version, uint64_t offset,
-                       uint64_t size, uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
+// Reads the `size` bytes at `offset` through `chunk`, a chunk at a time, and
+// hands each to `take(done, bytes, n)`: the first status that is not ok,
+// of a read or of `take`, ends the reading.
+template <class Take>
+Status ReadInChunks(File& file, const std::string& path, uint64_t offset, uint64_t size,
+                    std::vector<char>& chunk, Take take) {
   for (uint64_t done = 0; done < size;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - done));
     Status status = ReadWhole(file, path, offset + done, chunk.data(), n);
+    if (status.ok()) status = take(done, chunk.data(), n);
     if (!status.ok()) return status;
-    hash = Continue(version, hash, chunk.data(), n);
     done += n;
   }
+  return Status::Ok();
+}
+
+// Whether the `size` bytes at `offset` hash to `expected` from `hash` on.
+Status ChecksumMatches(File& file, const std::string& path, uint32_t version, uint64_t offset,
+                       uint64_t size, uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
+  Status status = ReadInChunks(file, path, offset, size, chunk, [&](uint64_t, const char* bytes, size_t n) {
+    hash = Continue(version, hash, bytes, n);
+    return Status::Ok();
+  });
+  if (!status.ok()) return status;
   *matches = hash == expected;
   return Status::Ok();
 }
@@ -193,16 +207,12 @@ Status CheckEntry(File& file, const std::string& path, Scan* scan, uint64_t offs
   if (size == 0 || offset % kPage != 0 || (size % kPage != 0 && offset + size != scan->table_size)) {
     return Refused(path, where + " is not made of whole pages");
   }
-  for (uint64_t done = 0; done < size;) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - done));
-    Status status = ReadWhole(file, path, data_at + done, chunk.data(), n);
-    if (!status.ok()) return status;
-    std::string conflict = scan->layout.PageConflict(offset + done, chunk.data(), n);
-    if (!conflict.empty()) return Refused(path, where + " disagrees with the table: " + conflict);
-    done += n;
-  }
-  if (offset == 0) scan->holds_header_page = true;
-  return Status::Ok();
+  Status status = ReadInChunks(file, path, data_at, size, chunk, [&](uint64_t done, const char* bytes, size_t n) {
+    std::string conflict = scan->layout.PageConflict(offset + done, bytes, n);
+    return conflict.empty() ? Status::Ok() : Refused(path, where + " disagrees with the table: " + conflict);
+  });
+  if (status.ok() && offset == 0) scan->holds_header_page = true;
+  return status;
 }
 
 Status CheckEntries(File& file, const std::string& path, Scan* scan, const Batch& batch,
@@ -590,7 +600,6 @@ char* PageBatch::Add(uint64_t offset, size_t size) {
 }
 
 Status Journal::Append(PageBatch& pages) {
-  static_assert(PageBatch::kHeaderSize == kBatchHeaderSize && PageBatch::kEntryHeaderSize == kEntryHeaderSize);
   char* batch = pages.bytes_.data();
   size_t batch_size = pages.used_;
   size_t data_size = batch_size - kBatchHeaderSize;

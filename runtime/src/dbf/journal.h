@@ -53,10 +53,12 @@ class PageBatch {
   // `offset` is a page boundary. Valid until the next Add() or Clear().
   char* Add(uint64_t offset, size_t size);
 
- private:
-  friend class Journal;
+  // The sizes of a batch's header and of each entry's in the journal.
   static constexpr size_t kHeaderSize = 16;
   static constexpr size_t kEntryHeaderSize = 16;
+
+ private:
+  friend class Journal;
 
   std::vector<char> bytes_;  // grows to the largest batch, never shrinks
   size_t used_;

@@ -4,8 +4,8 @@
 // field descriptors, the records and a final 0x1A. Visual FoxPro versions
 // get their zeroed backlink. Nothing here reads tables; that is the
 // program's job under test.
-#ifndef CORVANE_TESTS_PROGRAM_TABLE_IMAGE_H_
-#define CORVANE_TESTS_PROGRAM_TABLE_IMAGE_H_
+#ifndef CORVANE_TESTS_SUPPORT_TABLE_IMAGE_H_
+#define CORVANE_TESTS_SUPPORT_TABLE_IMAGE_H_
 
 #include <cstdint>
 #include <string>
@@ -35,4 +35,4 @@ std::string StampedToday(std::string image);
 
 }  // namespace program_test
 
-#endif  // CORVANE_TESTS_PROGRAM_TABLE_IMAGE_H_
+#endif  // CORVANE_TESTS_SUPPORT_TABLE_IMAGE_H_

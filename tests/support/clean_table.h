@@ -4,8 +4,8 @@
 // The clean table is built byte by byte, not by the engine: NAME C(8),
 // UNITS N(5,0), CURRENT N(10,2), WHEN D(8), OK L(1); four records, the
 // third deleted; header length 193, record length 33; a final 0x1A.
-#ifndef CORVANE_TESTS_DBF_CLEAN_TABLE_H_
-#define CORVANE_TESTS_DBF_CLEAN_TABLE_H_
+#ifndef CORVANE_TESTS_SUPPORT_CLEAN_TABLE_H_
+#define CORVANE_TESTS_SUPPORT_CLEAN_TABLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +44,10 @@ void PutU32(std::string* bytes, size_t offset, uint32_t value);
 void OpenAndSpill(const std::string& path, std::unique_ptr<Table>* table, Status* status);
 
 // The program's job in miniature: on every live record, negative UNITS and
-// any CURRENT become 0; then commit.
+// any of the aging columns the table has (CURRENT, THIRTY, SIXTY, NINETY,
+// ONE_TWENT) become 0; then commit.
 Status RunAgingJob(Table& table);
 
 }  // namespace corvane::dbf::testing
 
-#endif  // CORVANE_TESTS_DBF_CLEAN_TABLE_H_
+#endif  // CORVANE_TESTS_SUPPORT_CLEAN_TABLE_H_

@@ -1,8 +1,8 @@
 // The program and its tools as the end-to-end tests run them: a scratch
 // directory with drive C in it, the table placed or left out, and the
 // table's aging columns read back.
-#ifndef CORVANE_TESTS_ERRORS_PROGRAM_RUNS_H_
-#define CORVANE_TESTS_ERRORS_PROGRAM_RUNS_H_
+#ifndef CORVANE_TESTS_SUPPORT_PROGRAM_RUNS_H_
+#define CORVANE_TESTS_SUPPORT_PROGRAM_RUNS_H_
 
 #include <gtest/gtest.h>
 
@@ -67,4 +67,4 @@ inline constexpr char kHeldTableMessage[] =
 
 }  // namespace errors_test
 
-#endif  // CORVANE_TESTS_ERRORS_PROGRAM_RUNS_H_
+#endif  // CORVANE_TESTS_SUPPORT_PROGRAM_RUNS_H_

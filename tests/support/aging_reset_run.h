@@ -1,7 +1,7 @@
 // The program under test run as a child process on a scratch drive, and
 // what every child of these tests leaves out of its environment.
-#ifndef CORVANE_TESTS_PROGRAM_AGING_RESET_RUN_H_
-#define CORVANE_TESTS_PROGRAM_AGING_RESET_RUN_H_
+#ifndef CORVANE_TESTS_SUPPORT_AGING_RESET_RUN_H_
+#define CORVANE_TESTS_SUPPORT_AGING_RESET_RUN_H_
 
 #include <map>
 #include <string>
@@ -22,4 +22,4 @@ test_support::ChildResult RunAgingReset(const std::string& drive_root,
 
 }  // namespace program_test
 
-#endif  // CORVANE_TESTS_PROGRAM_AGING_RESET_RUN_H_
+#endif  // CORVANE_TESTS_SUPPORT_AGING_RESET_RUN_H_

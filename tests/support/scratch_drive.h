@@ -1,7 +1,7 @@
 // A drive C: for one test: a scratch directory that CORVANE_DRIVE_C points
 // at, with the files of the test's layout put on it.
-#ifndef CORVANE_TESTS_PROGRAM_SCRATCH_DRIVE_H_
-#define CORVANE_TESTS_PROGRAM_SCRATCH_DRIVE_H_
+#ifndef CORVANE_TESTS_SUPPORT_SCRATCH_DRIVE_H_
+#define CORVANE_TESTS_SUPPORT_SCRATCH_DRIVE_H_
 
 #include <string>
 #include <vector>
@@ -29,4 +29,4 @@ inline constexpr const char* kTablePath = "Quor/Data/VIDF06.DBF";
 
 }  // namespace program_test
 
-#endif  // CORVANE_TESTS_PROGRAM_SCRATCH_DRIVE_H_
+#endif  // CORVANE_TESTS_SUPPORT_SCRATCH_DRIVE_H_

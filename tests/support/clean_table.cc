@@ -2,6 +2,7 @@
 #include "clean_table.h"
 
 #include <string>
+#include <vector>
 
 namespace corvane::dbf::testing {
 
@@ -73,8 +74,12 @@ void OpenAndSpill(const std::string& path, std::unique_ptr<Table>* table, Status
 }
 
 Status RunAgingJob(Table& table) {
-  int units = table.FindField("UNITS");
-  int current = table.FindField("CURRENT");
+  const int units = table.FindField("UNITS");
+  std::vector<int> aging;
+  for (const char* name : {"CURRENT", "THIRTY", "SIXTY", "NINETY", "ONE_TWENT"}) {
+    const int field = table.FindField(name);
+    if (field >= 0) aging.push_back(field);
+  }
   for (uint32_t n = 1; n <= table.record_count(); ++n) {
     Status status = table.GoTo(n);
     if (!status.ok()) return status;
@@ -82,7 +87,9 @@ Status RunAgingJob(Table& table) {
     double value = 0;
     status = table.GetNumber(units, &value);
     if (status.ok() && value < 0) status = table.PutNumber(units, 0);
-    if (status.ok()) status = table.PutNumber(current, 0);
+    for (const int field : aging) {
+      if (status.ok()) status = table.PutNumber(field, 0);
+    }
     if (!status.ok()) return status;
   }
   return table.Commit();

@@ -1,8 +1,8 @@
 // Journal files built byte by byte after doc/table_format.md, for tests
 // that plant them beside a table: the engine must treat a journal it did
 // not write exactly as the format says, and refuse one that breaks it.
-#ifndef CORVANE_TESTS_DBF_JOURNAL_IMAGE_H_
-#define CORVANE_TESTS_DBF_JOURNAL_IMAGE_H_
+#ifndef CORVANE_TESTS_SUPPORT_JOURNAL_IMAGE_H_
+#define CORVANE_TESTS_SUPPORT_JOURNAL_IMAGE_H_
 
 #include <cstdint>
 #include <optional>
@@ -55,4 +55,4 @@ std::string PageOf(const std::string& table, uint64_t offset);
 
 }  // namespace corvane::dbf::testing
 
-#endif  // CORVANE_TESTS_DBF_JOURNAL_IMAGE_H_
+#endif  // CORVANE_TESTS_SUPPORT_JOURNAL_IMAGE_H_

@@ -2,8 +2,8 @@
 // code 1, nothing on standard output, the error and the notice of the
 // error log on standard error, and the log KVTERROR.LOG in the current
 // directory (the drive's root) with the error's attributes.
-#ifndef CORVANE_TESTS_PROGRAM_FAILED_RUN_H_
-#define CORVANE_TESTS_PROGRAM_FAILED_RUN_H_
+#ifndef CORVANE_TESTS_SUPPORT_FAILED_RUN_H_
+#define CORVANE_TESTS_SUPPORT_FAILED_RUN_H_
 
 #include <string>
 #include <vector>
@@ -20,4 +20,4 @@ void ExpectErrorLogged(const test_support::ChildResult& run, const ScratchDrive&
 
 }  // namespace program_test
 
-#endif  // CORVANE_TESTS_PROGRAM_FAILED_RUN_H_
+#endif  // CORVANE_TESTS_SUPPORT_FAILED_RUN_H_

@@ -4,8 +4,8 @@
 // Five records: UNITS -5, 0, 7 and blank on live ones, -3 on a deleted one,
 // the aging columns non-zero or blank; beside them a C, a D and an L field
 // and, in Visual FoxPro tables, a binary I field holding NUL, 0x1A and 0x0D.
-#ifndef CORVANE_TESTS_PROGRAM_JOB_TABLE_H_
-#define CORVANE_TESTS_PROGRAM_JOB_TABLE_H_
+#ifndef CORVANE_TESTS_SUPPORT_JOB_TABLE_H_
+#define CORVANE_TESTS_SUPPORT_JOB_TABLE_H_
 
 #include <cstdint>
 #include <string>
@@ -33,4 +33,4 @@ size_t FieldIndex(const JobTable& table, const std::string& name);
 
 }  // namespace program_test
 
-#endif  // CORVANE_TESTS_PROGRAM_JOB_TABLE_H_
+#endif  // CORVANE_TESTS_SUPPORT_JOB_TABLE_H_
