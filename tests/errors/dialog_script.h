@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs.h"
+#include "library/dialogs.h"
 
 namespace errors_test {
 

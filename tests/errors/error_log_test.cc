@@ -3,22 +3,22 @@
 
 #include <string>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/callstack.h"
-#include "corvane/error_block.h"
 #include "corvane/environment.h"
+#include "corvane/error_block.h"
 #include "corvane/error_record.h"
 #include "corvane/objects.h"
 #include "corvane/session.h"
 #include "corvane/settings.h"
 #include "corvane/work_area.h"
 #include "dialog_script.h"
-#include "environment.h"
 #include "error_records.h"
 #include "errors/error_handling.h"
 #include "file_contents.h"
+#include "library/environment.h"
 #include "logged_error.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 

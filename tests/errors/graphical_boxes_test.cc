@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/process_state.h"
 #include "corvane/dialogs.h"
 #include "corvane/error_block.h"
 #include "corvane/work_area.h"
@@ -11,7 +12,6 @@
 #include "fake_window_system.h"
 #include "file_contents.h"
 #include "handler_call.h"
-#include "process_state.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 

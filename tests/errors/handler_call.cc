@@ -5,7 +5,7 @@
 #include "corvane/callstack.h"
 #include "corvane/error_block.h"
 #include "errors/errorsys.h"
-#include "text_form.h"
+#include "output/text_form.h"
 
 namespace errors_test {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/environment.h"
 #include "corvane/error_block.h"
@@ -14,6 +13,7 @@
 #include "file_contents.h"
 #include "handler_call.h"
 #include "logged_error.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 

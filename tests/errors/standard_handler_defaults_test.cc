@@ -5,15 +5,15 @@
 #include <string>
 #include <tuple>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/error_record.h"
 #include "dialog_script.h"
 #include "error_records.h"
 #include "file_contents.h"
 #include "handler_call.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
-#include "session.h"
+#include "tables/session.h"
 
 namespace errors_test {
 namespace {

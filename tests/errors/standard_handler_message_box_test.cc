@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/error_block.h"
 #include "corvane/work_area.h"
@@ -12,6 +11,7 @@
 #include "error_records.h"
 #include "file_contents.h"
 #include "handler_call.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
 
 namespace errors_test {

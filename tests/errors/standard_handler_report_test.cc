@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/work_area.h"
 #include "dialog_script.h"
 #include "error_records.h"
 #include "handler_call.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
-#include "session.h"
+#include "tables/session.h"
 
 namespace errors_test {
 namespace {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/env.h"
 #include "corvane/error_block.h"
 #include "dialog_script.h"
-#include "environment.h"
 #include "error_records.h"
 #include "fault_env.h"
 #include "file_contents.h"
 #include "handler_call.h"
+#include "library/environment.h"
 #include "logged_error.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 

@@ -1,13 +1,13 @@
 // APPSYS in graphical mode: the console window it asks the window system for.
 #include <gtest/gtest.h>
 
-#include "application.h"
 #include "case_name.h"
 #include "corvane/application.h"
 #include "corvane/console_output.h"
 #include "corvane/environment.h"
 #include "corvane/objects.h"
 #include "fake_window_system.h"
+#include "output/application.h"
 #include "runtime_fixture.h"
 #include "startup/appsys.h"
 

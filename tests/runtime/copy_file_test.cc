@@ -19,7 +19,7 @@
 #include "corvane/work_area.h"
 #include "fault_env.h"
 #include "file_contents.h"
-#include "output_file.h"
+#include "files/output_file.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
 #include "table_image.h"

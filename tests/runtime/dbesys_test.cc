@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "case_name.h"
-#include "engines.h"
 #include "engines/dbesys.h"
 #include "runtime_fixture.h"
+#include "tables/engines.h"
 
 namespace corvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "drive_path.h"
+#include "files/drive_path.h"
 #include "scoped_env.h"
 #include "scratch_drive.h"
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "corvane/error_codes.h"
-#include "platform_codes.h"
+#include "failures/platform_codes.h"
 #include "runtime_fixture.h"
-#include "table_errors.h"
+#include "tables/table_errors.h"
 
 namespace corvane {
 namespace {

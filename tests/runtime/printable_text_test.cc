@@ -1,5 +1,5 @@
 // Outside text shown on a terminal: control characters and malformed UTF-8 as \xNN, the rest as it is.
-#include "printable_text.h"
+#include "core/printable_text.h"
 
 #include <gtest/gtest.h>
 

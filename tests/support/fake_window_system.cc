@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "application.h"
+#include "output/application.h"
 
 namespace test_support {
 namespace {

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "application.h"
-#include "console_output.h"
 #include "corvane/application.h"
 #include "corvane/engines.h"
 #include "corvane/error_block.h"
 #include "corvane/objects.h"
-#include "runtime_reset.h"
+#include "output/application.h"
+#include "output/console_output.h"
+#include "run/runtime_reset.h"
 
 namespace test_support {
 namespace {

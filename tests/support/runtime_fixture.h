@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "corvane/value.h"
-#include "dialogs.h"
+#include "library/dialogs.h"
 #include "scratch_dir.h"
 
 namespace test_support {

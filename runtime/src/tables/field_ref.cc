@@ -1,0 +1,172 @@
+// alias->field: areas and fields resolved once per opened table.
+#include <cstdio>
+#include <string>
+
+#include "corvane/error_codes.h"
+#include "corvane/field_ref.h"
+#include "corvane/work_area.h"
+#include "dbf/format.h"
+#include "dbf/numeric_field.h"
+#include "failures/raise.h"
+#include "tables/stop_signals.h"
+#include "tables/table_errors.h"
+#include "tables/work_area.h"
+
+namespace corvane {
+namespace {
+
+Value DateFromField(std::string_view raw) {
+  int year = 0, month = 0, day = 0;
+  if (raw.size() == 8 && std::sscanf(std::string(raw).c_str(), "%4d%2d%2d", &year, &month, &day) == 3 &&
+      month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+    return Date::FromYmd(year, month, day);
+  }
+  return Date{};
+}
+
+Value LogicalFromField(std::string_view raw) {
+  const char c = raw.empty() ? ' ' : raw.front();
+  return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+// Raised by a failed assignment to `field`; nothing is retried.
+[[gnu::noinline, gnu::cold]] void RaisePutFailure(const dbf::Status& status, const WorkArea& area,
+                                                  const std::string& field, const Value& value) {
+  auto error = TableError(status, area.engine, field, area.file_name);
+  error->args = Value::NewArray({value});
+  error->canRetry = false;
+  RaiseForValue(error);
+}
+
+[[gnu::noinline, gnu::cold]] void RaiseNoRecord(const WorkArea& area, const std::string& field,
+                                                const Value& value) {
+  RaisePutFailure({dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"}, area,
+                  field, value);
+}
+
+[[gnu::noinline, gnu::cold]] void RaiseNotNumber(const WorkArea& area, const std::string& field,
+                                                 const Value& value) {
+  RaisePutFailure({dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field},
+                  area, field, value);
+}
+
+// With the engine's own read of the field, for its account of what is wrong.
+[[gnu::noinline, gnu::cold]] Value RaiseBadNumber(WorkArea& area, int index, const std::string& field) {
+  double number = 0;
+  auto error = TableError(area.table->GetNumber(index, &number), area.engine, field, area.file_name);
+  error->canSubstitute = true;
+  return RaiseForValue(error);
+}
+
+// A field that is not numeric; out of line, so that a number's read needs
+// no frame for the others.
+[[gnu::noinline]] Value ValueOfText(char type, std::string_view raw) {
+  if (type == 'D') return DateFromField(raw);
+  if (type == 'L') return LogicalFromField(raw);
+  return Value(raw);
+}
+
+[[gnu::noinline, gnu::cold]] void RaiseUnknownField(const WorkArea& area, const std::string& alias,
+                                                    const std::string& field) {
+  auto error = NewError(gen::kUnknownField, sub::kUnknownField, area.engine, field, "Field does not exist");
+  error->fileName = area.file_name;
+  error->args = Value::NewArray({Value(alias), Value(field)});
+  error->canDefault = true;
+  error->canSubstitute = true;
+  error->cargo = "The table " + area.file_name + " has no field " + field;
+  RaiseForValue(error);
+}
+
+}  // namespace
+
+WorkArea* AreaRef::Resolve() const {
+  if (generation_ != AreaGeneration()) {
+    area_ = FindArea(alias_);
+    if (!area_) {
+      generation_ = 0;
+      return RaiseUnknownAlias(alias_);
+    }
+    number_ = area_->number;
+    generation_ = AreaGeneration();
+  }
+  return area_;
+}
+
+int AreaRef::ResolveNumber() const {
+  WorkArea* area = Resolve();
+  return area ? area->number : 0;
+}
+
+bool FieldRef::LookUp() const {
+  WorkArea* area = area_.Resolve();
+  if (!area) return false;
+  const dbf::Table& table = *area->table;
+  index_ = table.FindField(field_);
+  if (index_ < 0) {
+    generation_ = 0;
+    RaiseUnknownField(*area, area_.alias(), field_);
+    return false;
+  }
+  const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index_)];
+  type_ = info.type;
+  offset_ = info.offset;
+  length_ = info.length;
+  decimals_ = info.decimals;
+  writable_record_ = table.writable_record();
+  // The engine writes a zero as this text; where it cannot, there is none.
+  static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
+  zero_width_ = 0;
+  if (dbf::format::IsNumericType(info.type) && info.length <= sizeof zero_ &&
+      dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
+    zero_width_ = static_cast<uint8_t>(info.length);
+  }
+  generation_ = AreaGeneration();
+  return true;
+}
+
+// Both accesses look up again only when a table was opened or closed: a
+// failed look-up leaves generation 0, which no generation is, and a field
+// found in this generation was found in an area of it.
+Value FieldRef::Get() const {
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return {};
+  WorkArea& area = *area_.area_;
+  dbf::Table& table = *area.table;
+  const std::string_view raw(table.record() + offset_, length_);
+  if (dbf::format::IsNumericType(type_)) [[likely]] {
+    double number = 0;
+    if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]] return number;
+    return RaiseBadNumber(area, index_, field_);
+  }
+  return ValueOfText(type_, raw);
+}
+
+void FieldRef::Put(const Value& value) const {
+  if (value.is_number()) [[likely]] return Put(value.number());
+  if (generation_ != AreaGeneration() && !LookUp()) return;
+  WorkArea& area = *area_.area_;
+  if (area.table->recno() > area.table->record_count()) return RaiseNoRecord(area, field_, value);
+  RaiseNotNumber(area, field_, value);
+}
+
+void FieldRef::ReplaceWithZero() const {
+  StopIfSignalled();
+  area_.area_->table->ReplaceWithZero(index_);
+}
+
+// The engine's inline write takes what most of the rest store, a zero.
+void FieldRef::Assign(double number) const {
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
+  StopIfSignalled();
+  if (area_.area_->table->TryPutNumber(index_, number)) [[likely]] return;
+  PutToEngine(*area_.area_, number);
+}
+
+// Out of line, so that the inline write needs no frame for a Status.
+[[gnu::noinline]] void FieldRef::PutToEngine(WorkArea& area, double number) const {
+  dbf::Table& table = *area.table;
+  if (table.recno() > table.record_count()) [[unlikely]] return RaiseNoRecord(area, field_, number);
+  const dbf::Status status = table.PutNumber(index_, number);
+  if (!status.ok()) [[unlikely]] RaisePutFailure(status, area, field_, number);
+}
+
+}  // namespace corvane
