@@ -1,0 +1,80 @@
+# The runtime's wings stand on one another: a source in a wing of
+# runtime/src/ includes the public corvane/ headers, its own wing's headers
+# and those of the wings it stands on, each named with its wing. version.cc
+# stands alone and includes the public face alone. Run as
+# `cmake -DSOURCE_DIR=... -P` by ctest.
+cmake_minimum_required(VERSION 3.25)
+
+# From the ground up; a wing may stand only on wings below it.
+set(wings console files dbf core failures output tables library run)
+set(stands_on_console "")
+set(stands_on_files "")
+set(stands_on_dbf "")
+set(stands_on_core console failures)
+set(stands_on_failures core)
+set(stands_on_output console files core failures)
+set(stands_on_tables console files dbf core failures output)
+set(stands_on_library console core failures output tables)
+set(stands_on_run files core failures output tables library)
+
+# The includes that run back up, each by name. Values raise errors and an
+# error record is an object: the core and the failures stand on each other.
+set(upward_wings "core -> failures")
+# Until the copy file is told its table mode instead of asking the work
+# areas for it.
+set(upward_includes "output/console_output.cc -> tables/work_area.h")
+
+set(offending "")
+foreach(wing IN LISTS wings)
+  list(FIND wings ${wing} height)
+  foreach(below IN LISTS stands_on_${wing})
+    list(FIND wings ${below} below_height)
+    if(NOT below_height LESS height AND NOT "${wing} -> ${below}" IN_LIST upward_wings)
+      list(APPEND offending "the rule: ${wing} stands on ${below}, which is not below it")
+    endif()
+  endforeach()
+endforeach()
+
+set(src ${SOURCE_DIR}/runtime/src)
+file(GLOB_RECURSE sources RELATIVE ${src} ${src}/*.cc ${src}/*.h ${src}/*.inc)
+set(upward_includes_seen "")
+foreach(source IN LISTS sources)
+  if(source MATCHES "^([a-z_]+)/")
+    set(wing ${CMAKE_MATCH_1})
+    if(NOT wing IN_LIST wings)
+      list(APPEND offending "${source}: in no wing of the rule")
+      continue()
+    endif()
+    set(may_include ${wing} ${stands_on_${wing}})
+  elseif(source STREQUAL "version.cc")
+    set(may_include "")
+  else()
+    list(APPEND offending "${source}: in no wing")
+    continue()
+  endif()
+  file(STRINGS ${src}/${source} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" included "${line}")
+    if(included MATCHES "^corvane/")
+      continue()
+    elseif(NOT included MATCHES "^([a-z_]+)/")
+      list(APPEND offending "${source}: ${line} names no wing")
+    elseif(CMAKE_MATCH_1 IN_LIST may_include)
+      continue()
+    elseif("${source} -> ${included}" IN_LIST upward_includes)
+      list(APPEND upward_includes_seen "${source} -> ${included}")
+    else()
+      list(APPEND offending "${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+foreach(upward IN LISTS upward_includes)
+  if(NOT upward IN_LIST upward_includes_seen)
+    list(APPEND offending "${upward}: no longer included, so strike it from upward_includes")
+  endif()
+endforeach()
+
+if(offending)
+  list(JOIN offending "\n" report)
+  message(FATAL_ERROR "includes against the wings' rule:\n${report}")
+endif()
