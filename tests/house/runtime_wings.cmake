@@ -20,9 +20,6 @@ set(stands_on_run files core failures output tables library)
 # The includes that run back up, each by name. Values raise errors and an
 # error record is an object: the core and the failures stand on each other.
 set(upward_wings "core -> failures")
-# Until the copy file is told its table mode instead of asking the work
-# areas for it.
-set(upward_includes "output/console_output.cc -> tables/work_area.h")
 
 set(offending "")
 foreach(wing IN LISTS wings)
@@ -37,7 +34,6 @@ endforeach()
 
 set(src ${SOURCE_DIR}/runtime/src)
 file(GLOB_RECURSE sources RELATIVE ${src} ${src}/*.cc ${src}/*.h ${src}/*.inc)
-set(upward_includes_seen "")
 foreach(source IN LISTS sources)
   if(source MATCHES "^([a-z_]+)/")
     set(wing ${CMAKE_MATCH_1})
@@ -61,17 +57,10 @@ foreach(source IN LISTS sources)
       list(APPEND offending "${source}: ${line} names no wing")
     elseif(CMAKE_MATCH_1 IN_LIST may_include)
       continue()
-    elseif("${source} -> ${included}" IN_LIST upward_includes)
-      list(APPEND upward_includes_seen "${source} -> ${included}")
     else()
       list(APPEND offending "${source}: ${line}")
     endif()
   endforeach()
-endforeach()
-foreach(upward IN LISTS upward_includes)
-  if(NOT upward IN_LIST upward_includes_seen)
-    list(APPEND offending "${upward}: no longer included, so strike it from upward_includes")
-  endif()
 endforeach()
 
 if(offending)
