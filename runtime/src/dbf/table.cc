@@ -357,14 +357,32 @@ class TableImpl final : public Table {
     return Status::Ok();
   }
 
+  // The old pages of a spill, read before it into a batch of their own.
+  struct OldPages {
+    PageBatch* batch = nullptr;  // none read
+    FileStatus now;              // the table as they were read
+    const char* records = nullptr;  // the changed records' old bytes among them
+    Status status;               // a failure, reported by the spill's step
+    bool kept = false;           // and kept (Fail) when reported
+  };
+
   // Sequential walks forward start the window at the wanted record; walks
   // backward end it there, so either direction reads each block once.
   Status MoveWindow(uint32_t index) {
+    // While the spill before is being written, this window's old pages are
+    // read already: that spill writes none of this window's records, and a
+    // page it shares with them is put back by a rollback from the older
+    // batch, which holds it as it was before either was written.
+    OldPages early;
+    if (window_.changed() && spill_state_ == SpillState::kInFlight) {
+      early.batch = SpareBatch();
+      ReadOldPages(window_.ChangedRecords(), false, &early);
+    }
     // The window before's spill ends first: its buffer is the one to read into.
     Status status = Settle();
     if (!status.ok()) return status;
     if (window_.changed()) {
-      status = Flush(nullptr, Spilling::kInBackground);
+      status = Flush(nullptr, Spilling::kInBackground, &early);
       if (!status.ok()) return status;
     }
     uint32_t capacity = window_.capacity();
@@ -438,7 +456,7 @@ class TableImpl final : public Table {
   // seen by the next Settle(). The window still holds them as changes: a
   // commit accepts them, a move loads other records over them.
   enum class Spilling { kNow, kInBackground };
-  Status Flush(const uint8_t* new_date, Spilling when) {
+  Status Flush(const uint8_t* new_date, Spilling when, OldPages* early = nullptr) {
     if (!failure_.ok()) return failure_;
     Status status = FinishCommit();
     if (!status.ok()) return status;
@@ -447,20 +465,23 @@ class TableImpl final : public Table {
     bool stamp = new_date != nullptr && std::memcmp(new_date, date_, sizeof date_) != 0;
     if (records.size == 0 && !stamp) return Status::Ok();
 
-    FileStatus now;
-    status = CheckSize(Code::kWriteFailed, &now);
-    if (!status.ok()) return Fail(status);
-    const char* old_records = nullptr;
-    status = ReadOldPages(records, stamp, now, &old_records);
-    if (!status.ok()) return status;
+    OldPages pages;
+    if (early != nullptr && early->batch != nullptr) {
+      pages = std::move(*early);
+    } else {
+      pages.batch = SpareBatch();
+      ReadOldPages(records, stamp, &pages);
+    }
+    if (!pages.status.ok()) return pages.kept ? Fail(pages.status) : pages.status;
     spill_ = Spill{};
-    if (records.size > 0) spill_.extent = RecordWindow::Differing(records, old_records);
+    spill_.batch = pages.batch;
+    if (records.size > 0) spill_.extent = RecordWindow::Differing(records, pages.records);
     if (spill_.extent.size == 0 && (!stamp || journal_ == nullptr)) return Status::Ok();  // changed back
     if (stamp) {
       spill_.stamp = true;
       std::memcpy(spill_.date, new_date, sizeof spill_.date);
     }
-    status = EnsureJournal(now);
+    status = EnsureJournal(pages.now);
     if (!status.ok()) return status;
     if (when == Spilling::kInBackground) {
       spill_state_ = SpillState::kInFlight;
@@ -475,7 +496,7 @@ class TableImpl final : public Table {
   // pages appended to the journal and synced, then the table's new bytes.
   // Touches nothing but the journal, the table file and spill_.
   void WriteSpill() {
-    spill_.status = journal_->Append(batch_);
+    spill_.status = journal_->Append(*spill_.batch);
     spill_.table_written = false;
     if (!spill_.status.ok()) return;
     spill_.table_written = true;
@@ -552,44 +573,58 @@ class TableImpl final : public Table {
     return status.ok() || status.retryable ? status : Fail(status);
   }
 
-  // Reads the pages that the changed `records` (and the date, when `stamp`)
-  // lie in into the next journal batch; *old_records points at the
-  // records' bytes among them, as the file still holds them.
-  Status ReadOldPages(const RecordWindow::Extent& records, bool stamp, const FileStatus& now,
-                      const char** old_records) {
+  // The batch that no spill in flight or to be redone holds.
+  PageBatch* SpareBatch() { return spill_.batch == &batches_[0] ? &batches_[1] : &batches_[0]; }
+
+  // Checks the table's size and reads the pages that the changed `records`
+  // (and the date, when `stamp`) lie in into pages->batch, as the file
+  // still holds them. Changes nothing else, so that it can run while a
+  // spill is in flight.
+  void ReadOldPages(const RecordWindow::Extent& records, bool stamp, OldPages* pages) {
+    FileStatus& now = pages->now;
+    pages->status = CheckSize(Code::kWriteFailed, &now);
+    if (!pages->status.ok()) {
+      pages->kept = true;
+      return;
+    }
     PageSpan spans[2];
     size_t count = 0;
     if (stamp) spans[count++] = PagesOf(format::kDateOffset, format::kDateSize, now.size);
     if (records.size > 0) {
-      PageSpan pages = PagesOf(records.offset, records.size, now.size);
-      if (count > 0 && pages.begin <= spans[0].end) {
-        spans[0].end = std::max(spans[0].end, pages.end);
+      PageSpan span = PagesOf(records.offset, records.size, now.size);
+      if (count > 0 && span.begin <= spans[0].end) {
+        spans[0].end = std::max(spans[0].end, span.end);
       } else {
-        spans[count++] = pages;
+        spans[count++] = span;
       }
     }
-    batch_.Clear();
+    PageBatch& batch = *pages->batch;
+    batch.Clear();
     for (size_t i = 0; i < count; ++i) {
       size_t size = static_cast<size_t>(spans[i].end - spans[i].begin);
-      char* at = batch_.Add(spans[i].begin, size);
+      char* at = batch.Add(spans[i].begin, size);
       size_t got = 0;
       if (int err = ReadFully(*file_, spans[i].begin, at, size, &got)) {
-        return MakeError(Code::kReadFailed, err, "cannot read " + path_ + " before writing it");
+        pages->status = MakeError(Code::kReadFailed, err, "cannot read " + path_ + " before writing it");
+        return;
       }
       if (got != size) {
         FileStatus shrunk;
         Status status = CheckSize(Code::kWriteFailed, &shrunk);
-        return Fail(status.ok() ? MakeError(Code::kWriteFailed, 0, path_ + " ended early") : status);
+        pages->status = status.ok() ? MakeError(Code::kWriteFailed, 0, path_ + " ended early") : status;
+        pages->kept = true;
+        return;
       }
       // The engine never writes a journal that recovery would refuse.
       std::string conflict = layout_.PageConflict(spans[i].begin, at, size);
       if (!conflict.empty()) {
-        return Fail(MakeError(Code::kWriteFailed, 0, path_ + " is not written: " + conflict));
+        pages->status = MakeError(Code::kWriteFailed, 0, path_ + " is not written: " + conflict);
+        pages->kept = true;
+        return;
       }
       // The records lie in the last span.
-      if (records.size > 0) *old_records = at + (records.offset - spans[i].begin);
+      if (records.size > 0) pages->records = at + (records.offset - spans[i].begin);
     }
-    return Status::Ok();
   }
 
   Env* env_;
@@ -608,9 +643,12 @@ class TableImpl final : public Table {
   CommitStep pending_ = CommitStep::kNone;  // of a commit whose table sync succeeded
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed
   bool stamped_ = false;
-  PageBatch batch_;  // reused by every Flush()
+  // The batches of old pages, taking turns: one is read for the next spill
+  // while the other is written by the spill in flight.
+  PageBatch batches_[2];
   // The changes of a window on their way to the table.
   struct Spill {
+    PageBatch* batch = nullptr;   // the old pages journaled first
     RecordWindow::Extent extent;  // the records' new bytes; size 0 for none
     bool stamp = false;           // the header gets `date`
     uint8_t date[format::kDateSize] = {};
