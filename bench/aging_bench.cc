@@ -140,9 +140,9 @@ void RunRound(const Options& options, const fs::path& source, const fs::path& dr
   const fs::path expected = drive / "expected.dbf";
   const std::string size = std::to_string(result->records) + " records";
   const auto check = [&](const char* what) {
-    if (round == 0) InChild(std::string(what) + " left another table than the block patch at " + size, [&] {
-      return SameBytes(table, expected);
-    });
+    if (round == 0)
+      InChild(std::string(what) + " left another table than the block patch at " + size,
+              [&] { return SameBytes(table, expected); });
   };
   const auto program = [&] {
     const Sample sample = InChild("aging-reset at " + size, [&] {

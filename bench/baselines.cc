@@ -96,7 +96,8 @@ void Patch(const Layout& layout, char* records, size_t count) {
     if (std::memchr(units, '-', layout.units.zero.size()) != nullptr) {
       std::memcpy(units, layout.units.zero.data(), layout.units.zero.size());
     }
-    for (const FieldPatch& aging : layout.aging) std::memcpy(record + aging.offset, aging.zero.data(), aging.zero.size());
+    for (const FieldPatch& aging : layout.aging)
+      std::memcpy(record + aging.offset, aging.zero.data(), aging.zero.size());
   }
 }
 
@@ -185,12 +186,15 @@ int PatchBlocks(const std::string& table) {
   if (fd < 0) return 1;
   Layout layout;
   std::vector<char> records(kBlockBytes);
-  const bool done = ReadLayout(fd, &layout) && ForEachBlock(layout, [&](uint64_t offset, size_t count) {
-                      const size_t bytes = count * layout.record_length;
-                      if (!ReadAll(fd, records.data(), bytes, offset)) return false;
-                      Patch(layout, records.data(), count);
-                      return WriteAll(fd, records.data(), bytes, offset);
-                    }) && StampToday(fd) && fdatasync(fd) == 0;
+  const bool done = ReadLayout(fd, &layout) &&
+                    ForEachBlock(layout,
+                                 [&](uint64_t offset, size_t count) {
+                                   const size_t bytes = count * layout.record_length;
+                                   if (!ReadAll(fd, records.data(), bytes, offset)) return false;
+                                   Patch(layout, records.data(), count);
+                                   return WriteAll(fd, records.data(), bytes, offset);
+                                 }) &&
+                    StampToday(fd) && fdatasync(fd) == 0;
   return close(fd) == 0 && done ? 0 : 1;
 }
 
@@ -211,8 +215,7 @@ int CrashSafePatch(const std::string& table) {
   // Removing the journal is the commit point; on a failure it stays, as a
   // crash would leave it.
   const bool done = CrashSafeBlocks(fd, layout, journal) && StampToday(fd) && fdatasync(fd) == 0 &&
-                    unlink(journal_path.c_str()) == 0 && close(journal) == 0 &&
-                    SyncPath(DirectoryOf(journal_path));
+                    unlink(journal_path.c_str()) == 0 && close(journal) == 0 && SyncPath(DirectoryOf(journal_path));
   return close(fd) == 0 && done ? 0 : 1;
 }
 

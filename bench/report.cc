@@ -14,9 +14,8 @@ struct RunName {
 };
 
 constexpr RunName kRunNames[kRunCount] = {
-    {"read_once", "(a) read once"},      {"block_patch", "(b) block patch"},
-    {"crash_safe", "(c) crash-safe patch"}, {"first_run", "first run"},
-    {"second_run", "second run"},
+    {"read_once", "(a) read once"}, {"block_patch", "(b) block patch"}, {"crash_safe", "(c) crash-safe patch"},
+    {"first_run", "first run"},     {"second_run", "second run"},
 };
 
 double MedianOf(const SizeResult& size, size_t run) { return Median(size.runs[run].seconds); }
@@ -66,8 +65,7 @@ double Median(std::vector<double> values) {
 }
 
 void PrintTable(const Report& report, std::FILE* out) {
-  std::fprintf(out,
-               "Code %s on %s. Medians of %d interleaved rounds, seconds; peak RSS the largest of any round.\n\n",
+  std::fprintf(out, "Code %s on %s. Medians of %d interleaved rounds, seconds; peak RSS the largest of any round.\n\n",
                report.revision.c_str(), report.machine.c_str(), report.rounds);
   std::fprintf(out, "| records |");
   for (const RunName& name : kRunNames) std::fprintf(out, " %s |", name.label);
@@ -97,8 +95,9 @@ void PrintTable(const Report& report, std::FILE* out) {
     for (size_t run = 0; run < kRunCount; ++run) {
       std::fprintf(out, " %.2f |", MedianOf(large, run) / MedianOf(small, run));
     }
-    std::fprintf(out, " %.2f |\n",
-                 static_cast<double>(large.runs[kFirstRun].peak_kib) / static_cast<double>(small.runs[kFirstRun].peak_kib));
+    std::fprintf(
+        out, " %.2f |\n",
+        static_cast<double>(large.runs[kFirstRun].peak_kib) / static_cast<double>(small.runs[kFirstRun].peak_kib));
   }
 }
 
@@ -115,7 +114,8 @@ bool WriteJson(const Report& report, const std::string& path) {
       const Series& series = size.runs[run];
       std::fprintf(out, "      \"%s\": {\"median_s\": %.6f, \"peak_rss_kib\": %ld, \"seconds\": [", kRunNames[run].key,
                    Median(series.seconds), series.peak_kib);
-      for (size_t k = 0; k < series.seconds.size(); ++k) std::fprintf(out, "%s%.6f", k == 0 ? "" : ", ", series.seconds[k]);
+      for (size_t k = 0; k < series.seconds.size(); ++k)
+        std::fprintf(out, "%s%.6f", k == 0 ? "" : ", ", series.seconds[k]);
       std::fprintf(out, "]},\n");
     }
     std::fprintf(out,

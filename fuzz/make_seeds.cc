@@ -68,8 +68,8 @@ std::vector<std::string> Journals() {
   }
   // The table is the first file of the fuzz target's memory env: inode 1.
   const std::string table = CleanTableWith(40);
-  journals.push_back(corvane::dbf::testing::JournalImage(table, corvane::dbf::testing::TableIdentity{1},
-                                                         {{{{0, table}, {0, ""}}}}));
+  journals.push_back(
+      corvane::dbf::testing::JournalImage(table, corvane::dbf::testing::TableIdentity{1}, {{{{0, table}, {0, ""}}}}));
   return journals;
 }
 
@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
     Write(dir / "journal_recovery", "seed" + std::to_string(n++), journal);
   }
   const std::string numbers[] = {
-      NumericSeed(5, 0, -3, "   -3"),          NumericSeed(10, 2, -1234.5, "  -1234.50"),
-      NumericSeed(1, 0, 9, "9"),             NumericSeed(20, 10, -0.125, "       -0.1250000000"),
-      NumericSeed(5, 0, 123456, "*****"),    NumericSeed(10, 2, 0.015, "      0.01"),
-      NumericSeed(8, 0, -0.4, "      -0"),   NumericSeed(12, 2, 1e15, " 1e3 "),
+      NumericSeed(5, 0, -3, "   -3"),      NumericSeed(10, 2, -1234.5, "  -1234.50"),
+      NumericSeed(1, 0, 9, "9"),           NumericSeed(20, 10, -0.125, "       -0.1250000000"),
+      NumericSeed(5, 0, 123456, "*****"),  NumericSeed(10, 2, 0.015, "      0.01"),
+      NumericSeed(8, 0, -0.4, "      -0"), NumericSeed(12, 2, 1e15, " 1e3 "),
   };
   n = 0;
   for (const std::string& seed : numbers) Write(dir / "numeric_field", "seed" + std::to_string(n++), seed);

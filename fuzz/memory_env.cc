@@ -97,7 +97,8 @@ int MemoryEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf:
 int MemoryEnv::OpenOutput(const std::string& path, uint32_t, std::unique_ptr<dbf::File>* out) {
   if (int err = Mutate()) return err;
   auto found = files_.find(path);
-  if (found == files_.end()) found = files_.emplace(path, std::make_shared<MemoryNode>(MemoryNode{"", ++last_inode_})).first;
+  if (found == files_.end())
+    found = files_.emplace(path, std::make_shared<MemoryNode>(MemoryNode{"", ++last_inode_})).first;
   *out = std::make_unique<MemoryFile>(this, path, found->second, true);
   return 0;
 }

@@ -21,8 +21,7 @@ namespace {
 using namespace corvane::fuzz;
 
 // Zeroes every numeric field of live records; false when the walk stopped.
-bool RunJob(Table& table, std::vector<bool>* may_change, uint32_t header_length,
-            uint32_t record_length) {
+bool RunJob(Table& table, std::vector<bool>* may_change, uint32_t header_length, uint32_t record_length) {
   for (uint32_t n = 1; n <= table.record_count(); ++n) {
     if (!table.GoTo(n).ok()) return false;
     if (table.IsDeleted()) continue;

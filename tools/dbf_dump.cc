@@ -66,13 +66,12 @@ int main(int argc, char** argv) {
   if (!status.ok()) return Fail(status);
 
   Table::Date date = table->last_update();
-  std::printf("file: %s\nversion: 0x%02X\nlast update: %04d-%02d-%02d\nrecords: %u\n",
-              table->path().c_str(), table->version(), date.year, date.month, date.day,
-              table->record_count());
+  std::printf("file: %s\nversion: 0x%02X\nlast update: %04d-%02d-%02d\nrecords: %u\n", table->path().c_str(),
+              table->version(), date.year, date.month, date.day, table->record_count());
   const std::vector<FieldInfo>& fields = table->fields();
   for (const FieldInfo& field : fields) {
-    std::printf("field: %-10s %c %3u %2u  offset %u\n", field.name.c_str(), field.type,
-                field.length, field.decimals, field.offset);
+    std::printf("field: %-10s %c %3u %2u  offset %u\n", field.name.c_str(), field.type, field.length, field.decimals,
+                field.offset);
   }
 
   std::vector<std::string> head = {"#", "del"};
@@ -88,8 +87,7 @@ int main(int argc, char** argv) {
     status = table->GoTo(n);
     if (!status.ok()) return Fail(status);
     cells.assign({std::to_string(n), table->IsDeleted() ? "*" : ""});
-    for (size_t i = 0; i < fields.size(); ++i)
-      cells.push_back(Display(table->RawField(static_cast<int>(i))));
+    for (size_t i = 0; i < fields.size(); ++i) cells.push_back(Display(table->RawField(static_cast<int>(i))));
     PrintRow(cells, widths);
   }
   status = table->Close();

@@ -3,9 +3,9 @@
 // Writes <dir>/Quor/Data/VIDF06.DBF: a dBASE III table of customer aging
 // rows of 136 bytes with deterministic content in the shape of a real
 // ledger (every fifth UNITS negative, non-zero aging amounts, one record in a
-// hundred deleted), for trying and benchmarking the program. Records are produced and written in blocks, so any count runs in
-// the same small memory. The engine never creates tables; this is the one
-// writer, and it shares the engine's layout constants and number formatter.
+// hundred deleted), for trying and benchmarking the program. Records are produced and written in blocks, so any count
+// runs in the same small memory. The engine never creates tables; this is the one writer, and it shares the engine's
+// layout constants and number formatter.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +29,9 @@ struct Column {
 };
 
 constexpr Column kFields[] = {
-    {"CUSTNO", 'C', 8, 0},   {"NAME", 'C', 20, 0},      {"UNITS", 'N', 8, 0},
-    {"CURRENT", 'N', 12, 2}, {"THIRTY", 'N', 12, 2},    {"SIXTY", 'N', 12, 2},
-    {"NINETY", 'N', 12, 2},  {"ONE_TWENT", 'N', 12, 2}, {"LASTSALE", 'D', 8, 0},
-    {"STREET", 'C', 31, 0},
+    {"CUSTNO", 'C', 8, 0},   {"NAME", 'C', 20, 0},   {"UNITS", 'N', 8, 0},   {"CURRENT", 'N', 12, 2},
+    {"THIRTY", 'N', 12, 2},  {"SIXTY", 'N', 12, 2},  {"NINETY", 'N', 12, 2}, {"ONE_TWENT", 'N', 12, 2},
+    {"LASTSALE", 'D', 8, 0}, {"STREET", 'C', 31, 0},
 };
 constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr uint8_t kHeaderDate[format::kDateSize] = {124, 3, 31};  // 2024-03-31, fixed for diffs
@@ -48,8 +47,7 @@ uint32_t RecordLength() {
 }
 
 std::vector<uint8_t> Header(uint32_t records) {
-  uint32_t header_length =
-      static_cast<uint32_t>(format::kHeaderSize + kFieldCount * format::kDescriptorSize + 1);
+  uint32_t header_length = static_cast<uint32_t>(format::kHeaderSize + kFieldCount * format::kDescriptorSize + 1);
   std::vector<uint8_t> header(header_length, 0);
   header[format::kVersionOffset] = 0x03;
   std::memcpy(&header[format::kDateOffset], kHeaderDate, format::kDateSize);
@@ -111,9 +109,7 @@ void FillRecord(uint32_t i, char* record) {
   }
 }
 
-bool WriteAll(std::FILE* out, const void* bytes, size_t size) {
-  return std::fwrite(bytes, 1, size, out) == size;
-}
+bool WriteAll(std::FILE* out, const void* bytes, size_t size) { return std::fwrite(bytes, 1, size, out) == size; }
 
 }  // namespace
 
@@ -136,15 +132,13 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", dir.c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return 1;
   }
   std::filesystem::path path = dir / "VIDF06.DBF";
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) {
-    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }
   auto count = static_cast<uint32_t>(records);
@@ -163,8 +157,7 @@ int main(int argc, char** argv) {
   ok = ok && WriteAll(out, &end_of_file, 1);
   if (std::fclose(out) != 0) ok = false;
   if (!ok) {
-    std::fprintf(stderr, "make-sample-table: cannot write %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "make-sample-table: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }
   std::printf("%s: %u records\n", path.c_str(), count);

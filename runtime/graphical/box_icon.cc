@@ -29,9 +29,7 @@ struct Point {
   double y;
 };
 
-bool InDisc(Point p, Point centre, double radius) {
-  return std::hypot(p.x - centre.x, p.y - centre.y) <= radius;
-}
+bool InDisc(Point p, Point centre, double radius) { return std::hypot(p.x - centre.x, p.y - centre.y) <= radius; }
 
 // Within half `width` of the segment from a to b.
 bool InBar(Point p, Point a, Point b, double width) {
@@ -42,7 +40,9 @@ bool InBar(Point p, Point a, Point b, double width) {
 }
 
 bool InTriangle(Point p, Point a, Point b, Point c) {
-  auto side = [](Point from, Point to, Point q) { return (to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x); };
+  auto side = [](Point from, Point to, Point q) {
+    return (to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x);
+  };
   const double ab = side(a, b, p);
   const double bc = side(b, c, p);
   const double ca = side(c, a, p);
@@ -55,8 +55,7 @@ const Colour* ColourAt(Icon icon, Point p) {
   switch (icon) {
     case Icon::kStop:
       if (!InDisc(p, kCentre, 0.5)) return nullptr;
-      return InBar(p, {0.32, 0.32}, {0.68, 0.68}, 0.13) || InBar(p, {0.68, 0.32}, {0.32, 0.68}, 0.13) ? &kWhite
-                                                                                                       : &kRed;
+      return InBar(p, {0.32, 0.32}, {0.68, 0.68}, 0.13) || InBar(p, {0.68, 0.32}, {0.32, 0.68}, 0.13) ? &kWhite : &kRed;
     case Icon::kExclamation:
       if (!InTriangle(p, {0.5, 0.02}, {0.98, 0.95}, {0.02, 0.95})) return nullptr;
       return InBar(p, {0.5, 0.36}, {0.5, 0.66}, 0.12) || InDisc(p, {0.5, 0.8}, 0.07) ? &kBlack : &kYellow;

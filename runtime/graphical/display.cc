@@ -1,11 +1,10 @@
 // The connection to the X display.
 #include "display.h"
 
-#include <X11/Xlib.h>
-
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -56,14 +55,45 @@ double BoxScale(double dpi) {
 // starts and shows its first window. Asked for together first, in one
 // round trip, they come from the X library's cache after that.
 void AskForAtomsAtOnce(Display* display) {
-  static const char* const kNames[] = {
-      "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
-      "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
-      "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
-      "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
-      "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
-      "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
-      "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "WM_LOCALE_NAME"};
+  static const char* const kNames[] = {"WM_DELETE_WINDOW",
+                                       "WM_PROTOCOLS",
+                                       "_MOTIF_WM_HINTS",
+                                       "TARGETS",
+                                       "CLIPBOARD",
+                                       "TIMESTAMP",
+                                       "PRIMARY_TIMESTAMP",
+                                       "CLIPBOARD_TIMESTAMP",
+                                       "XdndAware",
+                                       "XdndSelection",
+                                       "XdndEnter",
+                                       "XdndTypeList",
+                                       "XdndPosition",
+                                       "XdndLeave",
+                                       "XdndDrop",
+                                       "XdndStatus",
+                                       "XdndActionCopy",
+                                       "XdndFinished",
+                                       "text/uri-list",
+                                       "text/plain;charset=UTF-8",
+                                       "text/plain;charset=utf-8",
+                                       "text/plain",
+                                       "TEXT",
+                                       "COMPOUND_TEXT",
+                                       "UTF8_STRING",
+                                       "image/bmp",
+                                       "image/png",
+                                       "INCR",
+                                       "_NET_WM_PID",
+                                       "_NET_WM_NAME",
+                                       "_NET_WM_ICON_NAME",
+                                       "_NET_SUPPORTING_WM_CHECK",
+                                       "_NET_WM_STATE",
+                                       "_NET_WM_STATE_FULLSCREEN",
+                                       "_NET_WM_FULLSCREEN_MONITORS",
+                                       "_NET_WORKAREA",
+                                       "_NET_WM_ICON",
+                                       "_NET_ACTIVE_WINDOW",
+                                       "WM_LOCALE_NAME"};
   constexpr int kCount = sizeof kNames / sizeof kNames[0];
   Atom atoms[kCount];
   XInternAtoms(display, const_cast<char**>(kNames), kCount, False, atoms);

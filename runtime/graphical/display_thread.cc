@@ -1,13 +1,12 @@
 // The display's own thread.
 #include "display_thread.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <deque>
 #include <map>
@@ -158,8 +157,8 @@ void Run(const std::shared_ptr<Shared>& shared) {
 
 }  // namespace
 
-std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_class,
-                                                   std::chrono::milliseconds patience, std::string* why_not) {
+std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_class, std::chrono::milliseconds patience,
+                                                   std::string* why_not) {
   auto shared = std::make_shared<Shared>();
   if (shared->wake[0] < 0) {
     *why_not = "no pipe to reach the display's thread";
@@ -223,7 +222,8 @@ bool DisplayThread::WaitUntil(const std::function<bool()>& done) {
   // The bound only lets the waiter look again at what it waits for.
   constexpr auto kRecheck = std::chrono::milliseconds(500);
   std::unique_lock lock(shared_->mutex);
-  while (!done() && shared_->stage != Shared::Stage::kEnded && !DisplayLost()) shared_->changed.wait_for(lock, kRecheck);
+  while (!done() && shared_->stage != Shared::Stage::kEnded && !DisplayLost())
+    shared_->changed.wait_for(lock, kRecheck);
   return done();
 }
 

@@ -1,11 +1,10 @@
 // Text in as many fonts as it needs.
 #include "font_runs.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <FL/fl_utf8.h>
+#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <string>

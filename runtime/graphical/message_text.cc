@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "corvane/line_break.h"
-
 #include "font_runs.h"
 
 namespace corvane::graphical {

@@ -1,10 +1,9 @@
 // The window's names.
 #include "window_names.h"
 
+#include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <FL/x.H>
 
 namespace corvane::graphical {
 

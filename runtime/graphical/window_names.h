@@ -8,9 +8,8 @@
 #ifndef CORVANE_GRAPHICAL_WINDOW_NAMES_H_
 #define CORVANE_GRAPHICAL_WINDOW_NAMES_H_
 
-#include <X11/Xlib.h>
-
 #include <FL/Fl_Window.H>
+#include <X11/Xlib.h>
 
 #include <string>
 

@@ -19,8 +19,7 @@ std::string CellsAt(const std::string& row, int col, int width) {
 }
 
 TEST(AlertBoxTest, SplitsTextAtSemicolons) {
-  EXPECT_EQ(SplitAlertText("one;two;;four"),
-            (std::vector<std::string>{"one", "two", "", "four"}));
+  EXPECT_EQ(SplitAlertText("one;two;;four"), (std::vector<std::string>{"one", "two", "", "four"}));
   EXPECT_EQ(SplitAlertText("single"), (std::vector<std::string>{"single"}));
 }
 
@@ -29,7 +28,7 @@ TEST(AlertBoxTest, WidthCountsCellsNotBytes) {
   EXPECT_EQ(DisplayWidth("abc"), 3);
   EXPECT_EQ(DisplayWidth("─é"), 2);
   EXPECT_EQ(DisplayWidth("日本語データ"), 12);
-  EXPECT_EQ(DisplayWidth("ＡＢ한글"), 8);  // fullwidth forms, Hangul syllables
+  EXPECT_EQ(DisplayWidth("ＡＢ한글"), 8);       // fullwidth forms, Hangul syllables
   EXPECT_EQ(DisplayWidth("e\u0301\u0323"), 1);  // a letter with two combining accents
   EXPECT_EQ(DisplayWidth("\xc3\xa9\xc3"), 2);   // a stray byte takes a cell
   EXPECT_EQ(FitToWidth("ééé", 2), "éé");
@@ -39,14 +38,12 @@ TEST(AlertBoxTest, WidthCountsCellsNotBytes) {
 }
 
 TEST(AlertBoxTest, BoxIsCentredWithTextThenBlankRowThenButtons) {
-  const AlertBox box =
-      LayoutAlertBox("Disk full;Try again?", kLabels, 25, 80, true);
+  const AlertBox box = LayoutAlertBox("Disk full;Try again?", kLabels, 25, 80, true);
   ASSERT_EQ(box.height, 6);
   ASSERT_EQ(box.rows.size(), 6u);
   EXPECT_EQ(box.top, (25 - 6) / 2);
   EXPECT_EQ(box.left, (80 - box.width) / 2);
-  for (const std::string& row : box.rows)
-    EXPECT_EQ(DisplayWidth(row), box.width);
+  for (const std::string& row : box.rows) EXPECT_EQ(DisplayWidth(row), box.width);
   EXPECT_EQ(box.rows[0].substr(0, 3), "\xe2\x94\x8c");
   EXPECT_NE(box.rows[1].find("Disk full"), std::string::npos);
   EXPECT_NE(box.rows[2].find("Try again?"), std::string::npos);
@@ -57,21 +54,17 @@ TEST(AlertBoxTest, BoxIsCentredWithTextThenBlankRowThenButtons) {
 TEST(AlertBoxTest, EachButtonSitsWhereItsRowShowsIt) {
   const AlertBox box = LayoutAlertBox("Text", kLabels, 25, 80, true);
   ASSERT_EQ(box.buttons.size(), kLabels.size());
-  const std::string& row =
-      box.rows[static_cast<std::size_t>(box.button_row - box.top)];
+  const std::string& row = box.rows[static_cast<std::size_t>(box.button_row - box.top)];
   for (std::size_t i = 0; i < kLabels.size(); ++i) {
     const ButtonPlace& button = box.buttons[i];
     EXPECT_EQ(button.face, " " + kLabels[i] + " ");
-    EXPECT_EQ(CellsAt(row, button.col - box.left, DisplayWidth(button.face)),
-              button.face);
+    EXPECT_EQ(CellsAt(row, button.col - box.left, DisplayWidth(button.face)), button.face);
   }
 }
 
 TEST(AlertBoxTest, PlainCharacterSetFrame) {
   const AlertBox box = LayoutAlertBox("Text", {"Ok"}, 25, 80, false);
-  EXPECT_EQ(
-      box.rows.front(),
-      "+" + std::string(static_cast<std::size_t>(box.width - 2), '-') + "+");
+  EXPECT_EQ(box.rows.front(), "+" + std::string(static_cast<std::size_t>(box.width - 2), '-') + "+");
   EXPECT_EQ(box.rows[1].front(), '|');
   EXPECT_EQ(box.rows[1].back(), '|');
 }
@@ -109,21 +102,37 @@ TEST_P(AlertBoxWrapTest, TextRowsAreWrappedToTheScreen) {
 
 const std::string kInUse = "The process cannot access the file because it is being used by another process.";
 
-INSTANTIATE_TEST_SUITE_P(Cases, AlertBoxWrapTest, testing::Values(
-    WrapCase{"ShortLinesStayAsTheyAre", "Disk full;;Try again?", 25, 80, {"Disk full", "", "Try again?"}},
-    WrapCase{"WideLineBreaksAtTheLastBlankThatFits", kInUse, 25, 80,
-             {"The process cannot access the file because it is being used by another", "process."}},
-    WrapCase{"BlanksAtABreakAreDropped", "aaaa   bbbb cc", 25, 8, {"aaaa", "bbbb", "cc"}},
-    WrapCase{"WordLongerThanTheWidthIsCutIntoPieces", std::string(100, 'x'), 25, 40,
-             {std::string(36, 'x'), std::string(36, 'x'), std::string(28, 'x')}},
-    WrapCase{"AccentedLettersTakeOneCellEach", "ééé ééé", 25, 7, {"ééé", "ééé"}},
-    WrapCase{"WideCharactersTakeTwoCells", "日本語データ", 25, 12, {"日本語デ", "ータ"}},
-    WrapCase{"AWideCharacterIsNeverCutInHalf", "a日本語", 25, 8, {"a日", "本語"}},
-    WrapCase{"CombiningAccentsStayWithTheirLetters", "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", 25, 8,
-             {"e\u0301e\u0301e\u0301e\u0301", "e\u0301e\u0301"}},
-    WrapCase{"StrayByteIsACellOfItsOwn", "ab\xa9" "cd", 25, 7, {"ab\xa9", "cd"}},
-    WrapCase{"TooTallTextEndsInDots", "1;2;3;4;5;6;7;8;9;10", 8, 80, {"1", "2", "3", "..."}},
-    WrapCase{"WrappedRowsCountTowardsTheHeight", "aaaa bbbb cccc dddd eeee", 7, 8, {"aaaa", "bbbb", "..."}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlertBoxWrapTest,
+    testing::Values(
+        WrapCase{"ShortLinesStayAsTheyAre", "Disk full;;Try again?", 25, 80, {"Disk full", "", "Try again?"}},
+        WrapCase{"WideLineBreaksAtTheLastBlankThatFits",
+                 kInUse,
+                 25,
+                 80,
+                 {"The process cannot access the file because it is being used by another", "process."}},
+        WrapCase{"BlanksAtABreakAreDropped", "aaaa   bbbb cc", 25, 8, {"aaaa", "bbbb", "cc"}},
+        WrapCase{"WordLongerThanTheWidthIsCutIntoPieces",
+                 std::string(100, 'x'),
+                 25,
+                 40,
+                 {std::string(36, 'x'), std::string(36, 'x'), std::string(28, 'x')}},
+        WrapCase{"AccentedLettersTakeOneCellEach", "ééé ééé", 25, 7, {"ééé", "ééé"}},
+        WrapCase{"WideCharactersTakeTwoCells", "日本語データ", 25, 12, {"日本語デ", "ータ"}},
+        WrapCase{"AWideCharacterIsNeverCutInHalf", "a日本語", 25, 8, {"a日", "本語"}},
+        WrapCase{"CombiningAccentsStayWithTheirLetters",
+                 "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301",
+                 25,
+                 8,
+                 {"e\u0301e\u0301e\u0301e\u0301", "e\u0301e\u0301"}},
+        WrapCase{"StrayByteIsACellOfItsOwn",
+                 "ab\xa9"
+                 "cd",
+                 25,
+                 7,
+                 {"ab\xa9", "cd"}},
+        WrapCase{"TooTallTextEndsInDots", "1;2;3;4;5;6;7;8;9;10", 8, 80, {"1", "2", "3", "..."}},
+        WrapCase{"WrappedRowsCountTowardsTheHeight", "aaaa bbbb cccc dddd eeee", 7, 8, {"aaaa", "bbbb", "..."}}),
     test_support::CaseName());
 
 TEST(AlertBoxTest, WrappedRowsAreCentredLikeTheOthers) {
@@ -131,8 +140,7 @@ TEST(AlertBoxTest, WrappedRowsAreCentredLikeTheOthers) {
   // As wide as its widest row, the 70 cells of the first.
   ASSERT_EQ(box.width, 74);
   EXPECT_EQ(box.left, 3);
-  EXPECT_EQ(box.rows[2], "\xe2\x94\x82 " + std::string(31, ' ') + "process." + std::string(31, ' ') +
-                             " \xe2\x94\x82");
+  EXPECT_EQ(box.rows[2], "\xe2\x94\x82 " + std::string(31, ' ') + "process." + std::string(31, ' ') + " \xe2\x94\x82");
 }
 
 TEST(AlertBoxTest, TooWideButtonsAreShortenedLongestFirst) {
@@ -140,8 +148,7 @@ TEST(AlertBoxTest, TooWideButtonsAreShortenedLongestFirst) {
   EXPECT_LE(box.width, 42);
   EXPECT_EQ(box.buttons[0].face, " Cancel ");
   EXPECT_EQ(box.buttons[2].face, " Retry ");
-  EXPECT_LT(DisplayWidth(box.buttons[1].face),
-            DisplayWidth(" Exit with LOG file "));
+  EXPECT_LT(DisplayWidth(box.buttons[1].face), DisplayWidth(" Exit with LOG file "));
   const ButtonPlace& last = box.buttons.back();
   EXPECT_LE(last.col + DisplayWidth(last.face), box.left + box.width - 2);
 }

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (int i = 1; i <= 3; ++i) {
-    console->Write("output line " + std::to_string(i) +
-                   " before the alert\r\n");
+    console->Write("output line " + std::to_string(i) + " before the alert\r\n");
   }
   const std::vector<std::string> labels(argv + 2, argv + argc);
   const int choice = console->Alert(argv[1], labels);

@@ -35,8 +35,7 @@ int AlertAndReportCursor() {
   std::unique_ptr<TextConsole> console = TextConsole::OpenProcessTerminal();
   if (!console) return kNoConsole;
   const int choice = console->Alert(kText, kLabels);
-  console->Write("row=" + std::to_string(console->Row()) +
-                 " col=" + std::to_string(console->Col()) + "\r\n");
+  console->Write("row=" + std::to_string(console->Row()) + " col=" + std::to_string(console->Col()) + "\r\n");
   return console->terminal_lost() ? kLost + choice : choice;
 }
 
@@ -105,20 +104,15 @@ TEST_P(AlertCursorTest, CursorIsTrackedAcrossTheAlert) {
   ASSERT_TRUE(session.WaitFor(kReady)) << session.output();
   session.Type("\x1b");
   EXPECT_EQ(session.Wait(), 0);
-  EXPECT_NE(session.output().find(c.after), std::string::npos)
-      << session.output();
+  EXPECT_NE(session.output().find(c.after), std::string::npos) << session.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlertCursorTest,
-    testing::Values(
-        CursorCase{"AlternateScreenLeavesTheCursorWhereItWas", "xterm-256color",
-                   10, "row=10 col=0"},
-        CursorCase{"BoxThatFitsBelowLeavesTheCursorWhereItWas", "vt100", 10,
-                   "row=10 col=0"},
-        // Six rows of box below row 22 of 25: the output scrolls up by four.
-        CursorCase{"BoxAtTheBottomScrollsTheOutputUp", "vt100", 22,
-                   "row=18 col=0"}),
+    testing::Values(CursorCase{"AlternateScreenLeavesTheCursorWhereItWas", "xterm-256color", 10, "row=10 col=0"},
+                    CursorCase{"BoxThatFitsBelowLeavesTheCursorWhereItWas", "vt100", 10, "row=10 col=0"},
+                    // Six rows of box below row 22 of 25: the output scrolls up by four.
+                    CursorCase{"BoxAtTheBottomScrollsTheOutputUp", "vt100", 22, "row=18 col=0"}),
     CaseName());
 
 TEST(AlertPtyTest, LostTerminalEndsEveryAlertAtOnceWithZero) {
@@ -160,8 +154,7 @@ TEST(AlertPtyTest, InterruptDuringTheAlertPutsTheTerminalBack) {
   ASSERT_TRUE(session.WaitFor(kReady)) << session.output();
   session.Type("\x03");
   EXPECT_EQ(session.Wait(), 128 + SIGINT);
-  const std::string after_box =
-      session.output().substr(session.output().find(kReady));
+  const std::string after_box = session.output().substr(session.output().find(kReady));
   EXPECT_NE(after_box.find("\x1b[?1049l"), std::string::npos) << after_box;
   EXPECT_NE(after_box.find("\x1b[?25h"), std::string::npos) << after_box;
   termios settings{};
@@ -175,13 +168,11 @@ TEST(AlertPtyTest, ConsoleStartsAtTheCursorTheTerminalReports) {
     std::unique_ptr<TextConsole> console = TextConsole::OpenProcessTerminal();
     if (!console) return kNoConsole;
     console->Write("abc");
-    console->Write("row=" + std::to_string(console->Row()) +
-                   " col=" + std::to_string(console->Col()) + "\r\n");
+    console->Write("row=" + std::to_string(console->Row()) + " col=" + std::to_string(console->Col()) + "\r\n");
     return 0;
   });
   EXPECT_EQ(session.Wait(), 0);
-  EXPECT_NE(session.output().find("row=5 col=3"), std::string::npos)
-      << session.output();
+  EXPECT_NE(session.output().find("row=5 col=3"), std::string::npos) << session.output();
 }
 
 struct NoTerminalCase {
@@ -203,8 +194,7 @@ TEST_P(NoTerminalTest, GivesNoConsole) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoTerminalTest,
                          testing::Values(NoTerminalCase{"InputNotATerminal", 0},
-                                         NoTerminalCase{"OutputNotATerminal",
-                                                        1}),
+                                         NoTerminalCase{"OutputNotATerminal", 1}),
                          CaseName());
 
 }  // namespace

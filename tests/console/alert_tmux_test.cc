@@ -35,13 +35,11 @@ TEST(AlertTmuxTest, BoxOverTheOutputThenTheMainScreenComesBackUntouched) {
   EXPECT_EQ(pane.Format("#{alternate_on} #{cursor_flag}"), "1 0");
   const std::string during = pane.Screen();
   for (const char* part :
-       {"output line 1 before the alert", "output line 3 before the alert",
-        "A runtime error happened", "Choose what to do", "Cancel", "Retry",
-        "Ignore", "\xe2\x94\x8c", "\xe2\x94\x98"}) {
+       {"output line 1 before the alert", "output line 3 before the alert", "A runtime error happened",
+        "Choose what to do", "Cancel", "Retry", "Ignore", "\xe2\x94\x8c", "\xe2\x94\x98"}) {
     EXPECT_TRUE(Contains(during, part)) << part << " missing in\n" << during;
   }
-  EXPECT_TRUE(Contains(pane.Screen({.attributes = true}), "\x1b[7m Cancel "))
-      << pane.Screen({.attributes = true});
+  EXPECT_TRUE(Contains(pane.Screen({.attributes = true}), "\x1b[7m Cancel ")) << pane.Screen({.attributes = true});
 
   pane.SendKeys({"Right"});
   ASSERT_TRUE(pane.WaitUntil([&] {
@@ -71,9 +69,7 @@ TEST(AlertTmuxTest, EscLeavesTheAlertWithoutAChoice) {
   pane.SendKeys({"Escape"});
   EXPECT_EQ(pane.ExitStatus(), "0") << pane.Screen();
   EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
-  EXPECT_TRUE(
-      Contains(pane.Screen(), "output line 3 before the alert\nchoice=0\n"))
-      << pane.Screen();
+  EXPECT_TRUE(Contains(pane.Screen(), "output line 3 before the alert\nchoice=0\n")) << pane.Screen();
 }
 
 TEST(AlertTmuxTest, NewWindowSizeCentresTheBoxAgainOverTheOutput) {
@@ -87,31 +83,23 @@ TEST(AlertTmuxTest, NewWindowSizeCentresTheBoxAgainOverTheOutput) {
   const auto top_border_row = [&] {
     const std::string screen = pane.Screen();
     std::size_t line_start = 0;
-    for (int row = 0; row < 4; ++row)
-      line_start = screen.find('\n', line_start) + 1;
-    return screen.substr(line_start,
-                         screen.find('\n', line_start) - line_start);
+    for (int row = 0; row < 4; ++row) line_start = screen.find('\n', line_start) + 1;
+    return screen.substr(line_start, screen.find('\n', line_start) - line_start);
   };
-  ASSERT_TRUE(pane.WaitUntil([&] {
-    return top_border_row().rfind("   \xe2\x94\x8c", 0) == 0;
-  })) << pane.Screen();
-  EXPECT_TRUE(Contains(pane.Screen(), "output line 3 before the alert"))
-      << pane.Screen();
+  ASSERT_TRUE(pane.WaitUntil([&] { return top_border_row().rfind("   \xe2\x94\x8c", 0) == 0; })) << pane.Screen();
+  EXPECT_TRUE(Contains(pane.Screen(), "output line 3 before the alert")) << pane.Screen();
   pane.SendKeys({"Enter"});
   EXPECT_EQ(pane.ExitStatus(), "1") << pane.Screen();
 }
 
-TEST(AlertTmuxTest,
-     WithoutAlternateScreenTheBoxBelowTheOutputIsErasedAfterwards) {
+TEST(AlertTmuxTest, WithoutAlternateScreenTheBoxBelowTheOutputIsErasedAfterwards) {
   TmuxSession pane("vt100");
   ASSERT_TRUE(pane.started()) << "tmux must be installed";
   pane.Run(DemoCommand());
   ASSERT_TRUE(pane.WaitForText("Exit with LOG file")) << pane.Screen();
   EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
   const std::string during = pane.Screen();
-  EXPECT_LT(during.find("output line 3 before the alert"),
-            during.find("A runtime error"))
-      << during;
+  EXPECT_LT(during.find("output line 3 before the alert"), during.find("A runtime error")) << during;
   pane.SendKeys({"r"});
   ASSERT_TRUE(pane.WaitForText("exit=3")) << pane.Screen();
   const std::string after = pane.Screen();

@@ -1,4 +1,3 @@
-#include "case_name.h"
 #include "console/input_decoder.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "case_name.h"
 
 namespace corvane::console {
 namespace {
@@ -26,8 +26,7 @@ class DecodeKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(DecodeKeyTest, DecodesTheFirstKey) {
   const KeyCase& c = GetParam();
-  const std::optional<DecodedKey> decoded =
-      DecodeKey(c.bytes, c.more_may_follow);
+  const std::optional<DecodedKey> decoded = DecodeKey(c.bytes, c.more_may_follow);
   ASSERT_EQ(decoded.has_value(), c.key.has_value());
   if (!decoded) return;
   EXPECT_EQ(decoded->key, *c.key);

@@ -18,8 +18,7 @@ constexpr std::string_view kCursorQuery = "\x1b[6n";
 
 }  // namespace
 
-PtySession::PtySession(const std::string& term, int cursor_row,
-                       const std::function<int()>& body)
+PtySession::PtySession(const std::string& term, int cursor_row, const std::function<int()>& body)
     : cursor_row_(cursor_row) {
   winsize size{};
   size.ws_row = 25;
@@ -54,8 +53,7 @@ bool PtySession::Pump(std::chrono::milliseconds timeout) {
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;  // EIO once the child has closed its side
   output_.append(buffer, static_cast<std::size_t>(n));
-  for (std::size_t at = output_.find(kCursorQuery, answered_up_to_);
-       at != std::string::npos;
+  for (std::size_t at = output_.find(kCursorQuery, answered_up_to_); at != std::string::npos;
        at = output_.find(kCursorQuery, answered_up_to_)) {
     answered_up_to_ = at + kCursorQuery.size();
     Type("\x1b[" + std::to_string(cursor_row_ + 1) + ";1R");

@@ -22,8 +22,7 @@ namespace corvane::console {
 class PtySession {
  public:
   // `cursor_row` is 0-based, the row reported to every cursor query.
-  PtySession(const std::string& term, int cursor_row,
-             const std::function<int()>& body);
+  PtySession(const std::string& term, int cursor_row, const std::function<int()>& body);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

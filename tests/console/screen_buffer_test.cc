@@ -1,4 +1,3 @@
-#include "case_name.h"
 #include "console/screen_buffer.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 
 namespace corvane::console {
 namespace {
@@ -15,8 +15,7 @@ using test_support::PrintTo;  // found by argument-dependent lookup on the cases
 
 std::vector<std::string> Lines(const ScreenBuffer& screen) {
   std::vector<std::string> lines;
-  for (int row = 0; row < screen.rows(); ++row)
-    lines.push_back(screen.Line(row));
+  for (int row = 0; row < screen.rows(); ++row) lines.push_back(screen.Line(row));
   return lines;
 }
 

@@ -140,8 +140,7 @@ void Die() {
 
 // Counts one call; dies here when it is the one to kill at. A write to be
 // torn is torn first.
-void Count(const char* call, const char* path, int fd, long long offset, long long size,
-           const void* bytes) {
+void Count(const char* call, const char* path, int fd, long long offset, long long size, const void* bytes) {
   ++counted;
   Trace(counted, call, path, offset, size);
   SendPlannedSignals(counted, "before");
@@ -193,8 +192,7 @@ int OpenCounted(const char* real_name, const char* path, int flags, mode_t mode)
 
 // Counts a mutating call on a file that counts and returns the errno it is
 // planned to fail with, or 0.
-int Intercepted(const char* call, const char* path, int fd, long long offset, long long size,
-                const void* bytes) {
+int Intercepted(const char* call, const char* path, int fd, long long offset, long long size, const void* bytes) {
   if (!Counts(path)) return 0;
   Count(call, path, fd, offset, size, bytes);
   const int err = PlannedFailure(call, path);
@@ -255,9 +253,7 @@ ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
   return Done(RealPwrite(fd, bytes, size, offset));
 }
 
-ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset) {
-  return pwrite(fd, bytes, size, offset);
-}
+ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset) { return pwrite(fd, bytes, size, offset); }
 
 int ftruncate(int fd, off_t size) {
   const char* path = PathOf(fd);

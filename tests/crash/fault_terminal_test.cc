@@ -13,13 +13,13 @@
 #include <fstream>
 #include <string>
 
+#include "case_name.h"
 #include "faulty_run.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
 #include "screen_text.h"
 #include "shell_quoted.h"
 #include "tmux_session.h"
-#include "case_name.h"
 
 namespace crash_test {
 namespace {

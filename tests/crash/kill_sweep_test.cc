@@ -58,8 +58,8 @@ class SweptRun : public ::testing::Test {
     original_ = SampleTable(Knob("CORVANE_SWEEP_RECORDS", 300));
     ScratchDrive clean;
     clean.Put(kTablePath, original_);
-    const ChildResult run = RunWithFaults(clean.root(), {{"CORVANE_TABLE_WINDOW_BYTES", window_},
-                                                         {"CORVANE_FAULT_TRACE", clean.root() + "/trace"}});
+    const ChildResult run = RunWithFaults(
+        clean.root(), {{"CORVANE_TABLE_WINDOW_BYTES", window_}, {"CORVANE_FAULT_TRACE", clean.root() + "/trace"}});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     expected_ = ReadFile(clean.root() + "/" + kTablePath);
     calls_ = ReadTrace(clean.root() + "/trace");
@@ -134,7 +134,8 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
     ++crashes;
   }
   EXPECT_GT(crashes, 0);
-  std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(), original_.size());
+  std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(),
+              original_.size());
 }
 
 // A write or sync of the writer thread fails, and the process is killed
@@ -160,12 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Crash{"BeforeTheCall", {}, Points::kEveryCall},
                       Crash{"TornAtTheFirstPage", {{"CORVANE_FAULT_TEAR", "first"}}, Points::kWritesAcrossPages},
                       Crash{"TornAtTheLastPage", {{"CORVANE_FAULT_TEAR", "last"}}, Points::kWritesAcrossPages},
-                      Crash{"GarbageAfterTheFirstCut", {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "1"}},
+                      Crash{"GarbageAfterTheFirstCut",
+                            {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "1"}},
                             Points::kEveryWrite},
-                      Crash{"GarbageAfterTheLastCut", {{"CORVANE_FAULT_TEAR", "last"}, {"CORVANE_FAULT_GARBAGE", "1"}},
+                      Crash{"GarbageAfterTheLastCut",
+                            {{"CORVANE_FAULT_TEAR", "last"}, {"CORVANE_FAULT_GARBAGE", "1"}},
                             Points::kWritesAcrossPages},
                       Crash{"GarbageInAPageTheFileDidNotHave",
-                            {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "beyond"}}, Points::kEveryWrite},
+                            {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "beyond"}},
+                            Points::kEveryWrite},
                       Crash{"ASizeWithoutItsBytes", {{"CORVANE_FAULT_TEAR", "size"}}, Points::kEveryWrite}),
     CaseName());
 

@@ -105,10 +105,11 @@ TEST_P(StopDuringTheRun, TableIsRolledBackAndTheProcessEndsByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, StopDuringTheRun,
-    ::testing::Values(StopCase{"TermBeforeTheFirstFileCall", SIGTERM, {"", "", 1}, "before", false},
-                      StopCase{"IntAfterTheFirstWindowReachedTheTable", SIGINT, {"pwrite", "VIDF06.DBF", 1}, "after", false},
-                      StopCase{"HupAfterFourWindowsReachedTheTable", SIGHUP, {"pwrite", "VIDF06.DBF", 4}, "after", false},
-                      StopCase{"TermDuringTheCommitLetsItFinish", SIGTERM, {"fdatasync", "VIDF06.DBF", 1}, "before", true}),
+    ::testing::Values(
+        StopCase{"TermBeforeTheFirstFileCall", SIGTERM, {"", "", 1}, "before", false},
+        StopCase{"IntAfterTheFirstWindowReachedTheTable", SIGINT, {"pwrite", "VIDF06.DBF", 1}, "after", false},
+        StopCase{"HupAfterFourWindowsReachedTheTable", SIGHUP, {"pwrite", "VIDF06.DBF", 4}, "after", false},
+        StopCase{"TermDuringTheCommitLetsItFinish", SIGTERM, {"fdatasync", "VIDF06.DBF", 1}, "before", true}),
     CaseName());
 
 TEST_F(StopSignal, SecondSignalDuringTheRollbackDoesNotCutItShort) {

@@ -42,11 +42,9 @@ TEST(ByteDiffTest, MatchesByteByByteScan) {
       other[q] = static_cast<char>(0x80);
       for (size_t begin = 0; begin <= size; ++begin) {
         for (size_t end = begin; end <= size; ++end) {
-          ASSERT_EQ(FirstDifference(base.data(), other.data(), begin, end),
-                    SlowFirst(base, other, begin, end))
+          ASSERT_EQ(FirstDifference(base.data(), other.data(), begin, end), SlowFirst(base, other, begin, end))
               << p << ' ' << q << ' ' << begin << ' ' << end;
-          ASSERT_EQ(LastDifference(base.data(), other.data(), begin, end),
-                    SlowLast(base, other, begin, end))
+          ASSERT_EQ(LastDifference(base.data(), other.data(), begin, end), SlowLast(base, other, begin, end))
               << p << ' ' << q << ' ' << begin << ' ' << end;
         }
       }

@@ -69,8 +69,8 @@ TEST_F(Crc32cTest, TheTablePathAloneGivesTheStandardValue) {
 TEST_F(Crc32cTest, AJournalWrittenOnOnePathIsRecoveredOnTheOther) {
   if (!Crc32cPathAvailable(Crc32cPath::kHardware)) GTEST_SKIP() << "this CPU has no SSE4.2";
   constexpr uint32_t kRecords = 40;
-  for (auto [writer, reader] : {std::pair{Crc32cPath::kHardware, Crc32cPath::kTable},
-                                std::pair{Crc32cPath::kTable, Crc32cPath::kHardware}}) {
+  for (auto [writer, reader] :
+       {std::pair{Crc32cPath::kHardware, Crc32cPath::kTable}, std::pair{Crc32cPath::kTable, Crc32cPath::kHardware}}) {
     SCOPED_TRACE(writer == Crc32cPath::kHardware ? "written with the instruction" : "written from the table");
     ScratchDir dir;
     const std::string path = dir.File("VIDF06.DBF");

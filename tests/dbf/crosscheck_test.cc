@@ -83,14 +83,13 @@ TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders)
             "live|beta|7|0.00|0.00|second\n"
             "deleted|gamma|-12|0.00|1.00|deleted one\n"
             "live|delta|0|0.00|0.00|\n");
-  EXPECT_EQ(RunTool({kDbfDump, "--fs", "|", path}).out,
-            "alpha|0|0|0|first memo\nbeta|7|0|0|second\ndelta|0|0|0|\n");
+  EXPECT_EQ(RunTool({kDbfDump, "--fs", "|", path}).out, "alpha|0|0|0|first memo\nbeta|7|0|0|second\ndelta|0|0|0|\n");
 
   EXPECT_EQ(ReadFile(memo_path), memo_before) << "the memo file is never touched";
   std::string after = ReadFile(path);
   ASSERT_EQ(after.size(), before.size());
-  size_t header_length = static_cast<unsigned char>(before[8]) |
-                         static_cast<size_t>(static_cast<unsigned char>(before[9])) << 8;
+  size_t header_length =
+      static_cast<unsigned char>(before[8]) | static_cast<size_t>(static_cast<unsigned char>(before[9])) << 8;
   EXPECT_EQ(after[0], before[0]);
   EXPECT_EQ(after.substr(4, header_length - 4), before.substr(4, header_length - 4))
       << "nothing in the header but the date changes";

@@ -21,8 +21,8 @@ namespace corvane::dbf {
 namespace {
 
 using namespace test_support;
-using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::FaultEnv;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using Code = Status::Code;
 
 constexpr uint32_t kRecords = 24;
@@ -65,8 +65,7 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndLeavesOldOrNewTable) {
     FaultEnv env({.fail_at = at, .error = GetParam().error, .persistent = GetParam().persistent});
     Status status = RunJob(&env, &table);
     ASSERT_TRUE(env.fired());
-    EXPECT_TRUE(status.code == Code::kWriteFailed || status.code == Code::kCommitFailed)
-        << status.message;
+    EXPECT_TRUE(status.code == Code::kWriteFailed || status.code == Code::kCommitFailed) << status.message;
     EXPECT_EQ(status.sys_errno, GetParam().error);
     EXPECT_NE(status.message.find(path_), std::string::npos) << status.message;
     EXPECT_NE(status.message.find(std::strerror(GetParam().error)), std::string::npos);
@@ -89,8 +88,7 @@ TEST_P(FaultSweepTest, EveryFailedCallIsReportedAndLeavesOldOrNewTable) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FaultSweepTest,
                          ::testing::Values(FaultMode{"DiskFullOnce", ENOSPC, false},
-                                           FaultMode{"IoErrorOnce", EIO, false},
-                                           FaultMode{"DeadFromThere", EIO, true}),
+                                           FaultMode{"IoErrorOnce", EIO, false}, FaultMode{"DeadFromThere", EIO, true}),
                          CaseName());
 
 // The walk of the job, step by step: a window's spill is written on the
@@ -240,8 +238,7 @@ TEST_F(CommitRetryTest, AFailedTableSyncIsNeverRetriedAndAFailedDirectorySyncIs)
   FaultEnv directory_sync({.fail_at = calls, .error = EIO});
   status = Commit(&directory_sync);
   EXPECT_EQ(status.code, Code::kCommitFailed);
-  EXPECT_EQ(status.message, "cannot make the removal of the journal " + path_ +
-                                "-journal durable: Input/output error");
+  EXPECT_EQ(status.message, "cannot make the removal of the journal " + path_ + "-journal durable: Input/output error");
   EXPECT_TRUE(status.retryable);
   EXPECT_TRUE(table_->Commit().ok());
   EXPECT_EQ(directory_sync.calls(), calls + 1) << "the retry syncs the directory once more";
@@ -287,9 +284,7 @@ TEST(FaultEnvTest, ShortWritesAreContinuedToTheSameResult) {
   options.window_bytes = kWindowBytes;
   for (const std::string& p : {path, reference}) {
     std::unique_ptr<Table> table;
-    ASSERT_TRUE(
-        Table::Open(p, Table::Access::kExclusive, p == path ? options : Table::Options{}, &table)
-            .ok());
+    ASSERT_TRUE(Table::Open(p, Table::Access::kExclusive, p == path ? options : Table::Options{}, &table).ok());
     ASSERT_TRUE(testing::RunAgingJob(*table).ok());
     ASSERT_TRUE(table->Close().ok());
   }

@@ -78,8 +78,8 @@ TEST_P(PlayedBackTest, RestoresTheTable) {
   std::vector<testing::JournalEntry> pages;
   if (c.saves_the_header_page) pages.push_back({0, PageOf(original_, 0)});
   pages.push_back({4096, PageOf(original_, 4096)});
-  WriteFile(journal_, JournalImage(original_, c.current_format ? std::optional(IdentityOf(path_)) : std::nullopt,
-                                   {{pages}}));
+  WriteFile(journal_,
+            JournalImage(original_, c.current_format ? std::optional(IdentityOf(path_)) : std::nullopt, {{pages}}));
   FaultEnv env({.device_shift = c.device_shift});
 
   Status status = Open(path_, Table::Access::kExclusive, &env);
@@ -88,13 +88,13 @@ TEST_P(PlayedBackTest, RestoresTheTable) {
   EXPECT_FALSE(Exists(journal_));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayedBackTest,
-    ::testing::Values(PlayedCase{"OverAGarbageHeader", GarbageHeader, true, true},
-                      PlayedCase{"OnADeviceNumberedAnew", HalfReset, true, false, 1},
-                      PlayedCase{"OfTheFormerFormatWhenTheHeaderAgrees", HalfReset, false, false},
-                      PlayedCase{"OfTheFormerFormatOverAGarbageHeaderItSaved", GarbageHeader, false, true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, PlayedBackTest,
+                         ::testing::Values(PlayedCase{"OverAGarbageHeader", GarbageHeader, true, true},
+                                           PlayedCase{"OnADeviceNumberedAnew", HalfReset, true, false, 1},
+                                           PlayedCase{"OfTheFormerFormatWhenTheHeaderAgrees", HalfReset, false, false},
+                                           PlayedCase{"OfTheFormerFormatOverAGarbageHeaderItSaved", GarbageHeader,
+                                                      false, true}),
+                         CaseName());
 
 // A hot journal that was not made for the table at path_.
 struct ForeignCase {
@@ -115,9 +115,8 @@ TEST_P(ForeignJournalTest, IsRefusedNamingBothFilesAndWhatDiffers) {
   for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
     Status status = Open(path_, access);
     EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
-    EXPECT_EQ(status.message, "the journal " + journal_ + " was not made for the table " + path_ + ": " +
-                                  difference + "; neither file was touched; move " + journal_ +
-                                  " away to keep the table as it is");
+    EXPECT_EQ(status.message, "the journal " + journal_ + " was not made for the table " + path_ + ": " + difference +
+                                  "; neither file was touched; move " + journal_ + " away to keep the table as it is");
   }
   EXPECT_EQ(ReadFile(path_), table);
   EXPECT_EQ(ReadFile(journal_), journal);
@@ -140,49 +139,52 @@ std::string SwappedFields(std::string table) {
   return table;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ForeignJournalTest,
-    ::testing::Values(
-        // Killed mid-run, then renamed beside this table of the same size.
-        ForeignCase{"AnotherTablesJournal",
-                    [](const std::string& path, const std::string& original) {
-                      const std::string other = path + ".OTHER";
-                      WriteFile(other, original);
-                      WriteFile(path + "-journal", HotJournal(original, IdentityOf(other)));
-                      return InodesDiffer(other, path);
-                    }},
-        // Restored from a backup, moved in: the old journal stayed.
-        ForeignCase{"ATableReplacedByAnotherFile",
-                    [](const std::string& path, const std::string& original) {
-                      WriteFile(path + "-journal", HotJournal(original, IdentityOf(path)));
-                      const std::string restored = path + ".restored";
-                      WriteFile(restored, ReadFile(path));
-                      const std::string difference = InodesDiffer(path, restored);
-                      std::filesystem::rename(restored, path);
-                      return difference;
-                    }},
-        ForeignCase{"ALayoutDifferingFromTheHeader",
-                    [](const std::string& path, const std::string& original) {
-                      WriteFile(path + "-journal", HotJournal(SwappedFields(original), IdentityOf(path)));
-                      return std::string("the table's header differs from the one the journal records in field 2 "
-                                         "(UNITS N(5,0) in the table, CURRENT N(10,2) in the journal)");
-                    }},
-        ForeignCase{"TheFormerFormatDifferingFromTheHeader",
-                    [](const std::string& path, const std::string& original) {
-                      std::string fewer = original;
-                      testing::PutU32(&fewer, 4, kRecords - 1);
-                      WriteFile(path + "-journal", HotJournal(fewer, std::nullopt));
-                      return std::string("the table's header differs from the one the journal records in the "
-                                         "record count (400 in the table, 399 in the journal)");
-                    }},
-        ForeignCase{"TheFormerFormatOverAGarbageHeaderItDidNotSave",
-                    [](const std::string& path, const std::string& original) {
-                      WriteFile(path, GarbageHeader(original));
-                      WriteFile(path + "-journal", HotJournal(original, std::nullopt));
-                      return std::string("it names no table file, and the table's header, which is not readable, "
-                                         "is not among its pages");
-                    }}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
+                         ::testing::Values(
+                             // Killed mid-run, then renamed beside this table of the same size.
+                             ForeignCase{"AnotherTablesJournal",
+                                         [](const std::string& path, const std::string& original) {
+                                           const std::string other = path + ".OTHER";
+                                           WriteFile(other, original);
+                                           WriteFile(path + "-journal", HotJournal(original, IdentityOf(other)));
+                                           return InodesDiffer(other, path);
+                                         }},
+                             // Restored from a backup, moved in: the old journal stayed.
+                             ForeignCase{"ATableReplacedByAnotherFile",
+                                         [](const std::string& path, const std::string& original) {
+                                           WriteFile(path + "-journal", HotJournal(original, IdentityOf(path)));
+                                           const std::string restored = path + ".restored";
+                                           WriteFile(restored, ReadFile(path));
+                                           const std::string difference = InodesDiffer(path, restored);
+                                           std::filesystem::rename(restored, path);
+                                           return difference;
+                                         }},
+                             ForeignCase{"ALayoutDifferingFromTheHeader",
+                                         [](const std::string& path, const std::string& original) {
+                                           WriteFile(path + "-journal",
+                                                     HotJournal(SwappedFields(original), IdentityOf(path)));
+                                           return std::string(
+                                               "the table's header differs from the one the journal records in field 2 "
+                                               "(UNITS N(5,0) in the table, CURRENT N(10,2) in the journal)");
+                                         }},
+                             ForeignCase{"TheFormerFormatDifferingFromTheHeader",
+                                         [](const std::string& path, const std::string& original) {
+                                           std::string fewer = original;
+                                           testing::PutU32(&fewer, 4, kRecords - 1);
+                                           WriteFile(path + "-journal", HotJournal(fewer, std::nullopt));
+                                           return std::string(
+                                               "the table's header differs from the one the journal records in the "
+                                               "record count (400 in the table, 399 in the journal)");
+                                         }},
+                             ForeignCase{"TheFormerFormatOverAGarbageHeaderItDidNotSave",
+                                         [](const std::string& path, const std::string& original) {
+                                           WriteFile(path, GarbageHeader(original));
+                                           WriteFile(path + "-journal", HotJournal(original, std::nullopt));
+                                           return std::string(
+                                               "it names no table file, and the table's header, which is not readable, "
+                                               "is not among its pages");
+                                         }}),
+                         CaseName());
 
 TEST_F(JournalBelongsTest, AFileBornAtAnotherTimeUnderTheSameInodeIsAnotherFile) {
   WriteFile(path_, original_);
@@ -228,7 +230,8 @@ TEST_F(LinkedTableTest, TheJournalIsMadeBesideTheRealFile) {
 
 TEST_F(LinkedTableTest, ARealDirectoryThatCannotBeWrittenFailsTheFirstWrite) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes every directory";
-  std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(dir_.File("data"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::unique_ptr<Table> table;
   Status spill;
   testing::OpenAndSpill(link_, &table, &spill);

@@ -26,10 +26,10 @@ using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using testing::JournalBatch;
 using testing::JournalImage;
-using testing::WriteZeroPagesJournal;
 using testing::PageOf;
 using testing::RecordStart;
 using testing::TableIdentity;
+using testing::WriteZeroPagesJournal;
 using Code = Status::Code;
 
 constexpr uint32_t kRecords = 400;  // 13,394 bytes: three whole pages and a piece
@@ -158,41 +158,62 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& table, const TableIdentity& id) {
                       return JournalImage(table, id, {{{{0, PageOf(table, 0)}}, uint32_t{1} << 30}});
                     }},
-        PlantedCase{"EntryOverTheRecordCount", "an entry at offset 0 disagrees with the table: header byte 4 differs from the layout (record count, lengths or fields)",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{0, PageZeroWith(table, 4, 1)}}}}); }},
-        PlantedCase{"EntryOverAFieldDescriptor", "an entry at offset 0 disagrees with the table: header byte 75 differs from the layout (record count, lengths or fields)",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{0, PageZeroWith(table, 64 + 11, 'C')}}}}); }},
-        PlantedCase{"PageSettingADeletionFlagToGarbage", "an entry at offset 0 disagrees with the table: the deletion flag of record 2 is \"X\"",
+        PlantedCase{"EntryOverTheRecordCount",
+                    "an entry at offset 0 disagrees with the table: header byte 4 differs from the layout (record "
+                    "count, lengths or fields)",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{0, PageZeroWith(table, 4, 1)}}}});
+                    }},
+        PlantedCase{"EntryOverAFieldDescriptor",
+                    "an entry at offset 0 disagrees with the table: header byte 75 differs from the layout (record "
+                    "count, lengths or fields)",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{0, PageZeroWith(table, 64 + 11, 'C')}}}});
+                    }},
+        PlantedCase{"PageSettingADeletionFlagToGarbage",
+                    "an entry at offset 0 disagrees with the table: the deletion flag of record 2 is \"X\"",
                     [](const std::string& table, const TableIdentity& id) {
                       return JournalImage(table, id, {{{{0, PageZeroWith(table, RecordStart(2), 'X')}}}});
                     }},
         PlantedCase{"OneByteOverADeletionFlag", "an entry at offset 226 is not made of whole pages",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{RecordStart(2), "*"}}}}); }},
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{RecordStart(2), "*"}}}});
+                    }},
         PlantedCase{"EmptyLastEntry", "an entry at offset 8192 is not made of whole pages",
                     [](const std::string& table, const TableIdentity& id) {
                       return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}, {8192, ""}}}});
                     }},
         PlantedCase{"EntryPastTheEnd", "an entry at offset 16384 reaches past the end of the 13394-byte table",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{16384, std::string(4096, ' ')}}}}); }},
-        PlantedCase{"PageReachingPastTheEnd", "an entry at offset 12288 reaches past the end of the 13394-byte table",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{12288, std::string(4096, ' ')}}}}); }},
-        PlantedCase{"ALaterBatchBreaksTheRules", "an entry at offset 0 disagrees with the table: header byte 10 differs from the layout (record count, lengths or fields)",
                     [](const std::string& table, const TableIdentity& id) {
-                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}, {{{0, PageZeroWith(table, 10, 0)}}}});
+                      return JournalImage(table, id, {{{{16384, std::string(4096, ' ')}}}});
                     }},
+        PlantedCase{"PageReachingPastTheEnd", "an entry at offset 12288 reaches past the end of the 13394-byte table",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{12288, std::string(4096, ' ')}}}});
+                    }},
+        PlantedCase{
+            "ALaterBatchBreaksTheRules",
+            "an entry at offset 0 disagrees with the table: header byte 10 differs from the layout (record count, "
+            "lengths or fields)",
+            [](const std::string& table, const TableIdentity& id) {
+              return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}, {{{0, PageZeroWith(table, 10, 0)}}}});
+            }},
         PlantedCase{"AnotherOwner", "its owner (user 4242) could not have written the table",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}}); },
-                    [](const std::string& journal) {
-                      ASSERT_EQ(::chown(journal.c_str(), kOtherUser, kOtherGroup), 0);
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}});
                     },
+                    [](const std::string& journal) { ASSERT_EQ(::chown(journal.c_str(), kOtherUser, kOtherGroup), 0); },
                     true},
         PlantedCase{"SymbolicLink", "it is a symbolic link",
-                    [](const std::string& table, const TableIdentity& id) { return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}}); },
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}});
+                    },
                     [](const std::string& journal) {
                       std::filesystem::rename(journal, journal + ".real");
                       std::filesystem::create_symlink(journal + ".real", journal);
                     }},
-        PlantedCase{"NotARegularFile", "it is not a regular file", [](const std::string&, const TableIdentity&) { return std::string(); },
+        PlantedCase{"NotARegularFile", "it is not a regular file",
+                    [](const std::string&, const TableIdentity&) { return std::string(); },
                     [](const std::string& journal) {
                       std::filesystem::remove(journal);
                       ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);

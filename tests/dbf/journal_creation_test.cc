@@ -39,7 +39,9 @@ class JournalCreationTest : public ::testing::Test {
     return Table::Open(path_, access, &table);
   }
 
-  std::string Whole() { return JournalImage(original_, testing::IdentityOf(path_), {{{{4096, PageOf(original_, 4096)}}}}); }
+  std::string Whole() {
+    return JournalImage(original_, testing::IdentityOf(path_), {{{{4096, PageOf(original_, 4096)}}}});
+  }
 
   ScratchDir dir_;
   std::string path_ = dir_.File("VIDF06.DBF");
@@ -92,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(JournalCreationTest, AFileInTheJournalsPlaceThatIsNotOneStaysAndStopsTheOpen) {
-  for (const std::string& planted : {std::string("not a journal at all"), std::string(299, '\0') + "x",
-                                     std::string("CVDB")}) {
+  for (const std::string& planted :
+       {std::string("not a journal at all"), std::string(299, '\0') + "x", std::string("CVDB")}) {
     SCOPED_TRACE(planted.size());
     WriteFile(journal_, planted);
     for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
@@ -165,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                        std::filesystem::create_symlink(at + ".target", at);
                      },
                      false},
-        LeftoverCase{"Fifo", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-                     false},
+        LeftoverCase{
+            "Fifo", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
         LeftoverCase{"AnotherUsersFile",
                      [](const std::string& at, const std::string&) {
                        Plant(at, "");

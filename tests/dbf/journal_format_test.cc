@@ -68,13 +68,14 @@ constexpr const char* kDiffers = "the table's header differs from the one the jo
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, EarlierFormatTest,
-    ::testing::Values(FormatCase{"Format2WithItsHeader", 2, AfterTheCrash::kAsLeft, false, nullptr},
-                      FormatCase{"Format2HoldingTheHeaderPageOverGarbage", 2, AfterTheCrash::kHeaderGarbage, false, nullptr},
-                      FormatCase{"Format2WhereTheHeaderDiffers", 2, AfterTheCrash::kHeaderDiffers, false, kDiffers},
-                      FormatCase{"Format3OnAnotherFile", 3, AfterTheCrash::kAsLeft, false, "made for the file with inode number"},
-                      FormatCase{"Format3OnItsFile", 3, AfterTheCrash::kAsLeft, true, nullptr},
-                      FormatCase{"Format3OnItsFileOverGarbage", 3, AfterTheCrash::kHeaderGarbage, true, nullptr},
-                      FormatCase{"Format3WhereTheHeaderDiffers", 3, AfterTheCrash::kHeaderDiffers, true, kDiffers}),
+    ::testing::Values(
+        FormatCase{"Format2WithItsHeader", 2, AfterTheCrash::kAsLeft, false, nullptr},
+        FormatCase{"Format2HoldingTheHeaderPageOverGarbage", 2, AfterTheCrash::kHeaderGarbage, false, nullptr},
+        FormatCase{"Format2WhereTheHeaderDiffers", 2, AfterTheCrash::kHeaderDiffers, false, kDiffers},
+        FormatCase{"Format3OnAnotherFile", 3, AfterTheCrash::kAsLeft, false, "made for the file with inode number"},
+        FormatCase{"Format3OnItsFile", 3, AfterTheCrash::kAsLeft, true, nullptr},
+        FormatCase{"Format3OnItsFileOverGarbage", 3, AfterTheCrash::kHeaderGarbage, true, nullptr},
+        FormatCase{"Format3WhereTheHeaderDiffers", 3, AfterTheCrash::kHeaderDiffers, true, kDiffers}),
     CaseName());
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The strict numeric reader and the exact numeric writer.
 #include "dbf/numeric_field.h"
 
-#include "dbf/format.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,9 +8,11 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
+
+#include "dbf/format.h"
 
 namespace corvane::dbf {
 namespace {
@@ -41,24 +41,23 @@ TEST_P(ParseNumberTest, AcceptsOnlyPlainDecimalText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseNumberTest,
-    ::testing::Values(ParseCase{"     ", 0.0}, ParseCase{"", 0.0}, ParseCase{"   -3", -3.0},
-                      ParseCase{"00012", 12.0}, ParseCase{"12   ", 12.0}, ParseCase{"  1.5", 1.5},
-                      ParseCase{"  -1234.50", -1234.5}, ParseCase{"   -0", 0.0},
-                      ParseCase{" -0.00", 0.0}, ParseCase{"5.", 5.0}, ParseCase{".25", 0.25},
-                      ParseCase{"12345678901234567890", 12345678901234567890.0},
-                      ParseCase{"  -1x", std::nullopt}, ParseCase{"*****", std::nullopt},
-                      ParseCase{std::string(5, '\0'), std::nullopt},
-                      ParseCase{std::string("   1\0", 5), std::nullopt},
-                      ParseCase{" 1e3 ", std::nullopt}, ParseCase{" 0x1F", std::nullopt},
-                      ParseCase{" 1,5 ", std::nullopt}, ParseCase{"  -", std::nullopt},
-                      ParseCase{"   +5", std::nullopt}, ParseCase{"  abc", std::nullopt},
-                      ParseCase{" 12ab", std::nullopt}, ParseCase{"  1-2", std::nullopt},
-                      ParseCase{" 1 2 ", std::nullopt}, ParseCase{" - 12", std::nullopt},
-                      ParseCase{"  1.2.3", std::nullopt}, ParseCase{"    .", std::nullopt},
-                      ParseCase{"  inf", std::nullopt}, ParseCase{"  nan", std::nullopt},
-                      ParseCase{"\t12", std::nullopt}, ParseCase{"--1", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberTest,
+                         ::testing::Values(ParseCase{"     ", 0.0}, ParseCase{"", 0.0}, ParseCase{"   -3", -3.0},
+                                           ParseCase{"00012", 12.0}, ParseCase{"12   ", 12.0}, ParseCase{"  1.5", 1.5},
+                                           ParseCase{"  -1234.50", -1234.5}, ParseCase{"   -0", 0.0},
+                                           ParseCase{" -0.00", 0.0}, ParseCase{"5.", 5.0}, ParseCase{".25", 0.25},
+                                           ParseCase{"12345678901234567890", 12345678901234567890.0},
+                                           ParseCase{"  -1x", std::nullopt}, ParseCase{"*****", std::nullopt},
+                                           ParseCase{std::string(5, '\0'), std::nullopt},
+                                           ParseCase{std::string("   1\0", 5), std::nullopt},
+                                           ParseCase{" 1e3 ", std::nullopt}, ParseCase{" 0x1F", std::nullopt},
+                                           ParseCase{" 1,5 ", std::nullopt}, ParseCase{"  -", std::nullopt},
+                                           ParseCase{"   +5", std::nullopt}, ParseCase{"  abc", std::nullopt},
+                                           ParseCase{" 12ab", std::nullopt}, ParseCase{"  1-2", std::nullopt},
+                                           ParseCase{" 1 2 ", std::nullopt}, ParseCase{" - 12", std::nullopt},
+                                           ParseCase{"  1.2.3", std::nullopt}, ParseCase{"    .", std::nullopt},
+                                           ParseCase{"  inf", std::nullopt}, ParseCase{"  nan", std::nullopt},
+                                           ParseCase{"\t12", std::nullopt}, ParseCase{"--1", std::nullopt}));
 
 struct FormatCase {
   double value;
@@ -90,22 +89,21 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatNumberTest,
-    ::testing::Values(
-        FormatCase{0.0, 12, 2, "        0.00"}, FormatCase{0.0, 10, 2, "      0.00"},
-        FormatCase{-1234.5, 10, 2, "  -1234.50"}, FormatCase{0.0, 5, 0, "    0"},
-        FormatCase{-3.0, 5, 0, "   -3"}, FormatCase{0.0, 1, 0, "0"}, FormatCase{9.0, 1, 0, "9"},
-        FormatCase{-0.125, 20, 10, "       -0.1250000000"},
-        FormatCase{-999999.99, 10, 2, "-999999.99"}, FormatCase{-0.0, 5, 0, "    0"},
-        FormatCase{-0.4, 5, 0, "    0"}, FormatCase{-0.001, 10, 2, "      0.00"},
-        FormatCase{-0.0, 12, 2, "        0.00"}, FormatCase{2.5, 5, 0, "    2"},
-        FormatCase{1.5, 5, 0, "    2"}, FormatCase{0.015, 10, 2, "      0.01"},
-        FormatCase{0.005, 10, 2, "      0.01"}, FormatCase{8401000000.0, 10, 0, "8401000000"},
-        FormatCase{1e19, 20, 0, "10000000000000000000"}, FormatCase{123456.0, 5, 0, std::nullopt},
-        FormatCase{-12345.0, 5, 0, std::nullopt}, FormatCase{10.0, 1, 0, std::nullopt},
-        FormatCase{-1.0, 1, 0, std::nullopt}, FormatCase{99999999.5, 10, 2, std::nullopt},
-        FormatCase{1e15, 10, 2, std::nullopt}, FormatCase{99999.5, 5, 0, std::nullopt},
-        FormatCase{1e300, 20, 2, std::nullopt}, FormatCase{kInf, 12, 2, std::nullopt},
-        FormatCase{-kInf, 12, 2, std::nullopt}, FormatCase{std::nan(""), 12, 2, std::nullopt}));
+    ::testing::Values(FormatCase{0.0, 12, 2, "        0.00"}, FormatCase{0.0, 10, 2, "      0.00"},
+                      FormatCase{-1234.5, 10, 2, "  -1234.50"}, FormatCase{0.0, 5, 0, "    0"},
+                      FormatCase{-3.0, 5, 0, "   -3"}, FormatCase{0.0, 1, 0, "0"}, FormatCase{9.0, 1, 0, "9"},
+                      FormatCase{-0.125, 20, 10, "       -0.1250000000"}, FormatCase{-999999.99, 10, 2, "-999999.99"},
+                      FormatCase{-0.0, 5, 0, "    0"}, FormatCase{-0.4, 5, 0, "    0"},
+                      FormatCase{-0.001, 10, 2, "      0.00"}, FormatCase{-0.0, 12, 2, "        0.00"},
+                      FormatCase{2.5, 5, 0, "    2"}, FormatCase{1.5, 5, 0, "    2"},
+                      FormatCase{0.015, 10, 2, "      0.01"}, FormatCase{0.005, 10, 2, "      0.01"},
+                      FormatCase{8401000000.0, 10, 0, "8401000000"}, FormatCase{1e19, 20, 0, "10000000000000000000"},
+                      FormatCase{123456.0, 5, 0, std::nullopt}, FormatCase{-12345.0, 5, 0, std::nullopt},
+                      FormatCase{10.0, 1, 0, std::nullopt}, FormatCase{-1.0, 1, 0, std::nullopt},
+                      FormatCase{99999999.5, 10, 2, std::nullopt}, FormatCase{1e15, 10, 2, std::nullopt},
+                      FormatCase{99999.5, 5, 0, std::nullopt}, FormatCase{1e300, 20, 2, std::nullopt},
+                      FormatCase{kInf, 12, 2, std::nullopt}, FormatCase{-kInf, 12, 2, std::nullopt},
+                      FormatCase{std::nan(""), 12, 2, std::nullopt}));
 
 TEST(NumericFieldTest, EveryWrittenTextReadsBackAsTheRoundedValue) {
   char text[12];
@@ -129,11 +127,36 @@ void ExpectSameAsParseNumber(const std::string& text, uint32_t decimals) {
 
 TEST(NumericFieldTest, TheFieldReaderReadsAsTheGeneralOne) {
   for (uint32_t decimals : {0u, 1u, 2u, 3u, 9u}) {
-    for (const char* text : {"     ", "", "   -3", "00012", "12   ", "  1.5", "  -1234.50", "   -0",
-                             " -0.00", "5.", ".25", "   .25", "  -.5", "-0.001", "12345678901234567890",
-                             "123456789012345", "1234567890123.45", "12345678901234.5", "  -1x",
-                             "  1.2.3", "  1 .2", " 1.2 ", "  -", "  - 1", "--1.00", " +1.00", "1.0e",
-                             "  12.3x", "\x80\x80.00", "  //.::"}) {
+    for (const char* text : {"     ",
+                             "",
+                             "   -3",
+                             "00012",
+                             "12   ",
+                             "  1.5",
+                             "  -1234.50",
+                             "   -0",
+                             " -0.00",
+                             "5.",
+                             ".25",
+                             "   .25",
+                             "  -.5",
+                             "-0.001",
+                             "12345678901234567890",
+                             "123456789012345",
+                             "1234567890123.45",
+                             "12345678901234.5",
+                             "  -1x",
+                             "  1.2.3",
+                             "  1 .2",
+                             " 1.2 ",
+                             "  -",
+                             "  - 1",
+                             "--1.00",
+                             " +1.00",
+                             "1.0e",
+                             "  12.3x",
+                             "\x80\x80.00",
+                             "  //.::"}) {
       ExpectSameAsParseNumber(text, decimals);
     }
   }

@@ -91,34 +91,32 @@ TEST_P(RefusedTableTest, FailsNamingTheFileAndLeavesItByteIdentical) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, RefusedTableTest,
-    ::testing::Values(
-        RefusedCase{"Empty", Cut(0)}, RefusedCase{"HeaderCutAt10", Cut(10)},
-        RefusedCase{"HeaderCutAt31", Cut(31)}, RefusedCase{"CutInsideDescriptors", Cut(72)},
-        RefusedCase{"HeaderOnlyButFourRecordsCounted", Cut(kCleanHeaderLength)},
-        RefusedCase{"CutInsideRecord3", Cut(RecordStart(3) + 10)},
-        RefusedCase{"CountFiveTooHigh", SetCount(9)},
-        RefusedCase{"CountStaleTwoOfFour", SetCount(2)},
-        RefusedCase{"CountZeroWithRecords", SetCount(0)},
-        RefusedCase{"CountTopBitSet", SetCount(0x80000001u)},
-        RefusedCase{"HeaderLength32TooLong", SetHeaderLength(kCleanHeaderLength + 32)},
-        RefusedCase{"HeaderLength32TooShort", SetHeaderLength(kCleanHeaderLength - 32)},
-        RefusedCase{"TerminatorIsData", SetByte(kTerminatorAt, 'X')},
-        RefusedCase{"RecordLength3LongerNotPadded", SetRecordLength(kCleanRecordLength + 3)},
-        RefusedCase{"RecordLength2Shorter", SetRecordLength(kCleanRecordLength - 2)},
-        RefusedCase{"RecordLengthZero", SetRecordLength(0)},
-        RefusedCase{"DuplicateName", RenameField(kNameDescriptor, "UNITS")},
-        RefusedCase{"DuplicateNameOtherCase", RenameField(kNameDescriptor, "units")},
-        RefusedCase{"DuplicateNameTrailingBlank", RenameField(kNameDescriptor, "UNITS ")},
-        RefusedCase{"LowerCaseType", SetByte(kDescriptor2 + 11, 'n')},
-        RefusedCase{"UnknownType", SetByte(kDescriptor2 + 11, 'Z')},
-        RefusedCase{"FieldLengthZero", SetByte(kDescriptor2 + 16, 0)},
-        RefusedCase{"DecimalsBeyondLength", SetByte(kDescriptor2 + 17, 9)},
-        RefusedCase{"DecimalsLeaveNoDigit", SetByte(kDescriptor2 + 17, 4)},
-        RefusedCase{"NumericLongerThan20", SetByte(kDescriptor2 + 16, 21)},
-        RefusedCase{"VersionLevel7", SetByte(0, 0x04)}, RefusedCase{"Version02", SetByte(0, 0x02)},
-        RefusedCase{"Version00", SetByte(0, 0x00)},
-        RefusedCase{"VersionFF", SetByte(0, static_cast<char>(0xFF))},
-        RefusedCase{"Encrypted", SetByte(15, 1)}),
+    ::testing::Values(RefusedCase{"Empty", Cut(0)}, RefusedCase{"HeaderCutAt10", Cut(10)},
+                      RefusedCase{"HeaderCutAt31", Cut(31)}, RefusedCase{"CutInsideDescriptors", Cut(72)},
+                      RefusedCase{"HeaderOnlyButFourRecordsCounted", Cut(kCleanHeaderLength)},
+                      RefusedCase{"CutInsideRecord3", Cut(RecordStart(3) + 10)},
+                      RefusedCase{"CountFiveTooHigh", SetCount(9)}, RefusedCase{"CountStaleTwoOfFour", SetCount(2)},
+                      RefusedCase{"CountZeroWithRecords", SetCount(0)},
+                      RefusedCase{"CountTopBitSet", SetCount(0x80000001u)},
+                      RefusedCase{"HeaderLength32TooLong", SetHeaderLength(kCleanHeaderLength + 32)},
+                      RefusedCase{"HeaderLength32TooShort", SetHeaderLength(kCleanHeaderLength - 32)},
+                      RefusedCase{"TerminatorIsData", SetByte(kTerminatorAt, 'X')},
+                      RefusedCase{"RecordLength3LongerNotPadded", SetRecordLength(kCleanRecordLength + 3)},
+                      RefusedCase{"RecordLength2Shorter", SetRecordLength(kCleanRecordLength - 2)},
+                      RefusedCase{"RecordLengthZero", SetRecordLength(0)},
+                      RefusedCase{"DuplicateName", RenameField(kNameDescriptor, "UNITS")},
+                      RefusedCase{"DuplicateNameOtherCase", RenameField(kNameDescriptor, "units")},
+                      RefusedCase{"DuplicateNameTrailingBlank", RenameField(kNameDescriptor, "UNITS ")},
+                      RefusedCase{"LowerCaseType", SetByte(kDescriptor2 + 11, 'n')},
+                      RefusedCase{"UnknownType", SetByte(kDescriptor2 + 11, 'Z')},
+                      RefusedCase{"FieldLengthZero", SetByte(kDescriptor2 + 16, 0)},
+                      RefusedCase{"DecimalsBeyondLength", SetByte(kDescriptor2 + 17, 9)},
+                      RefusedCase{"DecimalsLeaveNoDigit", SetByte(kDescriptor2 + 17, 4)},
+                      RefusedCase{"NumericLongerThan20", SetByte(kDescriptor2 + 16, 21)},
+                      RefusedCase{"VersionLevel7", SetByte(0, 0x04)}, RefusedCase{"Version02", SetByte(0, 0x02)},
+                      RefusedCase{"Version00", SetByte(0, 0x00)},
+                      RefusedCase{"VersionFF", SetByte(0, static_cast<char>(0xFF))},
+                      RefusedCase{"Encrypted", SetByte(15, 1)}),
     CaseName());
 
 struct ToleratedCase {
@@ -150,8 +148,8 @@ TEST_P(ToleratedTableTest, OpensReadsAndWritesOnlyTheChangedBytes) {
 
   std::string after = ReadFile(path);
   ASSERT_EQ(after.size(), before.size());
-  uint32_t header_length = static_cast<unsigned char>(before[8]) |
-                           static_cast<uint32_t>(static_cast<unsigned char>(before[9])) << 8;
+  uint32_t header_length =
+      static_cast<unsigned char>(before[8]) | static_cast<uint32_t>(static_cast<unsigned char>(before[9])) << 8;
   std::string expected = before;
   expected.replace(1, 3, TodayStamp());
   expected.replace(header_length + testing::kUnitsOffset, testing::kUnitsLength, "    0");

@@ -54,8 +54,8 @@ class SizeChangeTest : public ::testing::Test {
     EXPECT_EQ(status.code, code);
     EXPECT_EQ(status.sys_errno, 0) << "no errno stands behind a changed size";
     EXPECT_EQ(status.message, "The table file changed size while it was open: " + path_ + " had " +
-                                  std::to_string(original_.size()) + " bytes and now has " +
-                                  std::to_string(now) + " bytes");
+                                  std::to_string(original_.size()) + " bytes and now has " + std::to_string(now) +
+                                  " bytes");
   }
 
   ScratchDir dir_;
@@ -77,8 +77,7 @@ TEST_F(SizeChangeTest, TruncationIsReportedAndTheRestIsRolledBackWithoutExtendin
 }
 
 TEST_F(SizeChangeTest, AppendIsReportedAndTheAppendedBytesAreKept) {
-  std::unique_ptr<Table> table =
-      RunUntilOtherChangesTheFile({"/bin/sh", "-c", "printf 'XYZ' >> \"$0\"", path_});
+  std::unique_ptr<Table> table = RunUntilOtherChangesTheFile({"/bin/sh", "-c", "printf 'XYZ' >> \"$0\"", path_});
 
   ExpectChangedSize(table->GoTo(13), Code::kReadFailed, original_.size() + 3);
   ExpectChangedSize(table->Commit(), Code::kWriteFailed, original_.size() + 3);

@@ -1,9 +1,5 @@
 // Reading, writing and committing through the engine, byte for byte.
-#include "clean_table.h"
 #include "dbf/table.h"
-#include "file_contents.h"
-#include "scratch_dir.h"
-#include "today_stamp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "clean_table.h"
+#include "file_contents.h"
+#include "scratch_dir.h"
+#include "today_stamp.h"
 
 namespace corvane::dbf {
 namespace {
@@ -29,8 +29,7 @@ class TableTest : public ::testing::Test {
     WriteFile(path_, bytes);
   }
 
-  std::unique_ptr<Table> Open(Table::Access access = Table::Access::kExclusive,
-                              size_t window_bytes = 0) {
+  std::unique_ptr<Table> Open(Table::Access access = Table::Access::kExclusive, size_t window_bytes = 0) {
     std::unique_ptr<Table> table;
     Table::Options options;
     options.window_bytes = window_bytes;

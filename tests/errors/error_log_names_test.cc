@@ -1,9 +1,8 @@
 // ERRORLOG's choice of file: KVTERROR.LOG, then .001 to .999, then the end
 // of the program; a name whose open or lock fails through the file seam is
 // passed over untouched.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -109,14 +108,13 @@ TEST_P(ErrorLogSeamTest, PassesOverANameThatCannotBeTakenAndLeavesItAsItWas) {
   EXPECT_EQ(errors_.Text(), LoggedErrorOutput(corvane::APPNAME().string(), kOpenErrorText, dir().path(), used));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ErrorLogSeamTest,
-    ::testing::Values(SeamCase{"OpenRefused", {.fail_at = 1, .error = EACCES}, "KVTERROR.001"},
-                      SeamCase{"HeldByAnotherRun", {.lock_error = EAGAIN}, "KVTERROR.001"},
-                      SeamCase{"LockFailing", {.lock_error = EIO}, "KVTERROR.001"},
-                      // A file system without locks: the log is written unlocked.
-                      SeamCase{"NoLocks", {.lock_error = ENOLCK}, "KVTERROR.LOG"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Faults, ErrorLogSeamTest,
+                         ::testing::Values(SeamCase{"OpenRefused", {.fail_at = 1, .error = EACCES}, "KVTERROR.001"},
+                                           SeamCase{"HeldByAnotherRun", {.lock_error = EAGAIN}, "KVTERROR.001"},
+                                           SeamCase{"LockFailing", {.lock_error = EIO}, "KVTERROR.001"},
+                                           // A file system without locks: the log is written unlocked.
+                                           SeamCase{"NoLocks", {.lock_error = ENOLCK}, "KVTERROR.LOG"}),
+                         CaseName());
 
 TEST_F(ErrorLogNamesTest, GivesUpAfterEveryNameFailedAndEndsTheProgram) {
   BlockFirstNames(kNames);

@@ -140,15 +140,15 @@ TEST_P(ErrorLogArgsTest, WritesOneLinePerElement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Args, ErrorLogArgsTest,
-    ::testing::Values(
-        ArgsCase{"NilGivesOneNilLine", Value(), "           -> NIL\n"},
-        ArgsCase{"NumberGivesTheNilLineToo", 7, "           -> NIL\n"},
-        ArgsCase{"EmptyArrayGivesNoLine", Value::NewArray({}), ""},
-        ArgsCase{"TextAndObjectGiveValueAndClassLines",
-                 Value::NewArray({"abc", corvane::Send(corvane::DacSession(), "getDefault")}),
-                 "          -> VALTYPE: C VALUE: abc\n"
-                 "          -> VALTYPE: O CLASS: DacSession\n"},
-        ArgsCase{"NilElementGivesAValueLine", Value::NewArray({Value()}), "          -> VALTYPE: U VALUE: NIL\n"}),
+    ::testing::Values(ArgsCase{"NilGivesOneNilLine", Value(), "           -> NIL\n"},
+                      ArgsCase{"NumberGivesTheNilLineToo", 7, "           -> NIL\n"},
+                      ArgsCase{"EmptyArrayGivesNoLine", Value::NewArray({}), ""},
+                      ArgsCase{"TextAndObjectGiveValueAndClassLines",
+                               Value::NewArray({"abc", corvane::Send(corvane::DacSession(), "getDefault")}),
+                               "          -> VALTYPE: C VALUE: abc\n"
+                               "          -> VALTYPE: O CLASS: DacSession\n"},
+                      ArgsCase{"NilElementGivesAValueLine", Value::NewArray({Value()}),
+                               "          -> VALTYPE: U VALUE: NIL\n"}),
     CaseName());
 
 TEST_F(ErrorLogTest, CallStackWithNothingAboveTheStartLevelEndsWithTheSeparator) {

@@ -28,7 +28,9 @@ struct MessageCase {
 
 const MessageCase kCases[] = {
     {"SessionTripleWrapsTheCargoAfterCannot",
-     [](ErrorRecord& e) { e.cargo = Value::NewArray({kInUseText, 32, "Sharing violation"}); },
+     [](ErrorRecord& e) {
+       e.cargo = Value::NewArray({kInUseText, 32, "Sharing violation"});
+     },
      "Error DBFNTX/1001;Description : Open error;File : VIDF06.DBF;Operation : DBUSEAREA;Thread ID : 1;"
      "The table is in use by another program and cannot;be opened for exclusive use;Sharing violation"},
     {"WithoutFileOperationAndCargoTheShortForm",
@@ -47,9 +49,10 @@ const MessageCase kCases[] = {
        e.subSystem = Value();
        e.subCode = Value();
      },
-     "Warning ????" "/????" + kBody},
-    {"SubCodeGivenAsTextShowsQuestionMarks", [](ErrorRecord& e) { e.subCode = "1001"; },
-     "Error DBFNTX/????" + kBody},
+     "Warning ????"
+     "/????" +
+         kBody},
+    {"SubCodeGivenAsTextShowsQuestionMarks", [](ErrorRecord& e) { e.subCode = "1001"; }, "Error DBFNTX/????" + kBody},
     {"DescriptionThatIsNoTextLeavesItsLineOut", [](ErrorRecord& e) { e.description = Value(); },
      "Error DBFNTX/1001;File : VIDF06.DBF;Operation : DBUSEAREA;Thread ID : 1"},
     {"EmptyDescriptionKeepsItsLine", [](ErrorRecord& e) { e.description = ""; },
@@ -62,17 +65,26 @@ const MessageCase kCases[] = {
        e.operation = Value();
      },
      "Error DBFNTX/1001;Description : Open error;Thread ID : 1"},
-    {"CargoOfTwoElementsAddsNothing", [](ErrorRecord& e) { e.cargo = Value::NewArray({kInUseText, 32}); },
+    {"CargoOfTwoElementsAddsNothing",
+     [](ErrorRecord& e) {
+       e.cargo = Value::NewArray({kInUseText, 32});
+     },
      "Error DBFNTX/1001" + kBody},
     {"CargoOfFourElementsAddsNothing",
-     [](ErrorRecord& e) { e.cargo = Value::NewArray({kInUseText, 32, "Sharing violation", "more"}); },
+     [](ErrorRecord& e) {
+       e.cargo = Value::NewArray({kInUseText, 32, "Sharing violation", "more"});
+     },
      "Error DBFNTX/1001" + kBody},
     {"CargoThatIsTextAddsNothing", [](ErrorRecord& e) { e.cargo = kInUseText; }, "Error DBFNTX/1001" + kBody},
     {"TripleWithoutTextFirstAddsOnlyTheSessionMessage",
-     [](ErrorRecord& e) { e.cargo = Value::NewArray({Value(), 2, "File not found"}); },
+     [](ErrorRecord& e) {
+       e.cargo = Value::NewArray({Value(), 2, "File not found"});
+     },
      "Error DBFNTX/1001" + kBody + ";File not found"},
     {"TripleWithEmptySessionMessageEndsInASeparator",
-     [](ErrorRecord& e) { e.cargo = Value::NewArray({"Table cannot be opened", 13, ""}); },
+     [](ErrorRecord& e) {
+       e.cargo = Value::NewArray({"Table cannot be opened", 13, ""});
+     },
      "Error DBFNTX/1001" + kBody + ";Table cannot be opened;"},
 };
 
@@ -87,8 +99,7 @@ TEST_P(ErrorMessageTest, GivesTheExactText) {
   EXPECT_EQ(text.string(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, ErrorMessageTest, ::testing::ValuesIn(kCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Records, ErrorMessageTest, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace
 }  // namespace errors_test

@@ -14,8 +14,7 @@ using corvane::ErrorRecord;
 using corvane::Value;
 
 // The session's text for a table that another program holds.
-inline constexpr char kInUseText[] =
-    "The table is in use by another program and cannot be opened for exclusive use";
+inline constexpr char kInUseText[] = "The table is in use by another program and cannot be opened for exclusive use";
 
 // The failed open of table VIDF06: DBFNTX/1001 "Open error" of DBUSEAREA,
 // severity 2, general code 21, retry allowed, no default, no OS code, cargo NIL.

@@ -84,8 +84,8 @@ TEST_F(GraphicalBoxesTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
   EXPECT_TRUE(Exists(dir().File("KVTERROR.LOG")));
   EXPECT_EQ(desktop_.boxes.size(), 1u);  // the notice does not try the lost display again
-  EXPECT_EQ(err, corvane::ProgramShortName() + ": the connection to the display was lost\n" + kTitle + ": " +
-                     kMessage + "\nError log was written to the file KVTERROR.LOG\n");
+  EXPECT_EQ(err, corvane::ProgramShortName() + ": the connection to the display was lost\n" + kTitle + ": " + kMessage +
+                     "\nError log was written to the file KVTERROR.LOG\n");
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ HandlerOutcome CallHandlerFromMain(const Value& record) {
 }
 
 bool ReturnedZero(const HandlerOutcome& outcome) {
-  return outcome.kind == HandlerOutcome::Kind::kReturned && outcome.value.is_number() &&
-         outcome.value.number() == 0;
+  return outcome.kind == HandlerOutcome::Kind::kReturned && outcome.value.is_number() && outcome.value.number() == 0;
 }
 
 bool ReturnedLogical(const HandlerOutcome& outcome, bool truth) {
@@ -46,9 +45,15 @@ void ExpectOutcome(const HandlerOutcome& outcome, HandlerOutcome::Kind kind, boo
 
 void PrintTo(const HandlerOutcome& outcome, std::ostream* out) {
   switch (outcome.kind) {
-    case HandlerOutcome::Kind::kReturned: *out << "returned "; break;
-    case HandlerOutcome::Kind::kBroke: *out << "broke with "; break;
-    case HandlerOutcome::Kind::kQuit: *out << "ended the program"; return;
+    case HandlerOutcome::Kind::kReturned:
+      *out << "returned ";
+      break;
+    case HandlerOutcome::Kind::kBroke:
+      *out << "broke with ";
+      break;
+    case HandlerOutcome::Kind::kQuit:
+      *out << "ended the program";
+      return;
   }
   *out << corvane::TextForm(outcome.value);
 }

@@ -40,8 +40,7 @@ const SplitCase kCases[] = {
     {"AccentedPathIsCutBetweenCharacters", "The table file " + kAccentedWord + " does not exist", 50,
      "The table file;a" + Repeated("é", 40) + "/Quor/Dat;a/VIDF06.DBF does not exist"},
     // 28 characters in 50 bytes.
-    {"MixedScriptsFitByCharacters", "Générale/日本語データ/Ελληνικά/Quo", 28,
-     "Générale/日本語データ/Ελληνικά/Quo"},
+    {"MixedScriptsFitByCharacters", "Générale/日本語データ/Ελληνικά/Quo", 28, "Générale/日本語データ/Ελληνικά/Quo"},
     {"MixedScriptsOneCharacterTooLongBreakBeforeTheLast", "Générale/日本語データ/Ελληνικά/Quo", 27,
      "Générale/日本語データ/Ελληνικά/Qu;o"},
     {"WideCharactersCountOneEach", "日本語 データ 読み込み", 6, "日本語;データ;読み込み"},
@@ -51,8 +50,12 @@ const SplitCase kCases[] = {
     {"CombiningAccentCountsAndStaysWithItsLetter", "Cafe\u0301 noir", 5, "Cafe\u0301;noir"},
     {"LetterWithItsAccentIsNeverCut", Repeated("e\u0301", 5), 5, "e\u0301e\u0301;e\u0301e\u0301;e\u0301"},
     {"StrayLeadByteIsOneCharacter", "abc\xC3 def", 4, "abc\xC3;def"},
-    {"StrayBytesAreNeverJoinedToTheirNeighbours", "ab\xE6\x97" "cd \xA9\xA9\xA9", 3,
-     "ab\xE6;\x97" "cd;\xA9\xA9\xA9"},
+    {"StrayBytesAreNeverJoinedToTheirNeighbours",
+     "ab\xE6\x97"
+     "cd \xA9\xA9\xA9",
+     3,
+     "ab\xE6;\x97"
+     "cd;\xA9\xA9\xA9"},
     {"TabsExpandByCharacters", "éé\tend", 50, "éé  end"},
     // The trailing ";" is taken off by characters, not bytes.
     {"BlankLastLineAfterWideCharactersKeepsOneSeparator", "日本語\n   ", 50, "日本語;"},
@@ -68,8 +71,7 @@ TEST_P(LineSplitTest, GivesTheExactText) {
   EXPECT_EQ(text.string(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LineSplitTest, ::testing::ValuesIn(kCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, LineSplitTest, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace
 }  // namespace errors_test

@@ -4,10 +4,9 @@
 // itself. (A name whose open fails, and a full disk, are met through the
 // file seam in errors_unit_tests.)
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -76,14 +75,20 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         WriteFile(victim_, kVictimText);
         std::filesystem::create_symlink(victim_, log_);
         break;
-      case Hostile::kDanglingSymlink: std::filesystem::create_symlink(victim_, log_); break;
-      case Hostile::kFifo: ASSERT_EQ(::mkfifo(log_.c_str(), 0666), 0); break;
+      case Hostile::kDanglingSymlink:
+        std::filesystem::create_symlink(victim_, log_);
+        break;
+      case Hostile::kFifo:
+        ASSERT_EQ(::mkfifo(log_.c_str(), 0666), 0);
+        break;
       case Hostile::kFifoWithAReader:
         ASSERT_EQ(::mkfifo(log_.c_str(), 0666), 0);
         reader_ = ::open(log_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader_, 0);
         break;
-      case Hostile::kDirectory: std::filesystem::create_directory(log_); break;
+      case Hostile::kDirectory:
+        std::filesystem::create_directory(log_);
+        break;
       case Hostile::kHardLink:
         WriteFile(victim_, kVictimText);
         std::filesystem::create_hard_link(victim_, log_);
@@ -117,7 +122,9 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         EXPECT_TRUE(IsKind(log_, S_IFLNK));
         EXPECT_FALSE(Exists(victim_)) << "made through the link";
         break;
-      case Hostile::kFifo: EXPECT_TRUE(IsKind(log_, S_IFIFO)); break;
+      case Hostile::kFifo:
+        EXPECT_TRUE(IsKind(log_, S_IFIFO));
+        break;
       case Hostile::kFifoWithAReader: {
         EXPECT_TRUE(IsKind(log_, S_IFIFO));
         char byte = 0;
@@ -132,7 +139,9 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         EXPECT_EQ(ReadFile(victim_), kVictimText);
         EXPECT_EQ(std::filesystem::hard_link_count(victim_), 2u);
         break;
-      case Hostile::kHeldByAnotherRun: EXPECT_EQ(ReadFile(log_), kVictimText); break;
+      case Hostile::kHeldByAnotherRun:
+        EXPECT_EQ(ReadFile(log_), kVictimText);
+        break;
       case Hostile::kOwnedByAnotherUser: {
         EXPECT_EQ(ReadFile(log_), kVictimText);
         struct stat st {};

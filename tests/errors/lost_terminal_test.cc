@@ -48,8 +48,7 @@ TEST_P(LostTerminalTest, RunEndsWithTheLogAndTheMessageOnStandardError) {
 
   EXPECT_EQ(ReadFile(rc), "1\n");
   const std::string err = ReadFile(dir_.File("err.txt"));
-  EXPECT_EQ(err.rfind("aging-reset: the terminal can no longer be read or written\nError DBFNTX/1001\n", 0), 0u)
-      << err;
+  EXPECT_EQ(err.rfind("aging-reset: the terminal can no longer be read or written\nError DBFNTX/1001\n", 0), 0u) << err;
   EXPECT_NE(err.find("\nThe system cannot find the file specified.\n"), std::string::npos) << err;
   EXPECT_TRUE(err.ends_with(LogWrittenNotice())) << err;
   const std::string log = ReadFile(dir_.File("KVTERROR.LOG"));
@@ -57,11 +56,12 @@ TEST_P(LostTerminalTest, RunEndsWithTheLogAndTheMessageOnStandardError) {
   EXPECT_NE(log.find("\nCalled from MAIN("), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Losses, LostTerminalTest,
-    ::testing::Values(LossCase{"CtrlDAtADumbTerminalsPrompt", "dumb", [](TmuxSession& tmux) { tmux.SendKeys({"C-d"}); }},
-                      LossCase{"TerminalClosed", "tmux-256color", [](TmuxSession& tmux) { tmux.KillServer(); }}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Losses, LostTerminalTest,
+                         ::testing::Values(LossCase{"CtrlDAtADumbTerminalsPrompt", "dumb",
+                                                    [](TmuxSession& tmux) { tmux.SendKeys({"C-d"}); }},
+                                           LossCase{"TerminalClosed", "tmux-256color",
+                                                    [](TmuxSession& tmux) { tmux.KillServer(); }}),
+                         CaseName());
 
 }  // namespace
 }  // namespace errors_test

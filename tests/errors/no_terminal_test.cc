@@ -88,8 +88,8 @@ TEST_F(NoTerminalTest, DirectoryThatTakesNoFileEndsWithoutLogButTellsTheError) {
   {
     const HeldTable held(drive_);
     ASSERT_TRUE(held.held());
-    run = RunProgram({"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh", dir_.File("gone"),
-                      AGING_RESET_PATH});
+    run = RunProgram(
+        {"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\"", "sh", dir_.File("gone"), AGING_RESET_PATH});
   }
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);

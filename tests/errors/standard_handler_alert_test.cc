@@ -46,8 +46,7 @@ struct OptionsCase {
   Labels labels;
 };
 
-class AlertOptionsTest : public StandardHandlerAlertTest,
-                         public ::testing::WithParamInterface<OptionsCase> {};
+class AlertOptionsTest : public StandardHandlerAlertTest, public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(AlertOptionsTest, OffersTheChoicesTheRecordAllows) {
   const auto record = OpenErrorAllowing(GetParam().can_retry, GetParam().can_default);
@@ -59,11 +58,10 @@ TEST_P(AlertOptionsTest, OffersTheChoicesTheRecordAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, AlertOptionsTest,
-    ::testing::Values(
-        OptionsCase{"Neither", false, false, {"Cancel", "Exit with LOG file"}},
-        OptionsCase{"RetryOnly", true, false, {"Cancel", "Exit with LOG file", "Retry"}},
-        OptionsCase{"DefaultOnly", false, true, {"Cancel", "Exit with LOG file", "Ignore"}},
-        OptionsCase{"RetryAndDefault", true, true, {"Cancel", "Exit with LOG file", "Retry", "Ignore"}}),
+    ::testing::Values(OptionsCase{"Neither", false, false, {"Cancel", "Exit with LOG file"}},
+                      OptionsCase{"RetryOnly", true, false, {"Cancel", "Exit with LOG file", "Retry"}},
+                      OptionsCase{"DefaultOnly", false, true, {"Cancel", "Exit with LOG file", "Ignore"}},
+                      OptionsCase{"RetryAndDefault", true, true, {"Cancel", "Exit with LOG file", "Retry", "Ignore"}}),
     CaseName());
 
 struct ChoiceCase {
@@ -88,11 +86,11 @@ TEST_P(AlertChoiceTest, ActsOnTheChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, AlertChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"IgnoreReturnsFalse", "Ignore", HandlerOutcome::Kind::kReturned, false, false},
-        ChoiceCase{"RetryReturnsTrue", "Retry", HandlerOutcome::Kind::kReturned, true, false},
-        ChoiceCase{"CancelBreaksWithTheRecord", "Cancel", HandlerOutcome::Kind::kBroke, false, false},
-        ChoiceCase{"ExitWritesTheLogAndEnds", "Exit with LOG file", HandlerOutcome::Kind::kQuit, false, true}),
+    ::testing::Values(ChoiceCase{"IgnoreReturnsFalse", "Ignore", HandlerOutcome::Kind::kReturned, false, false},
+                      ChoiceCase{"RetryReturnsTrue", "Retry", HandlerOutcome::Kind::kReturned, true, false},
+                      ChoiceCase{"CancelBreaksWithTheRecord", "Cancel", HandlerOutcome::Kind::kBroke, false, false},
+                      ChoiceCase{"ExitWritesTheLogAndEnds", "Exit with LOG file", HandlerOutcome::Kind::kQuit, false,
+                                 true}),
     CaseName());
 
 TEST_F(StandardHandlerAlertTest, ShowsTheMessageWithoutCallStack) {

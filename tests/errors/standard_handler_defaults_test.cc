@@ -121,14 +121,15 @@ TEST_P(StandardHandlerDefaultsTest, SettlesOrAsks) {
   EXPECT_FALSE(Exists(dir().File("KVTERROR.LOG")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, StandardHandlerDefaultsTest,
-    ::testing::Combine(::testing::ValuesIn(kCases),
-                       ::testing::Values(corvane::apptype::kTextConsole, corvane::apptype::kGraphicalConsole)),
-    [](const auto& test) {
-      return std::string(std::get<0>(test.param).name) +
-             (std::get<1>(test.param) == corvane::apptype::kTextConsole ? "InTextMode" : "InConsoleWindow");
-    });
+INSTANTIATE_TEST_SUITE_P(Records, StandardHandlerDefaultsTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(corvane::apptype::kTextConsole,
+                                                              corvane::apptype::kGraphicalConsole)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) == corvane::apptype::kTextConsole ? "InTextMode"
+                                                                                             : "InConsoleWindow");
+                         });
 
 }  // namespace
 }  // namespace errors_test

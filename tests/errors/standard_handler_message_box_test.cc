@@ -108,8 +108,7 @@ struct AnswerCase {
   bool logs;  // and ends the program with exit code 1
 };
 
-class MessageBoxAnswerTest : public StandardHandlerMessageBoxTest,
-                             public ::testing::WithParamInterface<AnswerCase> {};
+class MessageBoxAnswerTest : public StandardHandlerMessageBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(MessageBoxAnswerTest, ActsOnTheAnswer) {
   const auto record = OpenErrorAllowing(true, true);

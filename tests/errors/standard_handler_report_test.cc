@@ -87,13 +87,12 @@ TEST_P(OsCodeLineTest, FollowsTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, OsCodeLineTest,
-    ::testing::Values(
-        OsCodeCase{"ZeroGivesNoLine", 0, ""},
-        OsCodeCase{"SharingViolationGivesItsText", 32,
-                   ";Operating system error : 32;"
-                   "The process cannot access the file because it is being used by another process."},
-        OsCodeCase{"FileNotFoundGivesItsText", 2,
-                   ";Operating system error : 2;The system cannot find the file specified."}),
+    ::testing::Values(OsCodeCase{"ZeroGivesNoLine", 0, ""},
+                      OsCodeCase{"SharingViolationGivesItsText", 32,
+                                 ";Operating system error : 32;"
+                                 "The process cannot access the file because it is being used by another process."},
+                      OsCodeCase{"FileNotFoundGivesItsText", 2,
+                                 ";Operating system error : 2;The system cannot find the file specified."}),
     CaseName());
 
 }  // namespace

@@ -175,16 +175,20 @@ TEST_P(NamedDirectoryTest, AlertShowsEveryCharacterWholeWithoutALocale) {
   ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, NamedDirectoryTest, ::testing::Values(
-    // The path, 62 characters in 102 bytes, is cut after 50 characters.
-    DirectoryCase{"Accented", "a" + Repeated("é", 40),
-                  {"The table file", "a" + Repeated("é", 40) + "/Quor/Dat", "a/VIDF06.DBF does not exist"}},
-    // The path cut after 50 characters is still 94 cells, wider than the
-    // 76 the box has room for: the alert wraps it again, by cells.
-    DirectoryCase{"Wide", Repeated("日本語データ", 7) + "読込",
-                  {"The table file", Repeated("日本語データ", 6) + "日本", "語データ読込/Quor/",
-                   "Data/VIDF06.DBF does not exist"}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Scripts, NamedDirectoryTest,
+                         ::testing::Values(
+                             // The path, 62 characters in 102 bytes, is cut after 50 characters.
+                             DirectoryCase{"Accented",
+                                           "a" + Repeated("é", 40),
+                                           {"The table file", "a" + Repeated("é", 40) + "/Quor/Dat",
+                                            "a/VIDF06.DBF does not exist"}},
+                             // The path cut after 50 characters is still 94 cells, wider than the
+                             // 76 the box has room for: the alert wraps it again, by cells.
+                             DirectoryCase{"Wide",
+                                           Repeated("日本語データ", 7) + "読込",
+                                           {"The table file", Repeated("日本語データ", 6) + "日本",
+                                            "語データ読込/Quor/", "Data/VIDF06.DBF does not exist"}}),
+                         CaseName());
 
 TEST_F(TerminalTest, TableInUseAlertShowsTheWholeSystemMessageOn80Columns) {
   ASSERT_TRUE(PlaceSampleTable(drive_));

@@ -2,11 +2,10 @@
 // environment, standard error read by a mail or the journal. The error
 // reaches it on a line of its own, before the notice, and the journal keeps
 // that line as text.
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -132,8 +131,8 @@ TEST_F(UnattendedRunTest, JournalShowsTheErrorLineAsText) {
   const std::string shown = dir_.File("journal.txt");
 
   ChildRequest request;
-  request.argv = {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", kJournalScript, "sh",
-                  AGING_RESET_PATH,   identifier, drive_, shown};
+  request.argv = {"/usr/bin/unshare", "-m", "--propagation",  "private",  "/bin/sh", "-c",
+                  kJournalScript,     "sh", AGING_RESET_PATH, identifier, drive_,    shown};
   request.directory = work_;
   request.deadline = std::chrono::seconds(90);
   const ChildResult run = RunChild(request);

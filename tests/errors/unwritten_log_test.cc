@@ -68,8 +68,7 @@ TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderThe
   EXPECT_NE(Log().find("\noError:cargo        : ccc"), std::string::npos) << Log();
   // The nested log, whole: the write error, then the call stack down to MAIN.
   const std::string log = ReadFile(dir().File("KVTERROR.001"));
-  EXPECT_NE(log.find("\noError:description  : Write error\noError:filename     : KVTERROR.LOG\n"),
-            std::string::npos)
+  EXPECT_NE(log.find("\noError:description  : Write error\noError:filename     : KVTERROR.LOG\n"), std::string::npos)
       << log;
   EXPECT_NE(log.find("\noError:osCode       : 112\n"), std::string::npos) << log;
   EXPECT_EQ(log.find(std::string(100, 'c')), std::string::npos) << log;
@@ -140,12 +139,14 @@ TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
   EXPECT_NE(first.find("\noError:genCode      : 21\n"), std::string::npos) << first;
   EXPECT_TRUE(first.ends_with("\nCalled from MAIN(13)\n")) << first;
   const std::string second = ReadFile(dir().File("KVTERROR.001"));
-  for (const std::string& line : std::vector<std::string>{"oError:description  : Close error", "oError:filename     : KVTERROR.LOG",
-                                                          "oError:subCode      : 1004", "oError:osCode       : 29"}) {
+  for (const std::string& line :
+       std::vector<std::string>{"oError:description  : Close error", "oError:filename     : KVTERROR.LOG",
+                                "oError:subCode      : 1004", "oError:osCode       : 29"}) {
     EXPECT_NE(second.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << second;
   }
   EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
-  EXPECT_EQ(errors_.Text(), "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
+  EXPECT_EQ(errors_.Text(),
+            "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -49,12 +49,12 @@ class ConsoleGridTest : public GraphicalTest {
     {
       const CoveringWindow cover(display(), console);
       const std::vector<unsigned long> white(own.size(), 0xFFFFFF);
-      ASSERT_TRUE(desktop().WaitForPixels(console.x, console.y, console.width, console.height, white,
-                                          std::chrono::seconds(10)))
+      ASSERT_TRUE(
+          desktop().WaitForPixels(console.x, console.y, console.width, console.height, white, std::chrono::seconds(10)))
           << "the cover did not come up";
     }
-    EXPECT_TRUE(desktop().WaitForPixels(console.x, console.y, console.width, console.height, own,
-                                        std::chrono::seconds(1)))
+    EXPECT_TRUE(
+        desktop().WaitForPixels(console.x, console.y, console.width, console.height, own, std::chrono::seconds(1)))
         << "the console was not repainted within a second of being uncovered";
     desktop().Screenshot(ScreenshotPath(screenshot));
   }
@@ -75,8 +75,8 @@ TEST_F(ConsoleGridTest, TextShowsInTheCellsTheCursorPutsItIn) {
   desktop().Screenshot(ScreenshotPath("console-grid"));
 
   auto lit = [&](int row, int column, int columns) {
-    return desktop().LitPixels(console->x + column * kCellWidth, console->y + row * kCellHeight,
-                               columns * kCellWidth, kCellHeight);
+    return desktop().LitPixels(console->x + column * kCellWidth, console->y + row * kCellHeight, columns * kCellWidth,
+                               kCellHeight);
   };
   EXPECT_GT(lit(0, 0, 1), 0);   // A
   EXPECT_GT(lit(0, 1, 1), 0);   // B

@@ -35,7 +35,7 @@ class GraphicalTest : public ::testing::Test {
 
   int width_ = 1024;
   int height_ = 768;
-  int dpi_ = 0;  // the server's own
+  int dpi_ = 0;           // the server's own
   double box_scale_ = 1;  // what the message boxes grow by at that resolution
 
  private:

@@ -21,7 +21,6 @@ using test_support::ChildResult;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::StartedChild;
 
-
 const char kBoxTitle[] = "Probe Box";
 
 // What the user does, one step at a time: "click N" on the N-th button from
@@ -111,18 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"AbortRetryIgnoreHotR", 2, {"key Tab Tab r"}, 4}, BoxCase{"AbortRetryIgnoreAltI", 2, {"key alt+i"}, 5},
         BoxCase{"AbortRetryIgnoreHotA", 2, {"key Tab a"}, 3}, BoxCase{"YesNoHotN", 4, {"key n"}, 7},
         BoxCase{"YesNoAltY", 4, {"key Tab alt+y"}, 6}, BoxCase{"RetryCancelHotC", 5, {"key c"}, 2},
-        BoxCase{"RetryCancelAltR", 5, {"key Tab alt+r"}, 4}, BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "stays", "key y"}, 6}),
+        BoxCase{"RetryCancelAltR", 5, {"key Tab alt+r"}, 4},
+        BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "stays", "key y"}, 6}),
     test_support::CaseName());
 
 TEST_F(MessageBoxTest, NamesItsWindowInEveryTitlePropertyAndCarriesTheClass) {
   struct TitleCase {
     const char* title;
-    const char* legacy_type;  // of WM_NAME, read by older window managers
+    const char* legacy_type;   // of WM_NAME, read by older window managers
     std::string legacy_bytes;  // "": not the title's UTF-8 bytes
   };
-  const TitleCase cases[] = {{"Probe Box", "STRING", "Probe Box"},
-                             {"réinit", "STRING", "r\xE9init"},
-                             {"データ", "COMPOUND_TEXT", ""}};
+  const TitleCase cases[] = {
+      {"Probe Box", "STRING", "Probe Box"}, {"réinit", "STRING", "r\xE9init"}, {"データ", "COMPOUND_TEXT", ""}};
   for (const TitleCase& named : cases) {
     SCOPED_TRACE(named.title);
     StartedChild probe = StartProbe({"box", "0", "64", "A title", named.title});
@@ -165,8 +164,7 @@ TEST_F(MessageBoxIconTest, ShowsTheIconOfTheStyle) {
     const auto box = desktop().WaitForBox(kBoxTitle);
     ASSERT_TRUE(box);
     const int margin = corvane::graphical::BoxLayout(1).margin;
-    EXPECT_EQ(desktop().PixelColour(box->x + margin + icon.x, box->y + margin + icon.y),
-              icon.colour);
+    EXPECT_EQ(desktop().PixelColour(box->x + margin + icon.x, box->y + margin + icon.y), icon.colour);
     desktop().Type(*box, "Return");
     EXPECT_EQ(probe.Finish().out, "1\n");
   }
@@ -176,7 +174,8 @@ TEST_F(MessageBoxTest, DrawsEachCharacterWithAFontThatHasIt) {
   // One character a line: three that the box's own font lacks, one that no
   // font has (an unassigned code point, drawn as the missing-glyph box),
   // and a path in scripts of several fonts to look at.
-  const std::vector<std::string> lines = {"日", "本", "語", "\u0378", "C:\\Quor\\データ\\日本語\\한국어\\中文\\Générale"};
+  const std::vector<std::string> lines = {"日", "本", "語", "\u0378",
+                                          "C:\\Quor\\データ\\日本語\\한국어\\中文\\Générale"};
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   text.pop_back();
@@ -185,8 +184,7 @@ TEST_F(MessageBoxTest, DrawsEachCharacterWithAFontThatHasIt) {
   ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
   desktop().Screenshot(ScreenshotPath("cjk-box"));
   const corvane::graphical::BoxLayout layout(1);
-  const int line_height =
-      (box->height - 4 * layout.margin - layout.button_height) / static_cast<int>(lines.size());
+  const int line_height = (box->height - 4 * layout.margin - layout.button_height) / static_cast<int>(lines.size());
   auto glyph = [&](int line) {
     return desktop().Pixels(box->x + layout.text_left, box->y + layout.margin + line * line_height,
                             2 * layout.text_font_size, line_height);
@@ -275,7 +273,8 @@ class SmallScreenBoxTest : public MessageBoxTest {
 
 TEST_F(SmallScreenBoxTest, ATextTallerThanTheScreenScrollsToItsLastLine) {
   std::string text;
-  for (int line = 1; line <= 60; ++line) text += "Called from LEVEL" + std::to_string(line) + "(" + std::to_string(line * 7) + ")\n";
+  for (int line = 1; line <= 60; ++line)
+    text += "Called from LEVEL" + std::to_string(line) + "(" + std::to_string(line * 7) + ")\n";
   StartedChild probe = StartBox(5, 16, text);
   const auto box = desktop().WaitForBox(kBoxTitle);
   ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;

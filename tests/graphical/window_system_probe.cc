@@ -23,7 +23,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT [TITLE] | console X Y TEXT | busy X Y TEXT GO\n");
+  std::fprintf(
+      stderr,
+      "usage: window-system-probe PLUGIN box BUTTONS STYLE TEXT [TITLE] | console X Y TEXT | busy X Y TEXT GO\n");
   return 2;
 }
 

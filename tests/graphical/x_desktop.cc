@@ -1,8 +1,8 @@
 // The test's hands and eyes on an X display.
 #include "x_desktop.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -33,7 +33,8 @@ bool XDesktop::Viewable(const XWindow& window) const {
 
 std::vector<XWindow> XDesktop::Windows() const {
   // 0x200007 "aging-reset": ("FLTK" "FLTK")  640x400+-20+0  +-20+0
-  static const std::regex line(R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re");
+  static const std::regex line(
+      R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re");
   std::vector<XWindow> windows;
   std::istringstream listing(Run({"/usr/bin/xwininfo", "-root", "-tree"}));
   for (std::string text; std::getline(listing, text);) {
@@ -118,8 +119,8 @@ std::string XDesktop::PixelColour(int x, int y) const {
   // 0,0: (65535,0,0)  #FFFF00000000  red
   static const std::regex pixel(R"(#([0-9A-F]{2})[0-9A-F]{2}([0-9A-F]{2})[0-9A-F]{2}([0-9A-F]{2})[0-9A-F]{2}\b)");
   static const std::regex short_pixel(R"(#([0-9A-F]{6})\b)");
-  const std::string text = Run({"/usr/bin/import", "-window", "root", "-crop",
-                                "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
+  const std::string text = Run(
+      {"/usr/bin/import", "-window", "root", "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "txt:-"});
   std::smatch m;
   if (std::regex_search(text, m, pixel)) return "#" + m[1].str() + m[2].str() + m[3].str();
   if (std::regex_search(text, m, short_pixel)) return "#" + m[1].str();
@@ -208,9 +209,9 @@ CoveringWindow::CoveringWindow(const std::string& display, const XWindow& over) 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = WhitePixel(connection, DefaultScreen(connection));
   attributes.override_redirect = True;
-  window_ = XCreateWindow(connection, DefaultRootWindow(connection), over.x, over.y,
-                          static_cast<unsigned>(over.width), static_cast<unsigned>(over.height), 0, CopyFromParent,
-                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+  window_ = XCreateWindow(connection, DefaultRootWindow(connection), over.x, over.y, static_cast<unsigned>(over.width),
+                          static_cast<unsigned>(over.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWBackPixel | CWOverrideRedirect, &attributes);
   XMapRaised(connection, window_);
   XSync(connection, False);
 }

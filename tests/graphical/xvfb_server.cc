@@ -2,6 +2,7 @@
 // -noreset, so that what a test sets on the desktop outlives its connection.
 #include "xvfb_server.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -61,7 +60,8 @@ std::string ReadDisplayNumber(int fd) {
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + kStartTime;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return "";
     pollfd ready{fd, POLLIN, 0};
     const int n = ::poll(&ready, 1, static_cast<int>(left.count()));
@@ -103,8 +103,10 @@ std::unique_ptr<XvfbServer> XvfbServer::StartOnce(int width, int height, int dpi
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, report[1], kDisplayFd);
-  std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> argv = {
+      "Xvfb",      "-displayfd", std::to_string(kDisplayFd),
+      "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten", "tcp",        "-noreset"};
   if (dpi > 0) argv.insert(argv.end(), {"-dpi", std::to_string(dpi)});
   std::vector<char*> pointers;
   for (std::string& arg : argv) pointers.push_back(arg.data());

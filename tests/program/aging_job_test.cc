@@ -48,15 +48,12 @@ TEST_P(ResetLayout, ZeroesAgingAndNegativeUnitsOfLiveRecordsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ResetLayout,
-    ::testing::Values(Layout{"DbaseThree", kDbase3, FieldNames::kUpperCase, "Quor/Data/VIDF06.DBF"},
-                      Layout{"VisualFoxProWithBinaryField", kVisualFoxPro, FieldNames::kUpperCase,
-                             "Quor/Data/VIDF06.DBF"},
-                      Layout{"LowerCaseFieldNames", kVisualFoxPro, FieldNames::kLowerCase,
-                             "Quor/Data/VIDF06.DBF"},
-                      Layout{"LowerCaseDirectoriesAndFileName", kDbase3, FieldNames::kUpperCase,
-                             "quor/data/vidf06.dbf"},
-                      Layout{"MixedCaseDirectoriesAndFileName", kDbase3, FieldNames::kLowerCase,
-                             "QUOR/data/Vidf06.Dbf"}),
+    ::testing::Values(
+        Layout{"DbaseThree", kDbase3, FieldNames::kUpperCase, "Quor/Data/VIDF06.DBF"},
+        Layout{"VisualFoxProWithBinaryField", kVisualFoxPro, FieldNames::kUpperCase, "Quor/Data/VIDF06.DBF"},
+        Layout{"LowerCaseFieldNames", kVisualFoxPro, FieldNames::kLowerCase, "Quor/Data/VIDF06.DBF"},
+        Layout{"LowerCaseDirectoriesAndFileName", kDbase3, FieldNames::kUpperCase, "quor/data/vidf06.dbf"},
+        Layout{"MixedCaseDirectoriesAndFileName", kDbase3, FieldNames::kLowerCase, "QUOR/data/Vidf06.Dbf"}),
     CaseName());
 
 TEST(AgingReset, SecondRunLeavesTableByteIdenticalIncludingHeaderDate) {
@@ -93,16 +90,15 @@ TEST_P(NothingToReset, LeavesTableByteIdenticalWithItsHeaderDate) {
   EXPECT_EQ(ReadFile(path), image);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, NothingToReset,
-    ::testing::Values(Untouched{"AllRecordsDeleted",
-                                [](const JobTable& job) {
-                                  std::vector<Row> rows = job.before;
-                                  for (Row& row : rows) row.deleted = true;
-                                  return rows;
-                                }},
-                      Untouched{"NoRecords", [](const JobTable&) { return std::vector<Row>{}; }}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Tables, NothingToReset,
+                         ::testing::Values(Untouched{"AllRecordsDeleted",
+                                                     [](const JobTable& job) {
+                                                       std::vector<Row> rows = job.before;
+                                                       for (Row& row : rows) row.deleted = true;
+                                                       return rows;
+                                                     }},
+                                           Untouched{"NoRecords", [](const JobTable&) { return std::vector<Row>{}; }}),
+                         CaseName());
 
 }  // namespace
 }  // namespace program_test

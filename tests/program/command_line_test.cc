@@ -19,9 +19,9 @@ namespace {
 using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
-const std::string kVersionAnswer =
-    "aging-reset " AGING_RESET_VERSION "\n"
-    "Copyright (C) 2026 The aging-reset developers. All rights reserved.\n";
+const std::string kVersionAnswer = "aging-reset " AGING_RESET_VERSION
+                                   "\n"
+                                   "Copyright (C) 2026 The aging-reset developers. All rights reserved.\n";
 const std::string kHelpFirstLine = "Usage: aging-reset [--help | --version]\n";
 const std::string kHelpLastLine = "See aging-reset(1) for the details.\n";
 
@@ -47,9 +47,7 @@ struct TableOnDrive {
   }
 };
 
-bool IsHelp(const std::string& text) {
-  return text.starts_with(kHelpFirstLine) && text.ends_with(kHelpLastLine);
-}
+bool IsHelp(const std::string& text) { return text.starts_with(kHelpFirstLine) && text.ends_with(kHelpLastLine); }
 
 struct Question {
   const char* name;
@@ -102,8 +100,7 @@ TEST_P(IgnoredArguments, JobRunsInSilence) {
 
 INSTANTIATE_TEST_SUITE_P(Words, IgnoredArguments,
                          ::testing::Values(Ignored{"AWordOfTheCaller", {"nightly"}},
-                                           Ignored{"TwoWords", {"run", "now"}},
-                                           Ignored{"EmptyArgument", {""}}),
+                                           Ignored{"TwoWords", {"run", "now"}}, Ignored{"EmptyArgument", {""}}),
                          CaseName());
 
 struct Refused {
@@ -129,8 +126,7 @@ TEST_P(RefusedOption, EndsWithUsageAndCode2BeforeTouchingTheTable) {
 INSTANTIATE_TEST_SUITE_P(Options, RefusedOption,
                          ::testing::Values(Refused{"ShortHelp", {"-h"}, "-h"},
                                            Refused{"DryRun", {"--dry-run"}, "--dry-run"},
-                                           Refused{"ShortDryRun", {"-n"}, "-n"},
-                                           Refused{"Dash", {"-"}, "-"},
+                                           Refused{"ShortDryRun", {"-n"}, "-n"}, Refused{"Dash", {"-"}, "-"},
                                            Refused{"DoubleDash", {"--"}, "--"},
                                            Refused{"HelpInCapitals", {"--HELP"}, "--HELP"},
                                            Refused{"HelpWithValue", {"--help=all"}, "--help=all"},

@@ -1,4 +1,5 @@
-// The aging reset on tables written by Debian's python3-dbf, read back by python3-dbfread and libdbd-xbase-perl's dbf_dump.
+// The aging reset on tables written by Debian's python3-dbf, read back by python3-dbfread and libdbd-xbase-perl's
+// dbf_dump.
 //
 // The tools come with the test environment (scripts/run-tests installs
 // them); a missing one fails the test.

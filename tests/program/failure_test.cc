@@ -102,8 +102,9 @@ TEST_P(FailedRun, EndsWithExitCodeOneAndErrorLogAndLeavesTheTableWhole) {
 }
 
 std::vector<std::string> OpenError(const std::string& os_code, const std::string& cargo) {
-  return {"oError:genCode      : 21", "oError:description  : Open error", "oError:operation    : DBUSEAREA",
-          "oError:filename     : VIDF06.DBF", "oError:osCode       : " + os_code, "oError:cargo        : {" + cargo + "}"};
+  return {"oError:genCode      : 21",         "oError:description  : Open error",
+          "oError:operation    : DBUSEAREA",  "oError:filename     : VIDF06.DBF",
+          "oError:osCode       : " + os_code, "oError:cargo        : {" + cargo + "}"};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"TableMissing", [](const ScratchDrive& d) { d.MakeDirectory("Quor/Data"); },
                 [](const std::string& root) {
-                  return OpenError("2", "The table file " + root + "/Quor/Data/VIDF06.DBF does not exist, 2, File not found");
+                  return OpenError(
+                      "2", "The table file " + root + "/Quor/Data/VIDF06.DBF does not exist, 2, File not found");
                 }},
         Failure{"DataDirectoryMissing", [](const ScratchDrive& d) { d.MakeDirectory("Quor"); },
                 [](const std::string& root) {
@@ -124,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                   d.Put("Quor/Data/Vidf06.dbf", Image(StandardJobTable(kDbase3)));
                 },
                 [](const std::string& root) {
-                  return OpenError("87", "Several files match " + root +
-                                             "/Quor/Data/VIDF06.DBF when letter case is ignored, 87, Table cannot be opened");
+                  return OpenError("87",
+                                   "Several files match " + root +
+                                       "/Quor/Data/VIDF06.DBF when letter case is ignored, 87, Table cannot be opened");
                 }},
         Failure{"TruncatedTable", [](const ScratchDrive& d) { d.Put(kTablePath, Truncated()); },
                 [](const std::string& root) {
@@ -138,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         Failure{"NoFieldThirty", [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithoutField("THIRTY"))); },
                 [](const std::string&) {
-                  return std::vector<std::string>{"oError:genCode      : 23", "oError:description  : Field does not exist",
-                                                  "oError:operation    : THIRTY",
-                                                  "oError:cargo        : The table VIDF06.DBF has no field THIRTY"};
+                  return std::vector<std::string>{
+                      "oError:genCode      : 23", "oError:description  : Field does not exist",
+                      "oError:operation    : THIRTY", "oError:cargo        : The table VIDF06.DBF has no field THIRTY"};
                 },
                 WithoutThirtyAsLeft},
         Failure{"UnitsOfTypeC", [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithUnitsAsText())); },

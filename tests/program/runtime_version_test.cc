@@ -83,7 +83,8 @@ TEST(RuntimeVersion, RuntimeWithoutTheVersionMarkerFailsToLoadTheProgram) {
   const std::vector<std::string> listing = drive.Listing();
   const std::map<std::string, std::string> lacking = {{"LD_LIBRARY_PATH", RUNTIME_WITHOUT_MARKER}};
 
-  const ChildResult version = RunChild({.argv = {AGING_RESET, "--version"}, .environment = lacking, .unset = kUnsetInChildren});
+  const ChildResult version =
+      RunChild({.argv = {AGING_RESET, "--version"}, .environment = lacking, .unset = kUnsetInChildren});
   const ChildResult run = RunAgingReset(drive.root(), lacking);
 
   for (const ChildResult* result : {&version, &run}) {

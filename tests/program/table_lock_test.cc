@@ -36,7 +36,8 @@ class TableHolder {
       close(ready[0]);
       close(release[1]);
       std::unique_ptr<corvane::dbf::Table> table;
-      const char opened = corvane::dbf::Table::Open(path, corvane::dbf::Table::Access::kExclusive, &table).ok() ? 'y' : 'n';
+      const char opened =
+          corvane::dbf::Table::Open(path, corvane::dbf::Table::Access::kExclusive, &table).ok() ? 'y' : 'n';
       char byte = 0;
       // Held until the other end of the release pipe is closed.
       if (write(ready[1], &opened, 1) == 1) {

@@ -1,4 +1,6 @@
 // APPEXIT ends every open area: committed and closed, or rolled back and closed when its commit fails, silently.
+#include "startup/appexit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,16 +12,15 @@
 #include "file_contents.h"
 #include "runtime_fixture.h"
 #include "scratch_drive.h"
-#include "startup/appexit.h"
 #include "table_image.h"
 
 namespace corvane {
 namespace {
 
-using test_support::ReadFile;
 using program_test::ScratchDrive;
 using program_test::StampedToday;
 using program_test::TableImage;
+using test_support::ReadFile;
 
 std::string Units(const char* units) { return TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {units}}}); }
 

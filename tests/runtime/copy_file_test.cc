@@ -2,10 +2,9 @@
 // emptied, whether it received everything, how its open, writes and close
 // fail through the file seam, how long it stays locked, and outside text in
 // it escaped.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
@@ -80,15 +79,15 @@ TEST_P(CopyFileMode, IsNeverWiderThan0644NorThanAnOpenTable) {
   EXPECT_EQ(Copy(), "\nnow");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopyFileMode, testing::Values(
-    ModeCase{"NewFileIs0644LessTheUmask", 022, 0, 0, 0644},
-    ModeCase{"UmaskNarrowsANewFile", 077, 0, 0, 0600},
-    ModeCase{"NewFileNoWiderThanAnOpenTable", 022, 0600, 0, 0600},
-    ModeCase{"GroupReadableTableGivesAGroupReadableFile", 002, 0640, 0, 0640},
-    ModeCase{"WiderFileThereIsNarrowed", 022, 0, 0666, 0644},
-    ModeCase{"FileThereIsNarrowedToTheTable", 022, 0600, 0644, 0600},
-    ModeCase{"NarrowerFileThereStaysSo", 022, 0, 0600, 0600}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CopyFileMode,
+                         testing::Values(ModeCase{"NewFileIs0644LessTheUmask", 022, 0, 0, 0644},
+                                         ModeCase{"UmaskNarrowsANewFile", 077, 0, 0, 0600},
+                                         ModeCase{"NewFileNoWiderThanAnOpenTable", 022, 0600, 0, 0600},
+                                         ModeCase{"GroupReadableTableGivesAGroupReadableFile", 002, 0640, 0, 0640},
+                                         ModeCase{"WiderFileThereIsNarrowed", 022, 0, 0666, 0644},
+                                         ModeCase{"FileThereIsNarrowedToTheTable", 022, 0600, 0644, 0600},
+                                         ModeCase{"NarrowerFileThereStaysSo", 022, 0, 0600, 0600}),
+                         test_support::CaseName());
 
 TEST_F(CopyFile, OnlyAnExplicitFalseEmptiesTheFile) {
   SET(setting::kAlternateFile, "OUT.TXT", false);
@@ -174,19 +173,22 @@ TEST_P(CopyFileFailure, EndsInOneErrorOrInAWholeFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CopyFileFailure, testing::Values(
-    FailureCase{"OpenRefused", {.fail_at = 1, .error = EACCES}, "Create error", sub::kCopyFileCreate, 5, false},
-    FailureCase{"HeldByAnotherOpen", {.lock_error = EAGAIN}, "Create error", sub::kCopyFileCreate, 32, false},
-    FailureCase{"LockFailingOtherwise", {.lock_error = EIO}, "Create error", sub::kCopyFileCreate, 29, false},
-    FailureCase{"DiskFull", {.error = ENOSPC, .failing_writes = true}, "Write error", sub::kOutputWrite, 112, true},
-    FailureCase{"SyncFailing", {.error = EIO, .failing_syncs = true}, "Close error", sub::kCopyFileClose, 29, true},
-    FailureCase{"CloseFailing", {.error = EIO, .failing_close = true}, "Close error", sub::kCopyFileClose, 29, true},
-    // A file system without locks is written unlocked.
-    FailureCase{"NoLocks", {.lock_error = ENOLCK}, nullptr, 0, 0, true},
-    FailureCase{"NoLocksOnThisFileSystem", {.lock_error = EOPNOTSUPP}, nullptr, 0, 0, true},
-    FailureCase{"KernelWithoutTheseLocks", {.lock_error = EINVAL}, nullptr, 0, 0, true},
-    // A file system that has nothing to sync.
-    FailureCase{"NothingToSync", {.error = EINVAL, .failing_syncs = true}, nullptr, 0, 0, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyFileFailure,
+    testing::Values(
+        FailureCase{"OpenRefused", {.fail_at = 1, .error = EACCES}, "Create error", sub::kCopyFileCreate, 5, false},
+        FailureCase{"HeldByAnotherOpen", {.lock_error = EAGAIN}, "Create error", sub::kCopyFileCreate, 32, false},
+        FailureCase{"LockFailingOtherwise", {.lock_error = EIO}, "Create error", sub::kCopyFileCreate, 29, false},
+        FailureCase{"DiskFull", {.error = ENOSPC, .failing_writes = true}, "Write error", sub::kOutputWrite, 112, true},
+        FailureCase{"SyncFailing", {.error = EIO, .failing_syncs = true}, "Close error", sub::kCopyFileClose, 29, true},
+        FailureCase{
+            "CloseFailing", {.error = EIO, .failing_close = true}, "Close error", sub::kCopyFileClose, 29, true},
+        // A file system without locks is written unlocked.
+        FailureCase{"NoLocks", {.lock_error = ENOLCK}, nullptr, 0, 0, true},
+        FailureCase{"NoLocksOnThisFileSystem", {.lock_error = EOPNOTSUPP}, nullptr, 0, 0, true},
+        FailureCase{"KernelWithoutTheseLocks", {.lock_error = EINVAL}, nullptr, 0, 0, true},
+        // A file system that has nothing to sync.
+        FailureCase{"NothingToSync", {.error = EINVAL, .failing_syncs = true}, nullptr, 0, 0, true}),
     test_support::CaseName());
 
 // Whether another open meets the file's lock.

@@ -1,11 +1,12 @@
 // DBESYS with an engine the runtime lacks: one alert per failure, in order, and the set-up goes on.
+#include "engines/dbesys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "case_name.h"
-#include "engines/dbesys.h"
 #include "runtime_fixture.h"
 #include "tables/engines.h"
 

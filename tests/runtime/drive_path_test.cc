@@ -1,4 +1,6 @@
 // Windows paths on this platform: drive letters to directories, and the look-up of each component ignoring case.
+#include "files/drive_path.h"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "case_name.h"
-#include "files/drive_path.h"
 #include "scoped_env.h"
 #include "scratch_drive.h"
 
@@ -97,19 +98,37 @@ using Outcome = ResolvedPath::Outcome;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolvePathOnDrive,
     ::testing::Values(
-        Lookup{"Exact", {"Quor/Data/VIDF06.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound, "Quor/Data/VIDF06.DBF"},
-        Lookup{"OtherCase", {"quor/data/vidf06.dbf"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound,
+        Lookup{
+            "Exact", {"Quor/Data/VIDF06.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound, "Quor/Data/VIDF06.DBF"},
+        Lookup{"OtherCase",
+               {"quor/data/vidf06.dbf"},
+               "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kFound,
                "quor/data/vidf06.dbf"},
         Lookup{"ExactBeatsCaseVariants",
                {"Quor/Data/VIDF06.DBF", "Quor/Data/vidf06.dbf", "Quor/Data/Vidf06.dbf"},
-               "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFound, "Quor/Data/VIDF06.DBF"},
-        Lookup{"TwoCaseVariants", {"Quor/Data/vidf06.dbf", "Quor/Data/Vidf06.dbf"}, "C:\\Quor\\Data\\VIDF06.DBF",
-               Outcome::kAmbiguous, "Quor/Data/VIDF06.DBF"},
-        Lookup{"TwoDirectoryVariants", {"quor/Data/x", "QUOR/Data/x"}, "C:\\Quor\\Data\\VIDF06.DBF",
-               Outcome::kAmbiguous, "Quor"},
-        Lookup{"FileMissing", {"Quor/Data/OTHER.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kFileMissing,
+               "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kFound,
                "Quor/Data/VIDF06.DBF"},
-        Lookup{"DirectoryMissing", {"Quor/OTHER.DBF"}, "C:\\Quor\\Data\\VIDF06.DBF", Outcome::kDirectoryMissing,
+        Lookup{"TwoCaseVariants",
+               {"Quor/Data/vidf06.dbf", "Quor/Data/Vidf06.dbf"},
+               "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kAmbiguous,
+               "Quor/Data/VIDF06.DBF"},
+        Lookup{"TwoDirectoryVariants",
+               {"quor/Data/x", "QUOR/Data/x"},
+               "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kAmbiguous,
+               "Quor"},
+        Lookup{"FileMissing",
+               {"Quor/Data/OTHER.DBF"},
+               "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kFileMissing,
+               "Quor/Data/VIDF06.DBF"},
+        Lookup{"DirectoryMissing",
+               {"Quor/OTHER.DBF"},
+               "C:\\Quor\\Data\\VIDF06.DBF",
+               Outcome::kDirectoryMissing,
                "Quor/Data/VIDF06.DBF"}),
     test_support::CaseName());
 

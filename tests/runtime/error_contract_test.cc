@@ -16,9 +16,9 @@
 namespace corvane {
 namespace {
 
-using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using program_test::ScratchDrive;
 using program_test::TableImage;
+using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 ErrorRecord& Record(const Value& value) { return static_cast<ErrorRecord&>(*value.object()); }
 
@@ -206,9 +206,7 @@ TEST(ErrorCodes, HaveTheValuesProgramsAreWrittenAgainst) {
   for (const NamedCode& code : kContractCodes) EXPECT_EQ(code.code, code.value) << code.name;
 }
 
-TEST_F(ErrorContract, RecordsAreErrorsUnlessTheRaiserSaysOtherwise) {
-  EXPECT_EQ(ErrorRecord().severity.number(), 2);
-}
+TEST_F(ErrorContract, RecordsAreErrorsUnlessTheRaiserSaysOtherwise) { EXPECT_EQ(ErrorRecord().severity.number(), 2); }
 
 TEST_F(ErrorContract, RecordAttributesAreNamedIgnoringLetterCase) {
   ErrorRecord e;

@@ -1,12 +1,13 @@
 // alias->field: the cached look-up follows the tables opened and closed, and
 // an assignment of zero that changes nothing leaves the file as it was.
+#include "corvane/field_ref.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "corvane/error_codes.h"
 #include "corvane/error_record.h"
-#include "corvane/field_ref.h"
 #include "corvane/operators.h"
 #include "corvane/settings.h"
 #include "corvane/work_area.h"
@@ -42,8 +43,8 @@ class FieldAccess : public test_support::RuntimeTest {
 
 TEST_F(FieldAccess, LookUpFollowsTheTableOpenedUnderTheAliasAgain) {
   const std::string narrow = drive_.Put("A.DBF", TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"-5"}}}));
-  const std::string wide = drive_.Put(
-      "B.DBF", TableImage(0x03, {{"NAME", 'C', 4}, {"UNITS", 'N', 8, 2}}, {{false, {"ABCD", "-7.50"}}}));
+  const std::string wide =
+      drive_.Put("B.DBF", TableImage(0x03, {{"NAME", 'C', 4}, {"UNITS", 'N', 8, 2}}, {{false, {"ABCD", "-7.50"}}}));
   const std::string other = drive_.Put("C.DBF", TableImage(0x03, {{"NAME", 'C', 4}}, {{false, {"WXYZ"}}}));
   const FieldRef units("T", "UNITS");
   const AreaRef area("T");
@@ -63,8 +64,8 @@ TEST_F(FieldAccess, LookUpFollowsTheTableOpenedUnderTheAliasAgain) {
   EXPECT_TRUE(area.Eval(EOF_).is_nil());
 
   EXPECT_EQ(ReadFile(narrow), StampedToday(TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"0"}}})));
-  EXPECT_EQ(ReadFile(wide), StampedToday(TableImage(0x03, {{"NAME", 'C', 4}, {"UNITS", 'N', 8, 2}},
-                                                    {{false, {"ABCD", "0.00"}}})));
+  EXPECT_EQ(ReadFile(wide),
+            StampedToday(TableImage(0x03, {{"NAME", 'C', 4}, {"UNITS", 'N', 8, 2}}, {{false, {"ABCD", "0.00"}}})));
   ASSERT_EQ(recorded_errors().size(), 2u);
   EXPECT_EQ(Record(recorded_errors()[0]).genCode.number(), gen::kUnknownField);
   EXPECT_EQ(Record(recorded_errors()[1]).genCode.number(), gen::kUnknownAlias);
@@ -73,10 +74,9 @@ TEST_F(FieldAccess, LookUpFollowsTheTableOpenedUnderTheAliasAgain) {
 // Every width and number of decimals has its own text of zero: a field
 // holding it is left alone, any other spelling of zero is rewritten.
 TEST_F(FieldAccess, ZeroIsWrittenOnlyWhereTheFieldDoesNotHoldItsTextOfZero) {
-  const std::vector<program_test::Field> fields = {
-      {"N1", 'N', 1}, {"N3", 'N', 3}, {"N8", 'N', 8, 2}, {"N12", 'N', 12, 2}, {"N20", 'N', 20, 5}, {"F9", 'F', 9, 3}};
-  const std::string canonical =
-      TableImage(0x03, fields, {{false, {"0", "0", "0.00", "0.00", "0.00000", "0.000"}}});
+  const std::vector<program_test::Field> fields = {{"N1", 'N', 1},      {"N3", 'N', 3},      {"N8", 'N', 8, 2},
+                                                   {"N12", 'N', 12, 2}, {"N20", 'N', 20, 5}, {"F9", 'F', 9, 3}};
+  const std::string canonical = TableImage(0x03, fields, {{false, {"0", "0", "0.00", "0.00", "0.00000", "0.000"}}});
   const std::string spelled_otherwise =
       TableImage(0x03, fields, {{false, {" ", "-0", ".00", "0", "-0.00000", "0.00"}}});
   for (const std::string& image : {canonical, spelled_otherwise}) {
@@ -120,8 +120,9 @@ TEST_F(FieldAccess, LogicalIsRefusedAsAValueThatIsNoNumber) {
 // windows alike, and stops at each of them with the setting off.
 TEST_F(FieldAccess, SkipPassesOverDeletedRecordsWhereverTheyLie) {
   const std::string path = drive_.Put(
-      "D.DBF", TableImage(0x03, {{"UNITS", 'N', 3}},
-                          {{true, {"1"}}, {false, {"2"}}, {true, {"3"}}, {true, {"4"}}, {false, {"5"}}, {true, {"6"}}}));
+      "D.DBF",
+      TableImage(0x03, {{"UNITS", 'N', 3}},
+                 {{true, {"1"}}, {false, {"2"}}, {true, {"3"}}, {true, {"4"}}, {false, {"5"}}, {true, {"6"}}}));
   const FieldRef units("T", "UNITS");
   for (const char* window : {"", "4"}) {  // the whole table, one record
     SCOPED_TRACE(window);

@@ -62,8 +62,7 @@ const FailureCase kCases[] = {
     {"SyncDiskFullInTheCommit", Operation::kCommit, Step::kSync, ENOSPC, gen::kWrite, 112, true, true},
 };
 
-class FileFailureTest : public test_support::RuntimeTest,
-                        public ::testing::WithParamInterface<FailureCase> {
+class FileFailureTest : public test_support::RuntimeTest, public ::testing::WithParamInterface<FailureCase> {
  protected:
   void Fail(const FailureCase& c) {
     env_.plan().error = c.error;

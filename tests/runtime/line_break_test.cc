@@ -31,7 +31,13 @@ TEST(LineBreakTest, CutsALongWordBetweenLettersWithTheirAccents) {
   EXPECT_EQ(BreakLine("e\u0301e\u0301e\u0301e\u0301e\u0301\u0323", 32, Pixels),
             (std::vector<std::string>{"e\u0301e\u0301e\u0301e\u0301", "e\u0301\u0323"}));
   // A stray byte stands alone, never taken as an accent of the letter before it.
-  EXPECT_EQ(BreakLine("ab\xa9" "cd", 16, Pixels), (std::vector<std::string>{"ab", "\xa9" "c", "d"}));
+  EXPECT_EQ(BreakLine("ab\xa9"
+                      "cd",
+                      16, Pixels),
+            (std::vector<std::string>{"ab",
+                                      "\xa9"
+                                      "c",
+                                      "d"}));
   // Wider alone than the width: it stands on its own line, whole.
   EXPECT_EQ(BreakLine("WWi", 10, Pixels), (std::vector<std::string>{"W", "W", "i"}));
 }

@@ -1,5 +1,7 @@
 // errno to platform code for each I/O step, the system's text of each code,
 // and the system's own text in the description where the code says little.
+#include "failures/platform_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <string_view>
 
 #include "corvane/error_codes.h"
-#include "failures/platform_codes.h"
 #include "runtime_fixture.h"
 #include "tables/table_errors.h"
 

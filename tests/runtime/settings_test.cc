@@ -1,7 +1,8 @@
 // SET: on/off settings read back as logicals, and every change answers the value before it.
+#include "corvane/settings.h"
+
 #include <gtest/gtest.h>
 
-#include "corvane/settings.h"
 #include "runtime_fixture.h"
 
 namespace corvane {

@@ -11,13 +11,22 @@ namespace {
 TEST(TextFunctionsTest, LenCountsCharactersAndStrayBytesOneEach) {
   EXPECT_EQ(LEN("").number(), 0);
   EXPECT_EQ(LEN("Générale/日本語データ/Ελληνικά/Quo").number(), 28);
-  EXPECT_EQ(LEN("e\u0301").number(), 2);            // a letter and its combining accent
-  EXPECT_EQ(LEN("\xc3\xa9\xc3" "a\xa9").number(), 4);  // é, a stray lead byte, a, a stray continuation
+  EXPECT_EQ(LEN("e\u0301").number(), 2);  // a letter and its combining accent
+  EXPECT_EQ(LEN("\xc3\xa9\xc3"
+                "a\xa9")
+                .number(),
+            4);  // é, a stray lead byte, a, a stray continuation
 }
 
 TEST(TextFunctionsTest, LeftTakesWholeCharacters) {
   EXPECT_EQ(LEFT("日本語", 2).string(), "日本");
-  EXPECT_EQ(LEFT("\xc3" "a\xa9" "b", 3).string(), "\xc3" "a\xa9");
+  EXPECT_EQ(LEFT("\xc3"
+                 "a\xa9"
+                 "b",
+                 3)
+                .string(),
+            "\xc3"
+            "a\xa9");
   EXPECT_EQ(LEFT("été", 9).string(), "été");
 }
 

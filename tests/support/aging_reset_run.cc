@@ -7,8 +7,10 @@ namespace program_test {
 
 test_support::ChildResult RunAgingReset(const std::string& drive_root, std::map<std::string, std::string> environment) {
   environment["CORVANE_DRIVE_C"] = drive_root;
-  return test_support::RunChild(
-      {.argv = {AGING_RESET}, .directory = drive_root, .environment = std::move(environment), .unset = kUnsetInChildren});
+  return test_support::RunChild({.argv = {AGING_RESET},
+                                 .directory = drive_root,
+                                 .environment = std::move(environment),
+                                 .unset = kUnsetInChildren});
 }
 
 }  // namespace program_test

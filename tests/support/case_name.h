@@ -15,7 +15,9 @@
 namespace test_support {
 
 template <class Case>
-concept Named = requires(const Case& c) { std::string(c.name); };
+concept Named = requires(const Case& c) {
+  std::string(c.name);
+};
 
 struct CaseName {
   template <Named Case>

@@ -22,8 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 bool Unset(std::string_view name, const std::vector<std::string>& unset) {
   for (const std::string& entry : unset) {
-    if (entry.ends_with('*') ? name.starts_with(std::string_view(entry).substr(0, entry.size() - 1))
-                             : name == entry) {
+    if (entry.ends_with('*') ? name.starts_with(std::string_view(entry).substr(0, entry.size() - 1)) : name == entry) {
       return true;
     }
   }
@@ -108,8 +107,8 @@ StartedChild::StartedChild(const ChildRequest& request) : deadline_(request.dead
 
   start_ = Clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv_pointers[0], &actions, nullptr, argv_pointers.data(),
-                                  environment_pointers.data());
+  const int spawned =
+      posix_spawn(&pid, argv_pointers[0], &actions, nullptr, argv_pointers.data(), environment_pointers.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);

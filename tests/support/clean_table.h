@@ -29,9 +29,7 @@ inline constexpr size_t kCurrentLength = 10;
 std::string CleanTable();
 // The same table with `records` records, repeating the four rows.
 std::string CleanTableWith(uint32_t records);
-inline size_t RecordStart(size_t recno) {
-  return kCleanHeaderLength + (recno - 1) * kCleanRecordLength;
-}
+inline size_t RecordStart(size_t recno) { return kCleanHeaderLength + (recno - 1) * kCleanRecordLength; }
 
 // Little-endian patches of header fields.
 void PutU16(std::string* bytes, size_t offset, uint32_t value);

@@ -28,7 +28,8 @@ void ExpectErrorLogged(const ChildResult& run, const ScratchDrive& drive, const 
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   for (const std::string& expected : log_lines) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-        << "the log lacks the line\n  " << expected << "\nlog:\n" << log;
+        << "the log lacks the line\n  " << expected << "\nlog:\n"
+        << log;
   }
 }
 

@@ -16,7 +16,8 @@ namespace program_test {
 inline constexpr const char* kErrorLog = "KVTERROR.LOG";
 
 // Expects that ending, with each of log_lines a whole line of the log.
-void ExpectErrorLogged(const test_support::ChildResult& run, const ScratchDrive& drive, const std::vector<std::string>& log_lines);
+void ExpectErrorLogged(const test_support::ChildResult& run, const ScratchDrive& drive,
+                       const std::vector<std::string>& log_lines);
 
 }  // namespace program_test
 

@@ -71,8 +71,7 @@ class FaultFile final : public File {
 
 int FaultEnv::NextMutation() {
   ++calls_;
-  bool fail = plan_.fail_at != 0 &&
-              (calls_ == plan_.fail_at || (plan_.persistent && calls_ > plan_.fail_at));
+  bool fail = plan_.fail_at != 0 && (calls_ == plan_.fail_at || (plan_.persistent && calls_ > plan_.fail_at));
   if (!fail) return 0;
   fired_ = true;
   return plan_.error;

@@ -37,7 +37,7 @@ class FaultEnv final : public corvane::Env {
     bool persistent = false;
     bool short_writes = false;
     int lock_error = 0;
-    uint64_t disk_full_at = 0;  // 0: never
+    uint64_t disk_full_at = 0;   // 0: never
     bool failing_reads = false;  // every read fails with `error`
     bool failing_writes = false;
     bool failing_syncs = false;

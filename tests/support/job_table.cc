@@ -10,9 +10,9 @@ namespace program_test {
 JobTable StandardJobTable(uint8_t version, FieldNames names) {
   const bool binary = version == kVisualFoxPro;
   JobTable table;
-  table.fields = {{"CUSTNO", 'C', 8},      {"UNITS", 'N', 5},       {"CURRENT", 'N', 10, 2},
-                  {"THIRTY", 'N', 10, 2},  {"SIXTY", 'N', 10, 2},   {"NINETY", 'N', 10, 2},
-                  {"ONE_TWENT", 'N', 10, 2}, {"LASTSALE", 'D', 8}, {"ACTIVE", 'L', 1}};
+  table.fields = {{"CUSTNO", 'C', 8},        {"UNITS", 'N', 5},     {"CURRENT", 'N', 10, 2},
+                  {"THIRTY", 'N', 10, 2},    {"SIXTY", 'N', 10, 2}, {"NINETY", 'N', 10, 2},
+                  {"ONE_TWENT", 'N', 10, 2}, {"LASTSALE", 'D', 8},  {"ACTIVE", 'L', 1}};
   if (binary) table.fields.push_back({"TAG", 'I', 4});
   if (names == FieldNames::kLowerCase) {
     for (Field& field : table.fields) {
@@ -20,8 +20,7 @@ JobTable StandardJobTable(uint8_t version, FieldNames names) {
     }
   }
 
-  auto row = [&](bool deleted, const char* custno, const char* units, std::vector<std::string> aging,
-                 const char* tag) {
+  auto row = [&](bool deleted, const char* custno, const char* units, std::vector<std::string> aging, const char* tag) {
     Row r{deleted, {custno, units}};
     r.values.insert(r.values.end(), aging.begin(), aging.end());
     r.values.insert(r.values.end(), {"20240131", deleted ? "F" : "T"});
@@ -37,10 +36,8 @@ JobTable StandardJobTable(uint8_t version, FieldNames names) {
       row(false, "C0000005", "", {"-0.50", "", "", "", ""}, "\x20\x20\x20\x20"),
   };
   table.after = {
-      row(false, "C0000001", "0", zero, "\x01\x00\x1a\x0d"),
-      row(false, "C0000002", "0", zero, "\x00\x00\x00\x00"),
-      row(false, "C0000003", "7", zero, "\xff\xff\xff\x7f"),
-      table.before[3],
+      row(false, "C0000001", "0", zero, "\x01\x00\x1a\x0d"), row(false, "C0000002", "0", zero, "\x00\x00\x00\x00"),
+      row(false, "C0000003", "7", zero, "\xff\xff\xff\x7f"), table.before[3],
       row(false, "C0000005", "", zero, "\x20\x20\x20\x20"),
   };
   return table;

@@ -53,14 +53,12 @@ std::string U64(uint64_t v) { return U32(static_cast<uint32_t>(v)) + U32(static_
 
 void PadToPage(std::string* bytes) { bytes->resize((bytes->size() + kPage - 1) / kPage * kPage, '\0'); }
 
-std::string BatchHead(uint32_t entries, uint32_t length) {
-  return U32(0x48435442) + U32(entries) + U32(length);
-}
+std::string BatchHead(uint32_t entries, uint32_t length) { return U32(0x48435442) + U32(entries) + U32(length); }
 
 // Bytes 36-63 of the file header of formats 3 and 4.
 std::string Named(const TableIdentity& identity) {
-  return U32(identity.has_birth_time ? 1 : 0) + U64(identity.inode) + U64(static_cast<uint64_t>(identity.birth_seconds)) +
-         U32(identity.birth_nanoseconds) + U32(0);
+  return U32(identity.has_birth_time ? 1 : 0) + U64(identity.inode) +
+         U64(static_cast<uint64_t>(identity.birth_seconds)) + U32(identity.birth_nanoseconds) + U32(0);
 }
 
 // The header checksum of formats 3 and 4 over bytes 0-31, 36-63 and the recorded header.
@@ -113,7 +111,8 @@ std::string JournalImage(const std::string& table, const std::optional<TableIden
 
 std::string WithIdentity(std::string journal, const TableIdentity& identity) {
   const uint32_t version = static_cast<unsigned char>(journal[8]);
-  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])} << 8;
+  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])}
+                                                                             << 8;
   const std::string named = Named(identity);
   journal.replace(36, named.size(), named);
   const std::string sum = U32(NamedSum(version, journal.substr(0, 32), named, journal.substr(64, header_length)));

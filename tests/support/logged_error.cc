@@ -19,7 +19,9 @@ std::string LoggedErrorLine(const std::string& program, const std::string& messa
   return program + ": " + message + NamingTheLog(directory, log_name);
 }
 
-std::string LogWrittenNotice(const std::string& log_name) { return "\n\rError log was written to the file " + log_name; }
+std::string LogWrittenNotice(const std::string& log_name) {
+  return "\n\rError log was written to the file " + log_name;
+}
 
 std::string LoggedErrorOutput(const std::string& program, const std::string& message, const std::string& directory,
                               const std::string& log_name) {
@@ -34,7 +36,8 @@ std::string LoggedErrorOutput(const std::string& program, const std::string& mes
     return ::testing::AssertionFailure() << "not an error line naming the log, then the notice:\n" << err;
   }
   const std::string message = err.substr(start.size(), err.size() - start.size() - ending.size());
-  if (std::any_of(message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+  if (std::any_of(message.begin(), message.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
     return ::testing::AssertionFailure() << "a control character in the error line:\n" << err;
   }
   return ::testing::AssertionSuccess();

@@ -50,9 +50,7 @@ void RuntimeTest::TearDown() {
   std::filesystem::current_path(previous_directory_);
 }
 
-void RuntimeTest::UseRootConsoleWindow() {
-  corvane::SETAPPWINDOW(corvane::Send(corvane::ROOTCRT(), "New"));
-}
+void RuntimeTest::UseRootConsoleWindow() { corvane::SETAPPWINDOW(corvane::Send(corvane::ROOTCRT(), "New")); }
 
 void RuntimeTest::LoadTableEngines() {
   ASSERT_TRUE(corvane::DBELOAD("DBFDBE", true).is_true());

@@ -7,9 +7,7 @@
 
 namespace test_support {
 
-inline bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // How often `terminal_output` switches to the alternate screen: once for
 // every alert shown on a terminal that has one.

@@ -38,9 +38,9 @@ CORVANE_EXPORT Value AEVAL(const Value& array, const Value& block);
 // character or between a letter and its accents; MEMOLINE pads its line with
 // blanks to the width.
 CORVANE_EXPORT Value MLCOUNT(const Value& text, const Value& width = 79, const Value& tab_size = {},
-              const Value& word_wrap = true);
+                             const Value& word_wrap = true);
 CORVANE_EXPORT Value MEMOLINE(const Value& text, const Value& width = 79, const Value& line = 1,
-               const Value& tab_size = {}, const Value& word_wrap = true);
+                              const Value& tab_size = {}, const Value& word_wrap = true);
 // A text form of any value.
 CORVANE_EXPORT Value VAR2CHAR(const Value& value);
 // The text form of a value, fit to be shown on a terminal: every control

@@ -29,13 +29,19 @@ CORVANE_EXPORT bool ConditionOfOther(const Value& value);
 // Whether `order` (-1, 0 or 1) satisfies the relation.
 constexpr bool Satisfies(Relation relation, int order) {
   switch (relation) {
-    case Relation::kLess: return order < 0;
-    case Relation::kLessEqual: return order <= 0;
-    case Relation::kGreater: return order > 0;
-    case Relation::kGreaterEqual: return order >= 0;
+    case Relation::kLess:
+      return order < 0;
+    case Relation::kLessEqual:
+      return order <= 0;
+    case Relation::kGreater:
+      return order > 0;
+    case Relation::kGreaterEqual:
+      return order >= 0;
     case Relation::kEqual:
-    case Relation::kExactlyEqual: return order == 0;
-    case Relation::kNotEqual: return order != 0;
+    case Relation::kExactlyEqual:
+      return order == 0;
+    case Relation::kNotEqual:
+      return order != 0;
   }
   return false;
 }
@@ -54,11 +60,15 @@ Value Compare(const Value& left, const Value& right) {
 inline Value Less(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kLess>(l, r); }
 inline Value LessEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kLessEqual>(l, r); }
 inline Value Greater(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kGreater>(l, r); }
-inline Value GreaterEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kGreaterEqual>(l, r); }
+inline Value GreaterEqual(const Value& l, const Value& r) {
+  return detail::Compare<detail::Relation::kGreaterEqual>(l, r);
+}
 // "=": strings compare by the left's length
 inline Value Equal(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kEqual>(l, r); }
 // "=="
-inline Value ExactlyEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kExactlyEqual>(l, r); }
+inline Value ExactlyEqual(const Value& l, const Value& r) {
+  return detail::Compare<detail::Relation::kExactlyEqual>(l, r);
+}
 inline Value NotEqual(const Value& l, const Value& r) { return detail::Compare<detail::Relation::kNotEqual>(l, r); }
 
 CORVANE_EXPORT Value Add(const Value& left, const Value& right);  // numbers, strings joined, date + days
@@ -76,7 +86,8 @@ CORVANE_EXPORT void PutElement(const Value& array, const Value& index, const Val
 
 // The test of an IF or WHILE: a logical, or an error until one is given.
 inline bool Condition(const Value& value) {
-  if (value.is_logical()) [[likely]] return value.logical();
+  if (value.is_logical()) [[likely]]
+    return value.logical();
   return detail::ConditionOfOther(value);
 }
 

@@ -57,9 +57,7 @@ inline constexpr uint32_t kProcedureAddressOffset = 4;
 inline constexpr uint32_t kProcedureFlagsOffset = kProcedureAddressOffset + sizeof(Procedure);
 inline constexpr uint32_t kProcedureZeroOffset = kProcedureFlagsOffset + 4;
 inline constexpr uint32_t kProcedureEntryHeader = kProcedureZeroOffset + 4;  // the name's offset
-inline constexpr uint32_t ProcedureEntryLength(uint32_t name_length) {
-  return kProcedureEntryHeader + name_length + 1;
-}
+inline constexpr uint32_t ProcedureEntryLength(uint32_t name_length) { return kProcedureEntryHeader + name_length + 1; }
 inline constexpr uint32_t ParameterCountFlags(uint32_t count) { return count << 16; }
 
 using RegisterRoutine = void (*)();
@@ -82,8 +80,7 @@ struct StartRecord {
 };
 
 // The runtime's version: major in bits 31-24, minor 23-16, revision 15-8.
-inline constexpr uint32_t MakeVersion(uint32_t major, uint32_t minor, uint32_t revision,
-                                      uint32_t build = 0) {
+inline constexpr uint32_t MakeVersion(uint32_t major, uint32_t minor, uint32_t revision, uint32_t build = 0) {
   return major << 24 | minor << 16 | revision << 8 | build;
 }
 
@@ -98,8 +95,8 @@ CORVANE_EXPORT corvane::InitHook corvane_init_hook() __asm__("___iniGetDLLInitHo
 // for a malformed record.
 CORVANE_EXPORT int corvane_start(const corvane::StartRecord* record) __asm__("___iniStart");
 // Adds a procedure to the running program's exit procedures.
-CORVANE_EXPORT void corvane_add_exit_procedure(const corvane::ProgramTable* table, corvane::Procedure procedure)
-    __asm__("_iniExitProcedureList");
+CORVANE_EXPORT void corvane_add_exit_procedure(const corvane::ProgramTable* table,
+                                               corvane::Procedure procedure) __asm__("_iniExitProcedureList");
 }
 
 #endif  // CORVANE_STARTUP_H_

@@ -85,8 +85,8 @@ class CORVANE_EXPORT Value {
   bool SameAs(const Value& other) const { return v_ == other.v_; }
 
  private:
-  std::variant<std::monostate, double, std::string, bool, Date, std::shared_ptr<Array>,
-               std::shared_ptr<Object>, std::shared_ptr<CodeBlock>>
+  std::variant<std::monostate, double, std::string, bool, Date, std::shared_ptr<Array>, std::shared_ptr<Object>,
+               std::shared_ptr<CodeBlock>>
       v_;
 };
 

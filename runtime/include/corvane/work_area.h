@@ -60,9 +60,7 @@ CORVANE_EXPORT extern AreaState area_state;
 // record.
 class AreaSelection {
  public:
-  explicit AreaSelection(int number) : before_(detail::area_state.selected) {
-    detail::area_state.selected = number;
-  }
+  explicit AreaSelection(int number) : before_(detail::area_state.selected) { detail::area_state.selected = number; }
   ~AreaSelection() { detail::area_state.selected = before_; }
   AreaSelection(const AreaSelection&) = delete;
   AreaSelection& operator=(const AreaSelection&) = delete;

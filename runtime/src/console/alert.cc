@@ -20,11 +20,9 @@ bool LocaleIsUtf8() {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') continue;
     std::string lowered(value);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return lowered.find("utf-8") != std::string::npos ||
-           lowered.find("utf8") != std::string::npos;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return lowered.find("utf-8") != std::string::npos || lowered.find("utf8") != std::string::npos;
   }
   return false;
 }
@@ -35,15 +33,13 @@ void Emit(Terminal& terminal, ScreenBuffer& screen, std::string_view bytes) {
   screen.Feed(bytes);
 }
 
-std::string DrawBox(const Capabilities& caps, const AlertBox& box,
-                    int selected) {
+std::string DrawBox(const Capabilities& caps, const AlertBox& box, int selected) {
   std::string out;
   for (std::size_t i = 0; i < box.rows.size(); ++i) {
-    out += caps.MoveTo(box.top + static_cast<int>(i), box.left) +
-           caps.box_colours + box.rows[i] + caps.reset_attributes;
+    out +=
+        caps.MoveTo(box.top + static_cast<int>(i), box.left) + caps.box_colours + box.rows[i] + caps.reset_attributes;
   }
-  if (selected < 0 ||
-      static_cast<std::size_t>(selected) >= box.buttons.size()) {
+  if (selected < 0 || static_cast<std::size_t>(selected) >= box.buttons.size()) {
     return out;
   }
   const ButtonPlace& button = box.buttons[static_cast<std::size_t>(selected)];
@@ -56,8 +52,7 @@ std::string DrawBox(const Capabilities& caps, const AlertBox& box,
     face.front() = '[';
     face = FitToWidth(face, DisplayWidth(face) - 1) + "]";
   }
-  out += caps.MoveTo(box.button_row, button.col) + caps.box_colours +
-         caps.reverse + face + caps.reset_attributes;
+  out += caps.MoveTo(box.button_row, button.col) + caps.box_colours + caps.reverse + face + caps.reset_attributes;
   return out;
 }
 
@@ -83,19 +78,15 @@ int ChooseWithKeys(Terminal& terminal, const std::vector<std::string>& labels,
   }
 }
 
-std::string CursorBack(const Capabilities& caps, const ScreenBuffer& screen,
-                       bool cursor_visible) {
-  return caps.MoveTo(screen.row(), screen.col()) +
-         (cursor_visible ? caps.show_cursor : std::string());
+std::string CursorBack(const Capabilities& caps, const ScreenBuffer& screen, bool cursor_visible) {
+  return caps.MoveTo(screen.row(), screen.col()) + (cursor_visible ? caps.show_cursor : std::string());
 }
 
-int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen,
-                      bool cursor_visible, std::string_view text,
+int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible, std::string_view text,
                       const std::vector<std::string>& labels) {
   const Capabilities& caps = terminal.caps();
   const bool utf8 = LocaleIsUtf8();
-  SetTerminalLeaveSequence(caps.reset_attributes + caps.leave_alternate +
-                           caps.show_cursor);
+  SetTerminalLeaveSequence(caps.reset_attributes + caps.leave_alternate + caps.show_cursor);
   terminal.Write(caps.enter_alternate + caps.hide_cursor);
   AlertBox box;
   const auto draw = [&](int selected, bool repaint) {
@@ -114,32 +105,28 @@ int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen,
   };
   draw(0, true);
   const int choice = ChooseWithKeys(terminal, labels, draw);
-  terminal.Write(caps.reset_attributes + caps.leave_alternate +
-                 CursorBack(caps, screen, cursor_visible));
+  terminal.Write(caps.reset_attributes + caps.leave_alternate + CursorBack(caps, screen, cursor_visible));
   return choice;
 }
 
-int BelowCursor(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
-                std::string_view text, const std::vector<std::string>& labels) {
+int BelowCursor(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible, std::string_view text,
+                const std::vector<std::string>& labels) {
   const Capabilities& caps = terminal.caps();
   SetTerminalLeaveSequence(caps.reset_attributes + caps.show_cursor);
-  AlertBox box = LayoutAlertBox(text, labels, screen.rows(), screen.cols(),
-                                LocaleIsUtf8());
+  AlertBox box = LayoutAlertBox(text, labels, screen.rows(), screen.cols(), LocaleIsUtf8());
   int top = screen.row() + 1;
   if (top + box.height > screen.rows()) {
     // Make room at the bottom: the terminal scrolls, and the buffer with it.
     const int scroll = top + box.height - screen.rows();
-    terminal.Write(caps.MoveTo(screen.rows() - 1, 0) +
-                   std::string(static_cast<std::size_t>(scroll), '\n'));
+    terminal.Write(caps.MoveTo(screen.rows() - 1, 0) + std::string(static_cast<std::size_t>(scroll), '\n'));
     screen.ScrollUp(scroll);
     top = std::max(screen.rows() - box.height, 0);
   }
   box.button_row += top - box.top;
   box.top = top;
   terminal.Write(caps.hide_cursor);
-  const int choice = ChooseWithKeys(terminal, labels, [&](int selected, bool) {
-    terminal.Write(DrawBox(caps, box, selected));
-  });
+  const int choice =
+      ChooseWithKeys(terminal, labels, [&](int selected, bool) { terminal.Write(DrawBox(caps, box, selected)); });
   std::string out;
   for (int row = top; row < top + box.height; ++row) {
     out += caps.MoveTo(row, 0) + caps.clear_to_eol + screen.Line(row);
@@ -150,17 +137,14 @@ int BelowCursor(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
 
 // The answer typed at the line prompt: a number, a label's first letter,
 // nothing (the first label) or Esc; nullopt asks again.
-std::optional<int> PromptAnswer(std::string_view answer,
-                                const std::vector<std::string>& labels) {
+std::optional<int> PromptAnswer(std::string_view answer, const std::vector<std::string>& labels) {
   const auto count = static_cast<int>(labels.size());
   if (answer.find('\x1b') != std::string_view::npos) return 0;
   while (!answer.empty() && answer.front() == ' ') answer.remove_prefix(1);
   while (!answer.empty() && answer.back() == ' ') answer.remove_suffix(1);
   if (answer.empty()) return count > 0 ? 1 : 0;
-  if (std::all_of(answer.begin(), answer.end(),
-                  [](char c) { return c >= '0' && c <= '9'; })) {
-    const int number =
-        answer.size() > 3 ? 0 : std::atoi(std::string(answer).c_str());
+  if (std::all_of(answer.begin(), answer.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int number = answer.size() > 3 ? 0 : std::atoi(std::string(answer).c_str());
     if (number >= 1 && number <= count) return number;
     return std::nullopt;
   }
@@ -201,8 +185,8 @@ AlertStyle ChooseAlertStyle(const Capabilities& caps) {
   return AlertStyle::kLinePrompt;
 }
 
-int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
-             std::string_view text, const std::vector<std::string>& labels) {
+int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible, std::string_view text,
+             const std::vector<std::string>& labels) {
   if (terminal.lost()) return 0;
   const AlertStyle style = ChooseAlertStyle(terminal.caps());
   if (style == AlertStyle::kLinePrompt) {
@@ -217,10 +201,9 @@ int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
     screen.MoveTo(position->row, position->col);
   }
   WatchWindowSize(true);
-  const int choice =
-      style == AlertStyle::kAlternateScreen
-          ? OnAlternateScreen(terminal, screen, cursor_visible, text, labels)
-          : BelowCursor(terminal, screen, cursor_visible, text, labels);
+  const int choice = style == AlertStyle::kAlternateScreen
+                         ? OnAlternateScreen(terminal, screen, cursor_visible, text, labels)
+                         : BelowCursor(terminal, screen, cursor_visible, text, labels);
   WatchWindowSize(false);
   terminal.SetKeyMode(false);
   SetTerminalLeaveSequence(terminal.caps().show_cursor);

@@ -34,8 +34,8 @@ AlertStyle ChooseAlertStyle(const Capabilities& caps);
 
 // The 1-based label chosen; 0 for Esc, when the terminal is lost
 // (terminal.lost() then tells) or when a stop came.
-int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible,
-             std::string_view text, const std::vector<std::string>& labels);
+int RunAlert(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible, std::string_view text,
+             const std::vector<std::string>& labels);
 
 }  // namespace corvane::console
 

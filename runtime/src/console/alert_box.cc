@@ -10,8 +10,8 @@
 namespace corvane::console {
 namespace {
 
-constexpr int kButtonGap = 2;   // cells between two buttons
-constexpr int kFrameCells = 4;  // border and one blank on each side
+constexpr int kButtonGap = 2;              // cells between two buttons
+constexpr int kFrameCells = 4;             // border and one blank on each side
 constexpr std::string_view kMore = "...";  // the last row of a text cut short
 
 std::string Repeat(std::string_view piece, int count) {
@@ -34,16 +34,13 @@ int ButtonsWidth(const std::vector<std::string>& faces) {
 }
 
 // Shortens the longest label, one cell at a time, until the buttons fit.
-std::vector<std::string> ButtonFaces(const std::vector<std::string>& labels,
-                                     int room) {
+std::vector<std::string> ButtonFaces(const std::vector<std::string>& labels, int room) {
   std::vector<std::string> faces;
   for (const std::string& label : labels) faces.push_back(" " + label + " ");
   while (ButtonsWidth(faces) > room) {
-    auto longest =
-        std::max_element(faces.begin(), faces.end(),
-                         [](const std::string& a, const std::string& b) {
-                           return DisplayWidth(a) < DisplayWidth(b);
-                         });
+    auto longest = std::max_element(faces.begin(), faces.end(), [](const std::string& a, const std::string& b) {
+      return DisplayWidth(a) < DisplayWidth(b);
+    });
     const int width = DisplayWidth(*longest);
     if (width <= 3) break;  // a single letter between blanks: nothing to cut
     *longest = FitToWidth(*longest, width - 2) + " ";
@@ -71,9 +68,8 @@ std::vector<std::string> SplitAlertText(std::string_view text) {
   }
 }
 
-AlertBox LayoutAlertBox(std::string_view text,
-                        const std::vector<std::string>& labels, int screen_rows,
-                        int screen_cols, bool utf8) {
+AlertBox LayoutAlertBox(std::string_view text, const std::vector<std::string>& labels, int screen_rows, int screen_cols,
+                        bool utf8) {
   const int inner_max = std::max(screen_cols - kFrameCells, 1);
   std::vector<std::string> lines;
   for (const std::string& line : SplitAlertText(text)) AppendWrapped(line, inner_max, &lines);
@@ -101,21 +97,17 @@ AlertBox LayoutAlertBox(std::string_view text,
   const std::string_view horizontal = utf8 ? "─" : "-";
   const std::string_view vertical = utf8 ? "│" : "|";
   const auto framed = [&](std::string_view content) {
-    return std::string(vertical) + " " + Centred(content, inner) + " " +
-           std::string(vertical);
+    return std::string(vertical) + " " + Centred(content, inner) + " " + std::string(vertical);
   };
-  box.rows.push_back(std::string(utf8 ? "┌" : "+") +
-                     Repeat(horizontal, inner + 2) + (utf8 ? "┐" : "+"));
+  box.rows.push_back(std::string(utf8 ? "┌" : "+") + Repeat(horizontal, inner + 2) + (utf8 ? "┐" : "+"));
   for (const std::string& line : lines) box.rows.push_back(framed(line));
   box.rows.push_back(framed(""));
-  const std::string button_line = std::accumulate(
-      faces.begin(), faces.end(), std::string(),
-      [](std::string joined, const std::string& face) {
+  const std::string button_line =
+      std::accumulate(faces.begin(), faces.end(), std::string(), [](std::string joined, const std::string& face) {
         return joined.empty() ? face : joined + Repeat(" ", kButtonGap) + face;
       });
   box.rows.push_back(framed(FitToWidth(button_line, inner)));
-  box.rows.push_back(std::string(utf8 ? "└" : "+") +
-                     Repeat(horizontal, inner + 2) + (utf8 ? "┘" : "+"));
+  box.rows.push_back(std::string(utf8 ? "└" : "+") + Repeat(horizontal, inner + 2) + (utf8 ? "┘" : "+"));
 
   box.button_row = box.top + box.height - 2;
   int col = box.left + 2 + (inner - ButtonsWidth(faces)) / 2;

@@ -38,9 +38,8 @@ struct AlertBox {
   std::vector<ButtonPlace> buttons;
 };
 
-AlertBox LayoutAlertBox(std::string_view text,
-                        const std::vector<std::string>& labels, int screen_rows,
-                        int screen_cols, bool utf8);
+AlertBox LayoutAlertBox(std::string_view text, const std::vector<std::string>& labels, int screen_rows, int screen_cols,
+                        bool utf8);
 
 }  // namespace corvane::console
 

@@ -5,9 +5,7 @@
 namespace corvane::console {
 namespace {
 
-char Lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 }  // namespace
 
@@ -20,8 +18,7 @@ int HotKeyChoice(char letter, const std::vector<std::string>& labels) {
   return 0;
 }
 
-SelectionStep StepSelection(int selected, const DecodedKey& key,
-                            const std::vector<std::string>& labels) {
+SelectionStep StepSelection(int selected, const DecodedKey& key, const std::vector<std::string>& labels) {
   const auto count = static_cast<int>(labels.size());
   if (key.key == Key::kEscape) return {selected, 0};
   // Without buttons there is nothing to choose: Enter just closes the box.

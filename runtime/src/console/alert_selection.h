@@ -20,8 +20,7 @@ struct SelectionStep {
   std::optional<int> choice;  // set when the alert ends: 1-based label, 0 = Esc
 };
 
-SelectionStep StepSelection(int selected, const DecodedKey& key,
-                            const std::vector<std::string>& labels);
+SelectionStep StepSelection(int selected, const DecodedKey& key, const std::vector<std::string>& labels);
 
 // The first label starting with `letter`, case-insensitively, 1-based; 0 when
 // none does.

@@ -34,9 +34,7 @@ std::string StringCapability(const char* name) {
   return value;
 }
 
-std::string Expanded(const std::string& pattern, int first) {
-  return WithoutPadding(tiparm(pattern.c_str(), first));
-}
+std::string Expanded(const std::string& pattern, int first) { return WithoutPadding(tiparm(pattern.c_str(), first)); }
 
 }  // namespace
 
@@ -65,8 +63,7 @@ Capabilities Capabilities::ForTerminal(int fd) {
   const std::string foreground = StringCapability("setaf");
   const std::string background = StringCapability("setab");
   if (tigetnum("colors") >= 8 && !foreground.empty() && !background.empty()) {
-    caps.box_colours =
-        Expanded(foreground, COLOR_WHITE) + Expanded(background, COLOR_BLUE);
+    caps.box_colours = Expanded(foreground, COLOR_WHITE) + Expanded(background, COLOR_BLUE);
   }
   // Everything is copied out; the entry itself is not needed any more.
   del_curterm(cur_term);

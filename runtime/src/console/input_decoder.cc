@@ -43,8 +43,7 @@ Key FromTildeNumber(std::string_view parameters) {
   return Key::kOther;
 }
 
-std::optional<DecodedKey> DecodeCsi(std::string_view bytes,
-                                    bool more_may_follow) {
+std::optional<DecodedKey> DecodeCsi(std::string_view bytes, bool more_may_follow) {
   std::size_t i = 2;
   while (i < bytes.size() && IsParameter(bytes[i])) ++i;
   const std::size_t parameters_end = i;
@@ -55,16 +54,13 @@ std::optional<DecodedKey> DecodeCsi(std::string_view bytes,
   }
   if (!IsFinal(bytes[i])) return DecodedKey{Key::kOther, 0, i};
   const char final = bytes[i];
-  const Key key = final == '~'
-                      ? FromTildeNumber(bytes.substr(2, parameters_end - 2))
-                      : FromFinalLetter(final);
+  const Key key = final == '~' ? FromTildeNumber(bytes.substr(2, parameters_end - 2)) : FromFinalLetter(final);
   return DecodedKey{key, 0, i + 1};
 }
 
 }  // namespace
 
-std::optional<DecodedKey> DecodeKey(std::string_view bytes,
-                                    bool more_may_follow) {
+std::optional<DecodedKey> DecodeKey(std::string_view bytes, bool more_may_follow) {
   const char first = bytes.front();
   if (first != kEsc) {
     if (first == '\r' || first == '\n') return DecodedKey{Key::kEnter, 0, 1};
@@ -90,8 +86,7 @@ std::optional<DecodedKey> DecodeKey(std::string_view bytes,
 }
 
 std::optional<CursorReport> FindCursorReport(std::string_view bytes) {
-  for (std::size_t start = bytes.find(kEsc); start != std::string_view::npos;
-       start = bytes.find(kEsc, start + 1)) {
+  for (std::size_t start = bytes.find(kEsc); start != std::string_view::npos; start = bytes.find(kEsc, start + 1)) {
     std::size_t i = start + 1;
     if (i >= bytes.size() || bytes[i] != '[') continue;
     int numbers[2] = {0, 0};
@@ -99,8 +94,7 @@ std::optional<CursorReport> FindCursorReport(std::string_view bytes) {
     for (int n = 0; n < 2 && ok; ++n) {
       const std::size_t digits_start = ++i;
       // Bounded so that a stray run of digits cannot overflow.
-      while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' &&
-             numbers[n] < 100000) {
+      while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && numbers[n] < 100000) {
         numbers[n] = numbers[n] * 10 + (bytes[i] - '0');
         ++i;
       }

@@ -39,8 +39,7 @@ struct DecodedKey {
 // The key at the front of `bytes` (not empty). nullopt means "these bytes may
 // be the start of a longer sequence: read more"; it is only answered while
 // `more_may_follow` is true.
-std::optional<DecodedKey> DecodeKey(std::string_view bytes,
-                                    bool more_may_follow);
+std::optional<DecodedKey> DecodeKey(std::string_view bytes, bool more_may_follow);
 
 // A cursor position report `ESC [ row ; col R` somewhere in `bytes`.
 struct CursorReport {

@@ -8,13 +8,9 @@ namespace {
 
 constexpr int kTabStop = 8;
 
-bool IsContinuationByte(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
-}
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
 
-std::size_t CellCount(int rows, int cols) {
-  return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-}
+std::size_t CellCount(int rows, int cols) { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols); }
 
 }  // namespace
 
@@ -24,9 +20,7 @@ ScreenBuffer::ScreenBuffer(int rows, int cols, bool newline_returns)
       newline_returns_(newline_returns),
       cells_(CellCount(rows_, cols_)) {}
 
-std::string& ScreenBuffer::Cell(int row, int col) {
-  return cells_[static_cast<std::size_t>(row * cols_ + col)];
-}
+std::string& ScreenBuffer::Cell(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
 
 const std::string& ScreenBuffer::Cell(int row, int col) const {
   return cells_[static_cast<std::size_t>(row * cols_ + col)];
@@ -114,8 +108,7 @@ void ScreenBuffer::Resize(int rows, int cols) {
   std::vector<std::string> cells(CellCount(rows, cols));
   for (int r = 0; r < rows && r + dropped_rows < rows_; ++r) {
     for (int c = 0; c < cols && c < cols_; ++c) {
-      cells[static_cast<std::size_t>(r * cols + c)] =
-          std::move(Cell(r + dropped_rows, c));
+      cells[static_cast<std::size_t>(r * cols + c)] = std::move(Cell(r + dropped_rows, c));
     }
   }
   cells_ = std::move(cells);

@@ -63,9 +63,7 @@ TerminalSize Terminal::Size() const {
   return {};
 }
 
-bool Terminal::NewlineReturns() const {
-  return (original_.c_oflag & OPOST) != 0 && (original_.c_oflag & ONLCR) != 0;
-}
+bool Terminal::NewlineReturns() const { return (original_.c_oflag & OPOST) != 0 && (original_.c_oflag & ONLCR) != 0; }
 
 void Terminal::Write(std::string_view bytes) {
   while (!lost_ && !bytes.empty()) {
@@ -176,8 +174,8 @@ std::optional<CursorPosition> Terminal::QueryCursor() {
       pending_.erase(0, report->end);
       return CursorPosition{report->row, report->col};
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     const Fill fill = ReadMore(static_cast<int>(left.count()));
     if (fill == Fill::kLost || fill == Fill::kStopped) return std::nullopt;

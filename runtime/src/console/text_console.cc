@@ -15,8 +15,7 @@ std::unique_ptr<TextConsole> TextConsole::OpenProcessTerminal() {
 
 TextConsole::TextConsole(std::unique_ptr<Terminal> terminal)
     : terminal_(std::move(terminal)),
-      screen_(terminal_->Size().rows, terminal_->Size().cols,
-              terminal_->NewlineReturns()) {
+      screen_(terminal_->Size().rows, terminal_->Size().cols, terminal_->NewlineReturns()) {
   // The program starts wherever the shell left the cursor.
   terminal_->SetKeyMode(true);
   if (const auto position = terminal_->QueryCursor()) {
@@ -46,12 +45,9 @@ void TextConsole::SetCursor(int shape) {
   terminal_->Write(cursor_visible_ ? caps.show_cursor : caps.hide_cursor);
 }
 
-void TextConsole::Tone(double, double) {
-  terminal_->Write(terminal_->caps().beep);
-}
+void TextConsole::Tone(double, double) { terminal_->Write(terminal_->caps().beep); }
 
-int TextConsole::Alert(std::string_view text,
-                       const std::vector<std::string>& labels) {
+int TextConsole::Alert(std::string_view text, const std::vector<std::string>& labels) {
   std::fflush(stdout);
   return RunAlert(*terminal_, screen_, cursor_visible_, text, labels);
 }

@@ -27,9 +27,7 @@ const Activation* FrameAt(const Value& level) {
 
 }  // namespace
 
-Activation::Activation(std::string_view name) : name_(name), index_(Frames().size()) {
-  Frames().push_back(this);
-}
+Activation::Activation(std::string_view name) : name_(name), index_(Frames().size()) { Frames().push_back(this); }
 
 // Activations end in reverse order of their start, by unwinding or by
 // return, so the innermost frame is always this one.

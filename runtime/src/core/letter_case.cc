@@ -1,7 +1,8 @@
 // Letter case of names.
+#include "core/letter_case.h"
+
 #include <strings.h>
 
-#include "core/letter_case.h"
 #include <cctype>
 
 namespace corvane {

@@ -1,6 +1,7 @@
 // Messages to objects.
-#include "corvane/error_codes.h"
 #include "corvane/objects.h"
+
+#include "corvane/error_codes.h"
 #include "failures/raise.h"
 
 namespace corvane {

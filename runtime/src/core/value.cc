@@ -47,23 +47,29 @@ Value Value::NewArray(Array elements) {
 
 std::string_view TypeLetter(const Value& value) {
   switch (value.type()) {
-    case Value::Type::kNil: return "U";
-    case Value::Type::kNumber: return "N";
-    case Value::Type::kString: return "C";
-    case Value::Type::kLogical: return "L";
-    case Value::Type::kDate: return "D";
-    case Value::Type::kArray: return "A";
-    case Value::Type::kObject: return "O";
-    case Value::Type::kBlock: return "B";
+    case Value::Type::kNil:
+      return "U";
+    case Value::Type::kNumber:
+      return "N";
+    case Value::Type::kString:
+      return "C";
+    case Value::Type::kLogical:
+      return "L";
+    case Value::Type::kDate:
+      return "D";
+    case Value::Type::kArray:
+      return "A";
+    case Value::Type::kObject:
+      return "O";
+    case Value::Type::kBlock:
+      return "B";
   }
   return "U";
 }
 
 bool Object::IsDerivedFrom(std::string_view class_name) const { return class_name == ClassName(); }
 
-Value Object::Get(std::string_view member) {
-  return RaiseNoMember(ClassName(), member);
-}
+Value Object::Get(std::string_view member) { return RaiseNoMember(ClassName(), member); }
 
 void Object::Set(std::string_view member, const Value&) { RaiseNoMember(ClassName(), member); }
 

@@ -29,8 +29,7 @@ double Characters(std::string_view element) { return static_cast<double>(console
 
 }  // namespace
 
-std::vector<std::string> WrapLines(std::string_view text, std::size_t width, std::size_t tab_size,
-                                   bool word_wrap) {
+std::vector<std::string> WrapLines(std::string_view text, std::size_t width, std::size_t tab_size, bool word_wrap) {
   std::vector<std::string> lines;
   if (text.empty() || width == 0) return lines;
   const auto breaks = word_wrap ? console::Breaks::kAtBlanks : console::Breaks::kAnywhere;

@@ -21,8 +21,7 @@ namespace corvane {
 
 inline constexpr std::size_t kDefaultTabSize = 4;
 
-std::vector<std::string> WrapLines(std::string_view text, std::size_t width, std::size_t tab_size,
-                                   bool word_wrap);
+std::vector<std::string> WrapLines(std::string_view text, std::size_t width, std::size_t tab_size, bool word_wrap);
 
 }  // namespace corvane
 

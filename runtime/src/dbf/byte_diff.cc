@@ -24,8 +24,7 @@ size_t FirstByte(uint64_t diff) {
   return static_cast<size_t>(kLittle ? std::countr_zero(diff) : std::countl_zero(diff)) / 8;
 }
 size_t LastByte(uint64_t diff) {
-  return kWord - 1 -
-         static_cast<size_t>(kLittle ? std::countl_zero(diff) : std::countr_zero(diff)) / 8;
+  return kWord - 1 - static_cast<size_t>(kLittle ? std::countl_zero(diff) : std::countr_zero(diff)) / 8;
 }
 
 }  // namespace

@@ -80,9 +80,7 @@ constexpr bool IsKnownFieldType(char type) {
 
 constexpr bool IsNumericType(char type) { return type == 'N' || type == 'F'; }
 
-constexpr uint32_t LoadU16(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
+constexpr uint32_t LoadU16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
 constexpr uint32_t LoadU32(const uint8_t* p) { return LoadU16(p) | LoadU16(p + 2) << 16; }
 constexpr void StoreU16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);

@@ -25,8 +25,7 @@ std::string Hex(unsigned value) {
   return text;
 }
 
-Status ReadExactly(File& file, const std::string& path, uint64_t offset, uint8_t* buffer,
-                   size_t size) {
+Status ReadExactly(File& file, const std::string& path, uint64_t offset, uint8_t* buffer, size_t size) {
   size_t done = 0;
   int err = ReadFully(file, offset, reinterpret_cast<char*>(buffer), size, &done);
   if (err != 0) return MakeError(Code::kReadFailed, err, path + ": cannot read the header");
@@ -44,8 +43,7 @@ std::string FieldName(const uint8_t* descriptor) {
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -55,8 +53,8 @@ bool SameName(std::string_view a, std::string_view b) {
 // A C field's decimals byte is the high byte of its length in some writers.
 // Take the reading whose lengths fill the record exactly; failing that, the
 // plain one when it leaves padding.
-Status PlaceFields(const std::string& path, const std::vector<uint8_t>& long_c_high,
-                   uint32_t record_length, std::vector<FieldInfo>* fields) {
+Status PlaceFields(const std::string& path, const std::vector<uint8_t>& long_c_high, uint32_t record_length,
+                   std::vector<FieldInfo>* fields) {
   uint64_t plain = format::kDeletionFlagSize;
   uint64_t extended = format::kDeletionFlagSize;
   for (size_t i = 0; i < fields->size(); ++i) {
@@ -97,12 +95,11 @@ Status ReadField(const std::string& path, const uint8_t* descriptor, size_t inde
   if (field->length == 0) return Corrupt(path, which + " has length 0");
   if (format::IsNumericType(field->type)) {
     if (field->length > format::kMaxNumericLength) {
-      return Corrupt(path, which + " is numeric with length " + std::to_string(field->length) +
-                               ", more than 20");
+      return Corrupt(path, which + " is numeric with length " + std::to_string(field->length) + ", more than 20");
     }
     if (field->decimals > 0 && field->decimals + 2 > field->length) {
-      return Corrupt(path, which + " has " + std::to_string(field->decimals) +
-                               " decimals, too many for length " + std::to_string(field->length));
+      return Corrupt(path, which + " has " + std::to_string(field->decimals) + " decimals, too many for length " +
+                               std::to_string(field->length));
     }
   } else if (field->type == 'C') {
     *long_c_high = static_cast<uint8_t>(field->decimals);
@@ -113,9 +110,9 @@ Status ReadField(const std::string& path, const uint8_t* descriptor, size_t inde
 std::string SizePromise(const Layout& layout) {
   uint64_t expected = layout.RecordOffset(layout.record_count);
   return "the header promises " + std::to_string(layout.record_count) + " records of " +
-         std::to_string(layout.record_length) + " bytes after " +
-         std::to_string(layout.header_length) + " header bytes (" + std::to_string(expected) +
-         " bytes), but the file has " + std::to_string(layout.file_size) + " bytes";
+         std::to_string(layout.record_length) + " bytes after " + std::to_string(layout.header_length) +
+         " header bytes (" + std::to_string(expected) + " bytes), but the file has " +
+         std::to_string(layout.file_size) + " bytes";
 }
 
 // Room for a whole record after the counted ones: a record there (not the
@@ -127,15 +124,14 @@ Status CheckTail(File& file, const std::string& path, const Layout& layout) {
   Status status = ReadExactly(file, path, expected, &flag, 1);
   if (!status.ok()) return status;
   if (flag == format::kLiveFlag || flag == format::kDeletedFlag) {
-    return Corrupt(path, "its record count is stale: " + SizePromise(layout) +
-                             ", with more records after the counted ones");
+    return Corrupt(path,
+                   "its record count is stale: " + SizePromise(layout) + ", with more records after the counted ones");
   }
   return Status::Ok();
 }
 
 // The checks of the first 32 bytes; they decide how long the header is.
-Status ReadFixedHeader(const std::string& path, const uint8_t* header, uint64_t size,
-                       Layout* out) {
+Status ReadFixedHeader(const std::string& path, const uint8_t* header, uint64_t size, Layout* out) {
   out->version = header[format::kVersionOffset];
   std::memcpy(out->date, &header[format::kDateOffset], format::kDateSize);
   out->record_count = format::LoadU32(&header[format::kRecordCountOffset]);
@@ -154,8 +150,7 @@ Status ReadFixedHeader(const std::string& path, const uint8_t* header, uint64_t 
                              " bytes is shorter than the 32-byte header");
   }
   if (size < out->header_length) {
-    return Corrupt(
-        path, "it is truncated inside its " + std::to_string(out->header_length) + "-byte header");
+    return Corrupt(path, "it is truncated inside its " + std::to_string(out->header_length) + "-byte header");
   }
   return Status::Ok();
 }
@@ -169,26 +164,21 @@ std::string Layout::PageConflict(uint64_t offset, const char* bytes, uint64_t si
       return "header byte " + std::to_string(i) + " differs from the layout (record count, lengths or fields)";
     }
   }
-  uint64_t first = offset <= header_length
-                       ? 0
-                       : (offset - header_length + record_length - 1) / record_length;
-  for (uint64_t at = RecordOffset(0) + first * record_length;
-       at < std::min(end, RecordOffset(record_count)); at += record_length) {
+  uint64_t first = offset <= header_length ? 0 : (offset - header_length + record_length - 1) / record_length;
+  for (uint64_t at = RecordOffset(0) + first * record_length; at < std::min(end, RecordOffset(record_count));
+       at += record_length) {
     char flag = bytes[at - offset];
     if (flag != format::kLiveFlag && flag != format::kDeletedFlag) {
-      return "the deletion flag of record " +
-             std::to_string((at - header_length) / record_length + 1) + " is " +
+      return "the deletion flag of record " + std::to_string((at - header_length) / record_length + 1) + " is " +
              Quoted(std::string_view(&flag, 1));
     }
   }
   return "";
 }
 
-Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& header,
-                        uint64_t size, Layout* layout) {
+Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& header, uint64_t size, Layout* layout) {
   if (size < format::kHeaderSize || header.size() < format::kHeaderSize) {
-    return Corrupt(path, "the file is " + std::to_string(size) +
-                             " bytes long, shorter than the 32-byte table header");
+    return Corrupt(path, "the file is " + std::to_string(size) + " bytes long, shorter than the 32-byte table header");
   }
   Layout out;
   Status status = ReadFixedHeader(path, header.data(), size, &out);
@@ -227,8 +217,7 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
     for (size_t i = padding; i < out.header_length; ++i) {
       if (header[i] != 0) {
         return Corrupt(path, "a header length of " + std::to_string(out.header_length) +
-                                 " bytes covers data after the field list (offset " + std::to_string(i) +
-                                 ")");
+                                 " bytes covers data after the field list (offset " + std::to_string(i) + ")");
       }
     }
   }
@@ -244,8 +233,7 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
 
 Status ReadHeader(File& file, const std::string& path, uint64_t size, Layout* layout) {
   if (size < format::kHeaderSize) {
-    return Corrupt(path, "the file is " + std::to_string(size) +
-                             " bytes long, shorter than the 32-byte table header");
+    return Corrupt(path, "the file is " + std::to_string(size) + " bytes long, shorter than the 32-byte table header");
   }
   std::vector<uint8_t> header(format::kHeaderSize);
   Status status = ReadExactly(file, path, 0, header.data(), header.size());
@@ -278,20 +266,16 @@ std::string HeaderDifference(const Layout& table, const Layout& recorded) {
     return differs("the version byte", Hex(table.version), Hex(recorded.version));
   }
   if (table.record_count != recorded.record_count) {
-    return differs("the record count", std::to_string(table.record_count),
-                   std::to_string(recorded.record_count));
+    return differs("the record count", std::to_string(table.record_count), std::to_string(recorded.record_count));
   }
   if (table.header_length != recorded.header_length) {
-    return differs("the header length", std::to_string(table.header_length),
-                   std::to_string(recorded.header_length));
+    return differs("the header length", std::to_string(table.header_length), std::to_string(recorded.header_length));
   }
   if (table.record_length != recorded.record_length) {
-    return differs("the record length", std::to_string(table.record_length),
-                   std::to_string(recorded.record_length));
+    return differs("the record length", std::to_string(table.record_length), std::to_string(recorded.record_length));
   }
   if (table.fields.size() != recorded.fields.size()) {
-    return differs("the number of fields", std::to_string(table.fields.size()),
-                   std::to_string(recorded.fields.size()));
+    return differs("the number of fields", std::to_string(table.fields.size()), std::to_string(recorded.fields.size()));
   }
   auto describe = [](const FieldInfo& field) {
     return field.name + " " + std::string(1, field.type) + "(" + std::to_string(field.length) + "," +

@@ -42,9 +42,7 @@ struct Layout {
     return offset >= format::kDateOffset && offset < format::kDateOffset + format::kDateSize;
   }
 
-  uint64_t RecordOffset(uint32_t index) const {
-    return header_length + uint64_t{index} * record_length;
-  }
+  uint64_t RecordOffset(uint32_t index) const { return header_length + uint64_t{index} * record_length; }
 };
 
 // Checks the table in `file` (`size` bytes long) and describes it in *layout.
@@ -59,8 +57,7 @@ std::string HeaderDifference(const Layout& table, const Layout& recorded);
 // The same checks on a header already in memory (all header_length bytes of
 // it) for a file of `size` bytes, but for the bytes after the last record,
 // which only the file can show.
-Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& header,
-                        uint64_t size, Layout* layout);
+Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& header, uint64_t size, Layout* layout);
 
 }  // namespace corvane::dbf
 

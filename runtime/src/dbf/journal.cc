@@ -139,16 +139,13 @@ Status Changed(const std::string& path, int err) {
 
 Status Refused(const std::string& path, const std::string& why) {
   return MakeError(Code::kCorrupt, 0,
-                   "the journal " + path + " is refused: " + why +
-                       "; it is kept and the table is not touched");
+                   "the journal " + path + " is refused: " + why + "; it is kept and the table is not touched");
 }
 
-Status NotForThisTable(const std::string& path, const std::string& table_path,
-                       const std::string& why) {
+Status NotForThisTable(const std::string& path, const std::string& table_path, const std::string& why) {
   return MakeError(Code::kCorrupt, 0,
                    "the journal " + path + " was not made for the table " + table_path + ": " + why +
-                       "; neither file was touched; move " + path +
-                       " away to keep the table as it is");
+                       "; neither file was touched; move " + path + " away to keep the table as it is");
 }
 
 // Root, the table's owner, or anyone the table's mode lets write it.
@@ -170,8 +167,8 @@ Status ReadWhole(File& file, const std::string& path, uint64_t offset, char* buf
 // hands each to `take(done, bytes, n)`: the first status that is not ok,
 // of a read or of `take`, ends the reading.
 template <class Take>
-Status ReadInChunks(File& file, const std::string& path, uint64_t offset, uint64_t size,
-                    std::vector<char>& chunk, Take take) {
+Status ReadInChunks(File& file, const std::string& path, uint64_t offset, uint64_t size, std::vector<char>& chunk,
+                    Take take) {
   for (uint64_t done = 0; done < size;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(chunk.size(), size - done));
     Status status = ReadWhole(file, path, offset + done, chunk.data(), n);
@@ -183,8 +180,8 @@ Status ReadInChunks(File& file, const std::string& path, uint64_t offset, uint64
 }
 
 // Whether the `size` bytes at `offset` hash to `expected` from `hash` on.
-Status ChecksumMatches(File& file, const std::string& path, uint32_t version, uint64_t offset,
-                       uint64_t size, uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
+Status ChecksumMatches(File& file, const std::string& path, uint32_t version, uint64_t offset, uint64_t size,
+                       uint32_t hash, uint32_t expected, std::vector<char>& chunk, bool* matches) {
   Status status = ReadInChunks(file, path, offset, size, chunk, [&](uint64_t, const char* bytes, size_t n) {
     hash = Continue(version, hash, bytes, n);
     return Status::Ok();
@@ -197,12 +194,11 @@ Status ChecksumMatches(File& file, const std::string& path, uint32_t version, ui
 // One entry of a batch: whole pages within the recorded table, and none
 // that would change what the recorded layout fixes. Its bytes are read
 // chunk by chunk.
-Status CheckEntry(File& file, const std::string& path, Scan* scan, uint64_t offset,
-                  uint64_t data_at, uint64_t size, std::vector<char>& chunk) {
+Status CheckEntry(File& file, const std::string& path, Scan* scan, uint64_t offset, uint64_t data_at, uint64_t size,
+                  std::vector<char>& chunk) {
   std::string where = "an entry at offset " + std::to_string(offset);
   if (offset > scan->table_size || size > scan->table_size - offset) {
-    return Refused(path, where + " reaches past the end of the " +
-                             std::to_string(scan->table_size) + "-byte table");
+    return Refused(path, where + " reaches past the end of the " + std::to_string(scan->table_size) + "-byte table");
   }
   if (size == 0 || offset % kPage != 0 || (size % kPage != 0 && offset + size != scan->table_size)) {
     return Refused(path, where + " is not made of whole pages");
@@ -215,8 +211,8 @@ Status CheckEntry(File& file, const std::string& path, Scan* scan, uint64_t offs
   return status;
 }
 
-Status CheckEntries(File& file, const std::string& path, Scan* scan, const Batch& batch,
-                    uint32_t count, std::vector<char>& chunk) {
+Status CheckEntries(File& file, const std::string& path, Scan* scan, const Batch& batch, uint32_t count,
+                    std::vector<char>& chunk) {
   uint64_t pos = 0;
   uint32_t entries = 0;
   while (pos < batch.size) {
@@ -247,16 +243,14 @@ bool AllZero(const char* bytes, size_t size) {
 // creation torn by a power cut: an empty file, one whose first bytes are
 // zero, or one with the magic whose header is cut short or fails its
 // checksum. Anything else that is not a journal is in the way.
-Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan* scan,
-                  bool* usable) {
+Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan* scan, bool* usable) {
   *usable = false;
   char fixed[kTornCreationProbe];
   size_t got = 0;
   if (int err = ReadFully(file, 0, fixed, sizeof fixed, &got)) return ReadFailure(path, err);
   if (AllZero(fixed, got)) return Status::Ok();
   if (got < sizeof kMagic || std::memcmp(fixed, kMagic, sizeof kMagic) != 0) {
-    return MakeError(Code::kCorrupt, 0,
-                     path + " is in the way of the table's journal but is not one; move it away");
+    return MakeError(Code::kCorrupt, 0, path + " is in the way of the table's journal but is not one; move it away");
   }
   if (got < kVersionOffset + 4) return Status::Ok();
   uint32_t version = Load(&fixed[kVersionOffset]);
@@ -272,13 +266,12 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   }
   if (fixed_size + recorded_length > file_size) return Status::Ok();
   std::vector<uint8_t> recorded(recorded_length);
-  if (int err = ReadFully(file, fixed_size, reinterpret_cast<char*>(recorded.data()),
-                          recorded.size(), &got)) {
+  if (int err = ReadFully(file, fixed_size, reinterpret_cast<char*>(recorded.data()), recorded.size(), &got)) {
     return ReadFailure(path, err);
   }
   if (got < recorded.size()) return Status::Ok();
-  if (HeaderChecksum(version, fixed, fixed_size, reinterpret_cast<const char*>(recorded.data()),
-                     recorded.size()) != Load(&fixed[kFileChecksumOffset])) {
+  if (HeaderChecksum(version, fixed, fixed_size, reinterpret_cast<const char*>(recorded.data()), recorded.size()) !=
+      Load(&fixed[kFileChecksumOffset])) {
     return Status::Ok();
   }
 
@@ -296,8 +289,7 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   }
   Status status = LayoutFromHeader(path, recorded, scan->table_size, &scan->layout);
   if (!status.ok()) {
-    return Refused(path, "the table layout it records is not a readable table (" +
-                             status.message + ")");
+    return Refused(path, "the table layout it records is not a readable table (" + status.message + ")");
   }
   scan->first_batch = PageCeil(fixed_size + recorded_length);
   *usable = true;
@@ -321,15 +313,14 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
     // beyond the file was not written by this engine: nothing is read for it.
     uint64_t room = file_size > pos + kBatchHeaderSize ? file_size - pos - kBatchHeaderSize : 0;
     if (size > kMaxBatchData || size > room) {
-      return Refused(path, "a batch at offset " + std::to_string(pos) + " declares " +
-                               std::to_string(size) + " bytes, more than the file holds");
+      return Refused(path, "a batch at offset " + std::to_string(pos) + " declares " + std::to_string(size) +
+                               " bytes, more than the file holds");
     }
     // A batch that fails here was being written when the process stopped:
     // the table bytes it covers were not touched yet.
     bool sealed = false;
     status = ChecksumMatches(file, path, scan->version, pos + kBatchHeaderSize, size,
-                             BatchChecksumStart(scan->version, scan->nonce, batch), Load(&batch[12]),
-                             chunk, &sealed);
+                             BatchChecksumStart(scan->version, scan->nonce, batch), Load(&batch[12]), chunk, &sealed);
     if (!status.ok()) return status;
     if (!sealed) break;
     Batch found{pos + kBatchHeaderSize, size};
@@ -351,12 +342,10 @@ Status Unrestored(Status status) {
 
 // Newest batch first, so pages journaled twice end with their oldest value.
 // Nothing is written beyond `table_size`: the engine never extends a table.
-Status Apply(File& journal, const std::string& path, const Scan& scan, File& table,
-             uint64_t table_size) {
+Status Apply(File& journal, const std::string& path, const Scan& scan, File& table, uint64_t table_size) {
   std::vector<char> chunk(kChunkSize);
   auto unreadable = [&path](int err) {
-    return MakeError(Code::kReadFailed, err,
-                     "the journal " + path + " changed or ended while it was played back");
+    return MakeError(Code::kReadFailed, err, "the journal " + path + " changed or ended while it was played back");
   };
   for (auto batch = scan.batches.rbegin(); batch != scan.batches.rend(); ++batch) {
     for (uint64_t pos = 0; pos < batch->size;) {
@@ -373,8 +362,8 @@ Status Apply(File& journal, const std::string& path, const Scan& scan, File& tab
         err = ReadFully(journal, batch->offset + pos + done, chunk.data(), n, &got);
         if (err != 0 || got != n) return unreadable(err);
         if (int write_err = WriteFully(table, offset + done, chunk.data(), n)) {
-          return Unrestored(MakeError(Code::kWriteFailed, write_err,
-                                      "cannot restore the table from the journal " + path));
+          return Unrestored(
+              MakeError(Code::kWriteFailed, write_err, "cannot restore the table from the journal " + path));
         }
         done += n;
       }
@@ -382,8 +371,7 @@ Status Apply(File& journal, const std::string& path, const Scan& scan, File& tab
     }
   }
   if (int err = table.Sync()) {
-    return Unrestored(MakeError(Code::kWriteFailed, err,
-                                "cannot make the table restored from " + path + " durable"));
+    return Unrestored(MakeError(Code::kWriteFailed, err, "cannot make the table restored from " + path + " durable"));
   }
   return Status::Ok();
 }
@@ -398,8 +386,8 @@ Status RemoveFile(Env* env, const std::string& path) {
 }
 
 // Opens and checks an existing journal; *file stays empty when there is none.
-Status OpenExisting(Env* env, const std::string& path, const FileStatus& table,
-                    std::unique_ptr<File>* file, uint64_t* size) {
+Status OpenExisting(Env* env, const std::string& path, const FileStatus& table, std::unique_ptr<File>* file,
+                    uint64_t* size) {
   int err = env->Open(path, Env::OpenMode::kReadOnlyNoLink, file);
   if (err == ENOENT) return Status::Ok();
   if (err == ELOOP) return Refused(path, "it is a symbolic link");
@@ -410,8 +398,7 @@ Status OpenExisting(Env* env, const std::string& path, const FileStatus& table,
   }
   if (!journal.regular) return Refused(path, "it is not a regular file");
   if (!CouldHaveWritten(journal, table)) {
-    return Refused(path, "its owner (user " + std::to_string(journal.uid) +
-                             ") could not have written the table");
+    return Refused(path, "its owner (user " + std::to_string(journal.uid) + ") could not have written the table");
   }
   *size = journal.size;
   return Status::Ok();
@@ -419,16 +406,15 @@ Status OpenExisting(Env* env, const std::string& path, const FileStatus& table,
 
 std::string BirthText(int64_t seconds, uint32_t nanoseconds) {
   std::string fraction = std::to_string(nanoseconds);
-  return std::to_string(seconds) + "." + std::string(9 - std::min<size_t>(9, fraction.size()), '0') +
-         fraction;
+  return std::to_string(seconds) + "." + std::string(9 - std::min<size_t>(9, fraction.size()), '0') + fraction;
 }
 
 // A hot journal is played back only onto the file it was made for, and
 // only when a table header that can be read agrees with the one it
 // records. A garbage header (a power cut) is left to the journal; a journal
 // of format 2, which names no file, must then hold the header page itself.
-Status CheckBelongs(const std::string& path, const std::string& table_path, const Scan& scan,
-                    File& table, const FileStatus& table_status) {
+Status CheckBelongs(const std::string& path, const std::string& table_path, const Scan& scan, File& table,
+                    const FileStatus& table_status) {
   if (scan.table_size != table_status.size) {
     return NotForThisTable(path, table_path,
                            "it was made for a table of " + std::to_string(scan.table_size) +
@@ -443,11 +429,11 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
     if (scan.has_birth_time && table_status.has_birth_time &&
         (scan.birth_seconds != table_status.birth_seconds ||
          scan.birth_nanoseconds != table_status.birth_nanoseconds)) {
-      return NotForThisTable(
-          path, table_path,
-          "it was made for a file created at " + BirthText(scan.birth_seconds, scan.birth_nanoseconds) +
-              ", and the table was created at " +
-              BirthText(table_status.birth_seconds, table_status.birth_nanoseconds));
+      return NotForThisTable(path, table_path,
+                             "it was made for a file created at " +
+                                 BirthText(scan.birth_seconds, scan.birth_nanoseconds) +
+                                 ", and the table was created at " +
+                                 BirthText(table_status.birth_seconds, table_status.birth_nanoseconds));
     }
   }
   Layout current;
@@ -457,8 +443,7 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
     std::string difference = HeaderDifference(current, scan.layout);
     if (!difference.empty()) {
       return NotForThisTable(path, table_path,
-                             "the table's header differs from the one the journal records in " +
-                                 difference);
+                             "the table's header differs from the one the journal records in " + difference);
     }
   } else if (scan.version < kFirstFormatNamingTheFile && !scan.holds_header_page) {
     return NotForThisTable(path, table_path,
@@ -521,8 +506,8 @@ std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint
   Store64(&header[kBirthSecondsOffset], static_cast<uint64_t>(table.birth_seconds));
   Store(&header[kBirthNanosecondsOffset], table.birth_nanoseconds);
   std::memcpy(&header[kFileHeaderSize], layout.header.data(), layout.header.size());
-  Store(&header[kFileChecksumOffset], HeaderChecksum(kFormatVersion, header.data(), kFileHeaderSize,
-                                                     &header[kFileHeaderSize], layout.header.size()));
+  Store(&header[kFileChecksumOffset],
+        HeaderChecksum(kFormatVersion, header.data(), kFileHeaderSize, &header[kFileHeaderSize], layout.header.size()));
   return header;
 }
 
@@ -541,12 +526,11 @@ int TakeTablesAccess(File& file, const FileStatus& table) {
 
 }  // namespace
 
-Journal::Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_t nonce,
-                 uint64_t first_batch)
+Journal::Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_t nonce, uint64_t first_batch)
     : env_(env), path_(std::move(path)), file_(std::move(file)), nonce_(nonce), end_(first_batch) {}
 
-Status Journal::Create(Env* env, const std::string& path, const Layout& layout,
-                       const FileStatus& table, std::unique_ptr<Journal>* out) {
+Status Journal::Create(Env* env, const std::string& path, const Layout& layout, const FileStatus& table,
+                       std::unique_ptr<Journal>* out) {
   // Written and synced under a name of its own first: the journal's name
   // never shows a header that a power cut could have torn.
   const std::string creation = CreationPath(path);
@@ -582,8 +566,7 @@ Status Journal::Create(Env* env, const std::string& path, const Layout& layout,
     status.retryable = env->Remove(left) == 0;
     return status;
   }
-  out->reset(new Journal(env, path, std::move(file), Load(&header[kNonceOffset]),
-                         PageCeil(header.size())));
+  out->reset(new Journal(env, path, std::move(file), Load(&header[kNonceOffset]), PageCeil(header.size())));
   return Status::Ok();
 }
 
@@ -606,8 +589,7 @@ Status Journal::Append(PageBatch& pages) {
   Store(&batch[0], kBatchMagic);
   Store(&batch[4], pages.entries_);
   Store(&batch[8], static_cast<uint32_t>(data_size));
-  Store(&batch[12], Crc32c(BatchChecksumStart(kFormatVersion, nonce_, batch), batch + kBatchHeaderSize,
-                           data_size));
+  Store(&batch[12], Crc32c(BatchChecksumStart(kFormatVersion, nonce_, batch), batch + kBatchHeaderSize, data_size));
   // The space first: a batch on disk never claims more bytes than the file
   // has, so a journal that does was not written here.
   int err = file_->SetSize(end_ + batch_size);
@@ -619,8 +601,7 @@ Status Journal::Append(PageBatch& pages) {
     return status;
   }
   if (int sync_err = file_->Sync()) {
-    return MakeError(Code::kWriteFailed, sync_err,
-                     "cannot make the journal " + path_ + " durable");
+    return MakeError(Code::kWriteFailed, sync_err, "cannot make the journal " + path_ + " durable");
   }
   ++sealed_batches_;
   end_ = PageCeil(end_ + batch_size);
@@ -650,16 +631,15 @@ int Journal::Discard() {
 
 Status Journal::SyncRemoval(Env* env, const std::string& path) {
   if (int err = env->SyncDir(DirectoryOf(path))) {
-    Status status = MakeError(Code::kCommitFailed, err,
-                              "cannot make the removal of the journal " + path + " durable");
+    Status status = MakeError(Code::kCommitFailed, err, "cannot make the removal of the journal " + path + " durable");
     status.retryable = true;  // a directory sync on a fresh descriptor proves it anew
     return status;
   }
   return Status::Ok();
 }
 
-Status Journal::Recover(Env* env, const std::string& path, const std::string& table_path,
-                        File& table, const FileStatus& table_status) {
+Status Journal::Recover(Env* env, const std::string& path, const std::string& table_path, File& table,
+                        const FileStatus& table_status) {
   std::unique_ptr<File> file;
   Scan scan;
   Status status = ScanExisting(env, path, table_path, table, table_status, &file, &scan);
@@ -673,16 +653,16 @@ Status Journal::Recover(Env* env, const std::string& path, const std::string& ta
   return status.ok() ? SyncRemoval(env, path) : status;
 }
 
-Status Journal::CheckNoneHot(Env* env, const std::string& path, const std::string& table_path,
-                             File& table, const FileStatus& table_status) {
+Status Journal::CheckNoneHot(Env* env, const std::string& path, const std::string& table_path, File& table,
+                             const FileStatus& table_status) {
   std::unique_ptr<File> file;
   Scan scan;
   Status status = ScanExisting(env, path, table_path, table, table_status, &file, &scan);
   if (!status.ok()) return status;
   if (scan.hot) {
-    return MakeError(Code::kCorrupt, 0,
-                     table_path + " has an unfinished transaction in " + path +
-                         "; open it for exclusive use once to roll it back");
+    return MakeError(
+        Code::kCorrupt, 0,
+        table_path + " has an unfinished transaction in " + path + "; open it for exclusive use once to roll it back");
   }
   return Status::Ok();
 }

@@ -76,18 +76,18 @@ class Journal {
   // `table` describe, with the table's permission bits, group and (when
   // allowed) owner. On failure no journal is left behind unless the status
   // says otherwise.
-  static Status Create(Env* env, const std::string& path, const Layout& layout,
-                       const FileStatus& table, std::unique_ptr<Journal>* out);
+  static Status Create(Env* env, const std::string& path, const Layout& layout, const FileStatus& table,
+                       std::unique_ptr<Journal>* out);
 
   // For an exclusive open: plays the hot journal at `path` back into the
   // table at `table_path` and removes it; removes a journal without sealed
   // batches. A journal that fails its checks is refused with kCorrupt;
   // nothing is then written or removed.
-  static Status Recover(Env* env, const std::string& path, const std::string& table_path,
-                        File& table, const FileStatus& table_status);
+  static Status Recover(Env* env, const std::string& path, const std::string& table_path, File& table,
+                        const FileStatus& table_status);
   // For a read-only open: fails when the journal at `path` waits for recovery.
-  static Status CheckNoneHot(Env* env, const std::string& path, const std::string& table_path,
-                             File& table, const FileStatus& table_status);
+  static Status CheckNoneHot(Env* env, const std::string& path, const std::string& table_path, File& table,
+                             const FileStatus& table_status);
   // Makes the removal of the journal at `path` durable (the directory's
   // fsync, on a descriptor of its own each time).
   static Status SyncRemoval(Env* env, const std::string& path);
@@ -109,8 +109,7 @@ class Journal {
   int Discard();
 
  private:
-  Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_t nonce,
-          uint64_t first_batch);
+  Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_t nonce, uint64_t first_batch);
 
   Env* env_;
   std::string path_;

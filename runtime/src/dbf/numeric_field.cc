@@ -31,8 +31,8 @@ bool FormatZero(uint32_t width, uint32_t decimals, char* out) {
   uint32_t length = decimals == 0 ? 1 : decimals + 2;  // "0" or "0." and the zeros
   if (length > width) return false;
   constexpr uint32_t kWidest = format::kMaxNumericLength;
-  const char* text = decimals == 0 ? kNoDecimals.data() + (kWidest - width)
-                                   : kDecimals.data() + (kWidest + decimals - width);
+  const char* text =
+      decimals == 0 ? kNoDecimals.data() + (kWidest - width) : kDecimals.data() + (kWidest + decimals - width);
   std::memcpy(out, text, width);
   return true;
 }
@@ -126,8 +126,7 @@ bool FormatNumber(double value, uint32_t width, uint32_t decimals, char* out) {
   if (value == 0.0) return FormatZero(width, decimals, out);
 
   char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                 static_cast<int>(decimals));
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, static_cast<int>(decimals));
   if (ec != std::errc()) return false;
   char* begin = text;
   if (*begin == '-' && std::all_of(begin + 1, end, [](char c) { return c == '0' || c == '.'; })) {

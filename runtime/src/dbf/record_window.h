@@ -81,9 +81,7 @@ class RecordWindow {
   }
 
  private:
-  uint64_t OffsetOf(size_t slot_byte) const {
-    return header_length_ + uint64_t{first_} * record_length_ + slot_byte;
-  }
+  uint64_t OffsetOf(size_t slot_byte) const { return header_length_ + uint64_t{first_} * record_length_ + slot_byte; }
   void ClearChanged() {
     changed_begin_ = capacity_;
     changed_end_ = 0;

@@ -35,8 +35,7 @@ size_t DefaultWindowBytes() {
   if (knob == nullptr) return kDefaultWindowBytes;
   char* end = nullptr;
   unsigned long long bytes = std::strtoull(knob, &end, 10);
-  return end != knob && *end == '\0' && bytes > 0 ? static_cast<size_t>(bytes)
-                                                  : kDefaultWindowBytes;
+  return end != knob && *end == '\0' && bytes > 0 ? static_cast<size_t>(bytes) : kDefaultWindowBytes;
 }
 
 // The whole pages of a file of `file_size` bytes that [offset, offset + size) touches.
@@ -66,8 +65,8 @@ std::string NumberText(double value) {
 
 class TableImpl final : public Table {
  public:
-  TableImpl(Env* env, std::string path, std::string journal_path, Access access,
-            std::unique_ptr<File> file, Layout layout, uint32_t window_capacity)
+  TableImpl(Env* env, std::string path, std::string journal_path, Access access, std::unique_ptr<File> file,
+            Layout layout, uint32_t window_capacity)
       : env_(env),
         path_(std::move(path)),
         journal_path_(std::move(journal_path)),
@@ -117,8 +116,7 @@ class TableImpl final : public Table {
       const std::string& candidate = layout_.fields[i].name;
       if (candidate.size() == name.size() &&
           std::equal(name.begin(), name.end(), candidate.begin(), [](char a, char b) {
-            return std::toupper(static_cast<unsigned char>(a)) ==
-                   std::toupper(static_cast<unsigned char>(b));
+            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
           })) {
         return static_cast<int>(i);
       }
@@ -165,8 +163,8 @@ class TableImpl final : public Table {
     std::string_view text = RawField(field);
     if (!ParseFieldNumber(text, info.decimals, value)) {
       return MakeError(Code::kBadNumber, 0,
-                       path_ + ": field " + info.name + " of record " + std::to_string(cursor_.recno) +
-                           " holds " + Quoted(text) + ", which is not a number");
+                       path_ + ": field " + info.name + " of record " + std::to_string(cursor_.recno) + " holds " +
+                           Quoted(text) + ", which is not a number");
     }
     return Status::Ok();
   }
@@ -197,8 +195,7 @@ class TableImpl final : public Table {
     window_.Accept();
     if (journal_ == nullptr) return Status::Ok();  // changed and changed back: nothing written
     if (int err = file_->Sync()) {
-      return Fail(MakeError(Code::kCommitFailed, err,
-                            "cannot make the changes to " + path_ + " durable; roll back"));
+      return Fail(MakeError(Code::kCommitFailed, err, "cannot make the changes to " + path_ + " durable; roll back"));
     }
     pending_ = CommitStep::kRemoveJournal;
     return FinishCommit();
@@ -269,21 +266,19 @@ class TableImpl final : public Table {
     }
     if (!failure_.ok()) return failure_;
     if (!format::IsNumericType(info.type)) return NotNumeric(info);
-    return MakeError(Code::kWriteFailed, 0,
-                     path_ + ": no record to write field " + info.name + " to (past the last)");
+    return MakeError(Code::kWriteFailed, 0, path_ + ": no record to write field " + info.name + " to (past the last)");
   }
 
   [[gnu::cold, gnu::noinline]] Status DoesNotFit(const FieldInfo& info, double value) const {
     return MakeError(Code::kDataWidth, 0,
                      path_ + ": " + NumberText(value) + " does not fit field " + info.name + " N(" +
-                         std::to_string(info.length) + "," + std::to_string(info.decimals) +
-                         ") of record " + std::to_string(cursor_.recno) + "; the field is unchanged");
+                         std::to_string(info.length) + "," + std::to_string(info.decimals) + ") of record " +
+                         std::to_string(cursor_.recno) + "; the field is unchanged");
   }
 
   Status NotNumeric(const FieldInfo& info) const {
-    return MakeError(
-        Code::kNotNumeric, 0,
-        path_ + ": field " + info.name + " has type " + std::string(1, info.type) + ", not N or F");
+    return MakeError(Code::kNotNumeric, 0,
+                     path_ + ": field " + info.name + " has type " + std::string(1, info.type) + ", not N or F");
   }
 
   // Keeps `status` as the answer to every later write and commit, which no
@@ -331,8 +326,8 @@ class TableImpl final : public Table {
     if (now->size != layout_.file_size) {
       return MakeError(code, 0,
                        "The table file changed size while it was open: " + path_ + " had " +
-                           std::to_string(layout_.file_size) + " bytes and now has " +
-                           std::to_string(now->size) + " bytes");
+                           std::to_string(layout_.file_size) + " bytes and now has " + std::to_string(now->size) +
+                           " bytes");
     }
     return Status::Ok();
   }
@@ -359,11 +354,11 @@ class TableImpl final : public Table {
 
   // The old pages of a spill, read before it into a batch of their own.
   struct OldPages {
-    PageBatch* batch = nullptr;  // none read
-    FileStatus now;              // the table as they were read
+    PageBatch* batch = nullptr;     // none read
+    FileStatus now;                 // the table as they were read
     const char* records = nullptr;  // the changed records' old bytes among them
-    Status status;               // a failure, reported by the spill's step
-    bool kept = false;           // and kept (Fail) when reported
+    Status status;                  // a failure, reported by the spill's step
+    bool kept = false;              // and kept (Fail) when reported
   };
 
   // Sequential walks forward start the window at the wanted record; walks
@@ -408,9 +403,9 @@ class TableImpl final : public Table {
       if (!status.ok()) return status;
     }
     if (err != 0 || !complete) {
-      return MakeError(Code::kReadFailed, err,
-                       "cannot read records " + std::to_string(first + 1) + " to " +
-                           std::to_string(first + count) + " of " + path_);
+      return MakeError(
+          Code::kReadFailed, err,
+          "cannot read records " + std::to_string(first + 1) + " to " + std::to_string(first + count) + " of " + path_);
     }
     StartReadAhead(first, count);
     return Status::Ok();
@@ -508,8 +503,8 @@ class TableImpl final : public Table {
       }
     }
     if (spill_.stamp) {
-      if (int err = WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(spill_.date),
-                               format::kDateSize)) {
+      if (int err =
+              WriteFully(*file_, format::kDateOffset, reinterpret_cast<const char*>(spill_.date), format::kDateSize)) {
         spill_.status = MakeError(Code::kWriteFailed, err, "cannot write the header of " + path_);
       }
     }
@@ -637,10 +632,10 @@ class TableImpl final : public Table {
   std::vector<char> blank_record_;  // what record() shows past the last record
   uint8_t date_[format::kDateSize];
   std::vector<NumericField> numeric_;  // what PutNumber()'s inline path reads
-  std::unique_ptr<Journal> journal_;  // exists once this transaction wrote to the table
-  Status failure_;                    // a failure no retry can mend; only Rollback() clears it
+  std::unique_ptr<Journal> journal_;   // exists once this transaction wrote to the table
+  Status failure_;                     // a failure no retry can mend; only Rollback() clears it
   enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };
-  CommitStep pending_ = CommitStep::kNone;  // of a commit whose table sync succeeded
+  CommitStep pending_ = CommitStep::kNone;        // of a commit whose table sync succeeded
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed
   bool stamped_ = false;
   // The batches of old pages, taking turns: one is read for the next spill
@@ -664,12 +659,11 @@ class TableImpl final : public Table {
   BackgroundWriter writer_;
 };
 
-Status OpenFile(Env* env, const std::string& path, Table::Access access,
-                std::unique_ptr<File>* file, FileStatus* status) {
+Status OpenFile(Env* env, const std::string& path, Table::Access access, std::unique_ptr<File>* file,
+                FileStatus* status) {
   bool exclusive = access == Table::Access::kExclusive;
   int err = env->Open(path, exclusive ? Env::OpenMode::kReadWrite : Env::OpenMode::kReadOnly, file);
-  if (err == EISDIR)
-    return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
+  if (err == EISDIR) return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
   if (err != 0) return MakeError(Code::kOpenFailed, err, "cannot open " + path);
   if (int stat_err = (*file)->Stat(status)) {
     return MakeError(Code::kOpenFailed, stat_err, "cannot examine " + path);
@@ -689,8 +683,7 @@ Status Table::Open(const std::string& path, Access access, std::unique_ptr<Table
   return Open(path, access, Options{}, out);
 }
 
-Status Table::Open(const std::string& path, Access access, const Options& options,
-                   std::unique_ptr<Table>* out) {
+Status Table::Open(const std::string& path, Access access, const Options& options, std::unique_ptr<Table>* out) {
   Env* env = options.env != nullptr ? options.env : Env::Default();
   std::unique_ptr<File> file;
   FileStatus file_status;
@@ -709,9 +702,8 @@ Status Table::Open(const std::string& path, Access access, const Options& option
   // The journal goes first: after a power cut the table's own header may
   // be garbage until the journal has put its old pages back.
   for (const std::string& journal : journals) {
-    status = access == Access::kExclusive
-                 ? Journal::Recover(env, journal, path, *file, file_status)
-                 : Journal::CheckNoneHot(env, journal, path, *file, file_status);
+    status = access == Access::kExclusive ? Journal::Recover(env, journal, path, *file, file_status)
+                                          : Journal::CheckNoneHot(env, journal, path, *file, file_status);
     if (!status.ok()) return status;
   }
   Layout layout;
@@ -719,8 +711,8 @@ Status Table::Open(const std::string& path, Access access, const Options& option
   if (!status.ok()) return status;
 
   size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : DefaultWindowBytes();
-  uint32_t capacity = static_cast<uint32_t>(std::clamp<uint64_t>(
-      window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
+  uint32_t capacity = static_cast<uint32_t>(
+      std::clamp<uint64_t>(window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
   auto table =
       std::make_unique<TableImpl>(env, path, journals.front(), access, std::move(file), std::move(layout), capacity);
   if (table->record_count() > 0) {

@@ -57,9 +57,9 @@ struct Status {
     kWriteFailed,   // an I/O error while writing pending changes
     kCommitFailed,  // the changes could not be made durable
     kCloseFailed,
-    kBadNumber,     // a numeric field holds text that is not a number
-    kDataWidth,     // a number does not fit its field
-    kNotNumeric,    // a number was put into a field that is not N or F
+    kBadNumber,   // a numeric field holds text that is not a number
+    kDataWidth,   // a number does not fit its field
+    kNotNumeric,  // a number was put into a field that is not N or F
   };
 
   Code code = Code::kOk;
@@ -76,8 +76,8 @@ struct Status {
 };
 
 struct FieldInfo {
-  std::string name;   // as stored, cut at the first NUL, trailing blanks removed
-  char type = 'C';    // descriptor type letter
+  std::string name;  // as stored, cut at the first NUL, trailing blanks removed
+  char type = 'C';   // descriptor type letter
   uint32_t length = 0;
   uint32_t decimals = 0;
   uint32_t offset = 0;  // from the start of the record; the deletion flag is byte 0
@@ -109,8 +109,7 @@ class Table {
   // Opens an existing table and takes its lock without waiting. An exclusive
   // open first rolls back a transaction left unfinished by an earlier process.
   static Status Open(const std::string& path, Access access, std::unique_ptr<Table>* out);
-  static Status Open(const std::string& path, Access access, const Options& options,
-                     std::unique_ptr<Table>* out);
+  static Status Open(const std::string& path, Access access, const Options& options, std::unique_ptr<Table>* out);
 
   virtual ~Table() = default;  // releases the lock; pending changes are dropped
 
@@ -143,7 +142,8 @@ class Table {
 
   // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
   Status GoTo(uint32_t n) {
-    if (TryGoTo(n)) [[likely]] return Status::Ok();
+    if (TryGoTo(n)) [[likely]]
+      return Status::Ok();
     return MoveTo(n);
   }
   // That inline path alone: true when it made record n current, false when
@@ -167,7 +167,8 @@ class Table {
   // that does not fit is kDataWidth and leaves the field as it was. A zero,
   // the value most writes store, is written inline where nothing refuses it.
   Status PutNumber(int field, double value) {
-    if (TryPutNumber(field, value)) [[likely]] return Status::Ok();
+    if (TryPutNumber(field, value)) [[likely]]
+      return Status::Ok();
     return PutAnyNumber(field, value);
   }
   // A zero into a numeric field of a writable_record() that the caller
@@ -219,7 +220,7 @@ class Table {
     uint32_t first = 0;
     uint32_t size = 0;
     uint32_t record_length = 0;
-    RecordWindow* window = nullptr;  // which holds the records
+    RecordWindow* window = nullptr;         // which holds the records
     const NumericField* numeric = nullptr;  // one per field
     // Open for writing, and no failure kept that refuses every write.
     bool writable = false;

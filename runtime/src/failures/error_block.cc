@@ -1,10 +1,11 @@
 // The error block, the error road, breaks, the error level and the quit.
+#include "corvane/error_block.h"
+
 #include <cstdio>
 #include <string>
 
 #include "core/printable_text.h"
 #include "core/process_state.h"
-#include "corvane/error_block.h"
 #include "corvane/error_codes.h"
 #include "corvane/error_record.h"
 #include "failures/error_block.h"
@@ -25,7 +26,8 @@ std::string Describe(ErrorRecord& error) {
   auto number = [](const Value& value) {
     return value.is_number() ? std::to_string(static_cast<long long>(value.number())) : std::string("?");
   };
-  std::string line = (error.severity.is_number() && error.severity.number() <= severity::kWarning) ? "Warning " : "Error ";
+  std::string line =
+      (error.severity.is_number() && error.severity.number() <= severity::kWarning) ? "Warning " : "Error ";
   line += text(error.subSystem) + "/" + number(error.subCode) + " " + text(error.description);
   if (!text(error.fileName).empty()) line += ": " + text(error.fileName);
   if (!text(error.operation).empty()) line += " (" + text(error.operation) + ")";
@@ -71,8 +73,8 @@ void ResetErrorBlock() { CurrentBlock() = RuntimeErrorBlock(); }
 
 ErrorOutcome RaiseError(const std::shared_ptr<ErrorRecord>& error) {
   if (nested_errors >= kMaxNestedErrors) {
-    std::fprintf(stderr, "%s: error handling failed %d times in a row; last error: %s\n",
-                 ProgramShortName().c_str(), kMaxNestedErrors, Describe(*error).c_str());
+    std::fprintf(stderr, "%s: error handling failed %d times in a row; last error: %s\n", ProgramShortName().c_str(),
+                 kMaxNestedErrors, Describe(*error).c_str());
     ERRORLEVEL(1);
     QUIT_();
   }
@@ -99,8 +101,7 @@ Value ERRORLEVEL(const Value& level) {
   return previous;
 }
 
-void ProtectedSection(const std::function<void()>& body,
-                      const std::function<void(const Value&)>& recovery) {
+void ProtectedSection(const std::function<void()>& body, const std::function<void(const Value&)>& recovery) {
   Value break_value;
   try {
     body();

@@ -1,6 +1,7 @@
 // Error records: attributes by name, ignoring letter case.
-#include "core/letter_case.h"
 #include "corvane/error_record.h"
+
+#include "core/letter_case.h"
 #include "failures/raise.h"
 
 namespace corvane {
@@ -11,13 +12,20 @@ Value* ErrorRecord::Find(std::string_view member) {
     Value ErrorRecord::*field;
   };
   static constexpr Slot kSlots[] = {
-      {"genCode", &ErrorRecord::genCode},       {"subCode", &ErrorRecord::subCode},
-      {"subSystem", &ErrorRecord::subSystem},   {"severity", &ErrorRecord::severity},
-      {"osCode", &ErrorRecord::osCode},         {"operation", &ErrorRecord::operation},
-      {"description", &ErrorRecord::description}, {"fileName", &ErrorRecord::fileName},
-      {"args", &ErrorRecord::args},             {"canDefault", &ErrorRecord::canDefault},
-      {"canRetry", &ErrorRecord::canRetry},     {"canSubstitute", &ErrorRecord::canSubstitute},
-      {"cargo", &ErrorRecord::cargo},           {"thread", &ErrorRecord::thread},
+      {"genCode", &ErrorRecord::genCode},
+      {"subCode", &ErrorRecord::subCode},
+      {"subSystem", &ErrorRecord::subSystem},
+      {"severity", &ErrorRecord::severity},
+      {"osCode", &ErrorRecord::osCode},
+      {"operation", &ErrorRecord::operation},
+      {"description", &ErrorRecord::description},
+      {"fileName", &ErrorRecord::fileName},
+      {"args", &ErrorRecord::args},
+      {"canDefault", &ErrorRecord::canDefault},
+      {"canRetry", &ErrorRecord::canRetry},
+      {"canSubstitute", &ErrorRecord::canSubstitute},
+      {"cargo", &ErrorRecord::cargo},
+      {"thread", &ErrorRecord::thread},
       {"tries", &ErrorRecord::tries},
   };
   for (const Slot& slot : kSlots) {

@@ -116,8 +116,7 @@ ResolvedPath ResolvePath(std::string_view path) {
       return result;
     }
     if (matches.empty()) {
-      result.outcome = last ? ResolvedPath::Outcome::kFileMissing
-                            : ResolvedPath::Outcome::kDirectoryMissing;
+      result.outcome = last ? ResolvedPath::Outcome::kFileMissing : ResolvedPath::Outcome::kDirectoryMissing;
       result.path = mapped;
       return result;
     }

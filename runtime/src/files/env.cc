@@ -87,9 +87,7 @@ class PosixFile final : public File {
     return ::fchown(fd_, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0 ? 0 : errno;
   }
 
-  int ChangeMode(uint32_t mode) override {
-    return ::fchmod(fd_, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
-  }
+  int ChangeMode(uint32_t mode) override { return ::fchmod(fd_, static_cast<mode_t>(mode)) == 0 ? 0 : errno; }
 
   int Sync() override {
     // No retry loop: after a failed write-back the kernel may already have
@@ -149,8 +147,8 @@ class PosixEnv final : public Env {
   }
 
   int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<File>* out) override {
-    return OpenFile(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                    static_cast<mode_t>(create_mode), out);
+    return OpenFile(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(create_mode),
+                    out);
   }
 
   int StatName(const std::string& path, FileStatus* status) override {

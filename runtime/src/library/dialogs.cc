@@ -1,11 +1,12 @@
 // The dialogs: the text-mode alert and the message boxes, or the test
 // seam that answers them.
+#include "corvane/dialogs.h"
+
 #include <cstdio>
 #include <string>
 
 #include "core/printable_text.h"
 #include "core/process_state.h"
-#include "corvane/dialogs.h"
 #include "failures/raise.h"
 #include "library/dialogs.h"
 #include "output/application.h"
@@ -109,8 +110,7 @@ Value ALERT(const Value& text, const Value& labels) {
   return 0;
 }
 
-Value CONFIRMBOX(const Value&, const Value& text, const Value& title, const Value& buttons,
-                 const Value& style) {
+Value CONFIRMBOX(const Value&, const Value& text, const Value& title, const Value& buttons, const Value& style) {
   DialogRequest request;
   request.kind = DialogRequest::Kind::kConfirmBox;
   request.text = TextForm(text);

@@ -37,17 +37,23 @@ Value VALTYPE(const Value& value) { return Value(TypeLetter(value)); }
 
 Value EMPTY(const Value& value) {
   switch (value.type()) {
-    case Value::Type::kNil: return true;
-    case Value::Type::kNumber: return value.number() == 0;
-    case Value::Type::kLogical: return !value.logical();
-    case Value::Type::kDate: return value.date().day == 0;
-    case Value::Type::kArray: return value.array().empty();
+    case Value::Type::kNil:
+      return true;
+    case Value::Type::kNumber:
+      return value.number() == 0;
+    case Value::Type::kLogical:
+      return !value.logical();
+    case Value::Type::kDate:
+      return value.date().day == 0;
+    case Value::Type::kArray:
+      return value.array().empty();
     case Value::Type::kString:
       for (char c : value.string()) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -10,9 +10,7 @@
 
 namespace corvane {
 
-Value ISFUNCTION(const Value& name, const Value&) {
-  return name.is_string() && FindFunction(name.string()) != nullptr;
-}
+Value ISFUNCTION(const Value& name, const Value&) { return name.is_string() && FindFunction(name.string()) != nullptr; }
 
 // Only a call of a function by name without arguments is understood: the
 // text may one day come from outside, and nothing else may run from it.
@@ -30,7 +28,8 @@ Value EvalText(const Value& text) {
       }
     }
   }
-  auto error = NewError(gen::kArgument, sub::kSyntax, "BASE", "&", "Syntax error: only a call of a function by name can be evaluated");
+  auto error = NewError(gen::kArgument, sub::kSyntax, "BASE", "&",
+                        "Syntax error: only a call of a function by name can be evaluated");
   error->args = Value::NewArray({text});
   error->canSubstitute = true;
   return RaiseForValue(error);

@@ -56,8 +56,8 @@ std::function<void(std::string_view)>& ScreenWriter() {
   return writer;
 }
 
-void RaiseCopyFileError(int gen_code, int sub_code, std::string_view operation, std::string_view description,
-                        int err, IoStep step, const Value& file_name) {
+void RaiseCopyFileError(int gen_code, int sub_code, std::string_view operation, std::string_view description, int err,
+                        IoStep step, const Value& file_name) {
   const int platform_code = PlatformCode(err, step);
   auto error = NewError(gen_code, sub_code, "TERM", operation, DescriptionWithCause(description, platform_code, err));
   error->osCode = platform_code;
@@ -74,7 +74,8 @@ void WriteAll(File& file, std::string_view text) {
     if (err == 0 && n == 0) err = ENOSPC;
     if (err != 0) {
       copy_whole = false;
-      RaiseCopyFileError(gen::kWrite, sub::kOutputWrite, "QOUT", "Write error", err, IoStep::kWrite, SET(setting::kAlternateFile));
+      RaiseCopyFileError(gen::kWrite, sub::kOutputWrite, "QOUT", "Write error", err, IoStep::kWrite,
+                         SET(setting::kAlternateFile));
       return;
     }
     copy_end += n;
@@ -157,7 +158,8 @@ bool SwitchCopyFile(const std::string& name, bool append) {
       return nullptr;
     }
     const int platform_code = err == EAGAIN ? oscode::kSharingViolation : PlatformCode(err, IoStep::kOpen);
-    auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET", DescriptionWithCause("Create error", platform_code, err));
+    auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET",
+                          DescriptionWithCause("Create error", platform_code, err));
     error->osCode = platform_code;
     error->fileName = name;
     error->canRetry = true;

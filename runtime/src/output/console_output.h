@@ -30,7 +30,6 @@ void DiscardCopyFile();
 // hold what the tables hold. Without a provider only kOutputFileMode limits.
 void SetCopyFileModeLimit(mode_t (*limit)());
 
-
 // Replaces the screen: tests capture it, the text console draws it. An
 // empty writer puts standard output back.
 void SetScreenWriter(std::function<void(std::string_view)> writer);

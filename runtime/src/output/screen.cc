@@ -1,5 +1,6 @@
 // The cursor and the bell of the text console.
 #include "corvane/screen.h"
+
 #include "output/application.h"
 
 namespace corvane {

@@ -74,10 +74,14 @@ std::string DateText(Date date, const std::string& format) {
 
 std::string TextForm(const Value& value) {
   switch (value.type()) {
-    case Value::Type::kNil: return "NIL";
-    case Value::Type::kNumber: return NumberText(value.number());
-    case Value::Type::kString: return value.string();
-    case Value::Type::kLogical: return value.logical() ? ".T." : ".F.";
+    case Value::Type::kNil:
+      return "NIL";
+    case Value::Type::kNumber:
+      return NumberText(value.number());
+    case Value::Type::kString:
+      return value.string();
+    case Value::Type::kLogical:
+      return value.logical() ? ".T." : ".F.";
     case Value::Type::kDate: {
       const Value setting = SET(setting::kDateFormat);
       std::string format = setting.is_string() ? setting.string() : "mm/dd/yy";
@@ -96,8 +100,10 @@ std::string TextForm(const Value& value) {
       }
       return text + "}";
     }
-    case Value::Type::kObject: return std::string(value.object()->ClassName()) + " object";
-    case Value::Type::kBlock: return value.block()->source();
+    case Value::Type::kObject:
+      return std::string(value.object()->ClassName()) + " object";
+    case Value::Type::kBlock:
+      return value.block()->source();
   }
   return {};
 }

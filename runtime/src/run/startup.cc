@@ -1,8 +1,9 @@
 // The entry points a program imports by name.
+#include "corvane/startup.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "corvane/startup.h"
 #include "run/run.h"
 
 namespace {

@@ -59,8 +59,8 @@ Value DBEBUILD(const Value& name, const Value& first, const Value& second) {
   const std::string key = UpperCase(name.string());
   for (const Compound& compound : kBuildable) {
     if (compound.name == key && compound.first == UpperCase(first.string()) &&
-        compound.second == UpperCase(second.string()) && EngineReady(compound.first) &&
-        EngineReady(compound.second) && Withheld().count(key) == 0) {
+        compound.second == UpperCase(second.string()) && EngineReady(compound.first) && EngineReady(compound.second) &&
+        Withheld().count(key) == 0) {
       Ready().insert(key);
       return true;
     }

@@ -1,9 +1,10 @@
 // alias->field: areas and fields resolved once per opened table.
+#include "corvane/field_ref.h"
+
 #include <cstdio>
 #include <string>
 
 #include "corvane/error_codes.h"
-#include "corvane/field_ref.h"
 #include "corvane/work_area.h"
 #include "dbf/format.h"
 #include "dbf/numeric_field.h"
@@ -17,8 +18,8 @@ namespace {
 
 Value DateFromField(std::string_view raw) {
   int year = 0, month = 0, day = 0;
-  if (raw.size() == 8 && std::sscanf(std::string(raw).c_str(), "%4d%2d%2d", &year, &month, &day) == 3 &&
-      month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+  if (raw.size() == 8 && std::sscanf(std::string(raw).c_str(), "%4d%2d%2d", &year, &month, &day) == 3 && month >= 1 &&
+      month <= 12 && day >= 1 && day <= 31) {
     return Date::FromYmd(year, month, day);
   }
   return Date{};
@@ -38,16 +39,13 @@ Value LogicalFromField(std::string_view raw) {
   RaiseForValue(error);
 }
 
-[[gnu::noinline, gnu::cold]] void RaiseNoRecord(const WorkArea& area, const std::string& field,
-                                                const Value& value) {
-  RaisePutFailure({dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"}, area,
-                  field, value);
+[[gnu::noinline, gnu::cold]] void RaiseNoRecord(const WorkArea& area, const std::string& field, const Value& value) {
+  RaisePutFailure({dbf::Status::Code::kWriteFailed, 0, "There is no current record to write to"}, area, field, value);
 }
 
-[[gnu::noinline, gnu::cold]] void RaiseNotNumber(const WorkArea& area, const std::string& field,
-                                                 const Value& value) {
-  RaisePutFailure({dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field},
-                  area, field, value);
+[[gnu::noinline, gnu::cold]] void RaiseNotNumber(const WorkArea& area, const std::string& field, const Value& value) {
+  RaisePutFailure({dbf::Status::Code::kNotNumeric, 0, "Only numbers can be assigned to field " + field}, area, field,
+                  value);
 }
 
 // With the engine's own read of the field, for its account of what is wrong.
@@ -128,20 +126,23 @@ bool FieldRef::LookUp() const {
 // failed look-up leaves generation 0, which no generation is, and a field
 // found in this generation was found in an area of it.
 Value FieldRef::Get() const {
-  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return {};
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]]
+    return {};
   WorkArea& area = *area_.area_;
   dbf::Table& table = *area.table;
   const std::string_view raw(table.record() + offset_, length_);
   if (dbf::format::IsNumericType(type_)) [[likely]] {
     double number = 0;
-    if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]] return number;
+    if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]]
+      return number;
     return RaiseBadNumber(area, index_, field_);
   }
   return ValueOfText(type_, raw);
 }
 
 void FieldRef::Put(const Value& value) const {
-  if (value.is_number()) [[likely]] return Put(value.number());
+  if (value.is_number()) [[likely]]
+    return Put(value.number());
   if (generation_ != AreaGeneration() && !LookUp()) return;
   WorkArea& area = *area_.area_;
   if (area.table->recno() > area.table->record_count()) return RaiseNoRecord(area, field_, value);
@@ -155,18 +156,22 @@ void FieldRef::ReplaceWithZero() const {
 
 // The engine's inline write takes what most of the rest store, a zero.
 void FieldRef::Assign(double number) const {
-  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]] return;
+  if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]]
+    return;
   StopIfSignalled();
-  if (area_.area_->table->TryPutNumber(index_, number)) [[likely]] return;
+  if (area_.area_->table->TryPutNumber(index_, number)) [[likely]]
+    return;
   PutToEngine(*area_.area_, number);
 }
 
 // Out of line, so that the inline write needs no frame for a Status.
 [[gnu::noinline]] void FieldRef::PutToEngine(WorkArea& area, double number) const {
   dbf::Table& table = *area.table;
-  if (table.recno() > table.record_count()) [[unlikely]] return RaiseNoRecord(area, field_, number);
+  if (table.recno() > table.record_count()) [[unlikely]]
+    return RaiseNoRecord(area, field_, number);
   const dbf::Status status = table.PutNumber(index_, number);
-  if (!status.ok()) [[unlikely]] RaisePutFailure(status, area, field_, number);
+  if (!status.ok()) [[unlikely]]
+    RaisePutFailure(status, area, field_, number);
 }
 
 }  // namespace corvane

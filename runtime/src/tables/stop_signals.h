@@ -35,7 +35,8 @@ void ReleaseStopSignals();
 // Inline: every table operation and field assignment that reaches the
 // library checks.
 inline void StopIfSignalled(std::string_view on_screen = {}) {
-  if (noted_stop_signal.load(std::memory_order_relaxed) != 0) [[unlikely]] StopBySignal(on_screen);
+  if (noted_stop_signal.load(std::memory_order_relaxed) != 0) [[unlikely]]
+    StopBySignal(on_screen);
 }
 
 }  // namespace corvane

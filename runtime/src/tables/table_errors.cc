@@ -29,17 +29,26 @@ struct Kind {
 Kind KindOf(Code code) {
   switch (code) {
     case Code::kOk:
-    case Code::kOpenFailed: return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
-    case Code::kLocked: return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
-    case Code::kCorrupt: return {gen::kOpen, sub::kCorruption, "Corruption detected", IoStep::kRead, true, false};
-    case Code::kReadFailed: return {gen::kRead, sub::kReadError, "Read error", IoStep::kRead, true, true};
-    case Code::kWriteFailed: return {gen::kWrite, sub::kWriteError, "Write error", IoStep::kWrite, true, true};
-    case Code::kCommitFailed: return {gen::kCommit, sub::kWriteError, "Commit error", IoStep::kSync, true, true};
-    case Code::kCloseFailed: return {gen::kClose, sub::kWriteError, "Close error", IoStep::kClose, true, true};
+    case Code::kOpenFailed:
+      return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
+    case Code::kLocked:
+      return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
+    case Code::kCorrupt:
+      return {gen::kOpen, sub::kCorruption, "Corruption detected", IoStep::kRead, true, false};
+    case Code::kReadFailed:
+      return {gen::kRead, sub::kReadError, "Read error", IoStep::kRead, true, true};
+    case Code::kWriteFailed:
+      return {gen::kWrite, sub::kWriteError, "Write error", IoStep::kWrite, true, true};
+    case Code::kCommitFailed:
+      return {gen::kCommit, sub::kWriteError, "Commit error", IoStep::kSync, true, true};
+    case Code::kCloseFailed:
+      return {gen::kClose, sub::kWriteError, "Close error", IoStep::kClose, true, true};
     case Code::kBadNumber:
       return {gen::kCorruptData, sub::kDataType, "Field holds no valid number", IoStep::kRead, false, true};
-    case Code::kDataWidth: return {gen::kDataWidth, sub::kDataWidth, "Data width error", IoStep::kWrite, false, true};
-    case Code::kNotNumeric: return {gen::kDataType, sub::kDataType, "Data type error", IoStep::kWrite, false, true};
+    case Code::kDataWidth:
+      return {gen::kDataWidth, sub::kDataWidth, "Data width error", IoStep::kWrite, false, true};
+    case Code::kNotNumeric:
+      return {gen::kDataType, sub::kDataType, "Data type error", IoStep::kWrite, false, true};
   }
   return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
 }
@@ -47,19 +56,25 @@ Kind KindOf(Code code) {
 // The default session's short text for an open failure.
 std::string_view SessionText(int platform_code) {
   switch (platform_code) {
-    case oscode::kFileNotFound: return "File not found";
-    case oscode::kPathNotFound: return "Path not found";
-    case oscode::kAccessDenied: return "Access denied";
-    case oscode::kInvalidData: return "Table file is damaged";
-    case oscode::kSharingViolation: return "Sharing violation";
-    default: return "Table cannot be opened";
+    case oscode::kFileNotFound:
+      return "File not found";
+    case oscode::kPathNotFound:
+      return "Path not found";
+    case oscode::kAccessDenied:
+      return "Access denied";
+    case oscode::kInvalidData:
+      return "Table file is damaged";
+    case oscode::kSharingViolation:
+      return "Sharing violation";
+    default:
+      return "Table cannot be opened";
   }
 }
 
 }  // namespace
 
-std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine,
-                                        std::string_view operation, std::string_view file_name) {
+std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine, std::string_view operation,
+                                        std::string_view file_name) {
   const Kind kind = KindOf(status.code);
   // A lock held elsewhere is a sharing violation, whatever errno the lock call gave.
   const int platform_code =
@@ -90,8 +105,8 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
 const std::string& FirstWriteFailure() { return first_write_failure; }
 void ForgetWriteFailures() { first_write_failure.clear(); }
 
-std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
-                                               std::string_view file_name, std::string_view cargo) {
+std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine, std::string_view file_name,
+                                               std::string_view cargo) {
   auto error = NewError(gen::kOpen, sub::kOpenError, engine, "DBUSEAREA", "Open error");
   error->fileName = file_name;
   error->osCode = platform_code;

@@ -16,14 +16,14 @@ namespace corvane {
 // table's file name. Open failures also become the default session's last
 // error. A failed write, commit, sync or close offers a retry only where the
 // engine can redo the failed step, and is remembered for the end of the run.
-std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine,
-                                        std::string_view operation, std::string_view file_name);
+std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine, std::string_view operation,
+                                        std::string_view file_name);
 
 // An open error found before the engine was asked: the file or a directory
 // of its path is missing, its name is ambiguous, or its drive names no
 // directory.
-std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine,
-                                               std::string_view file_name, std::string_view cargo);
+std::shared_ptr<ErrorRecord> MissingTableError(int platform_code, std::string_view engine, std::string_view file_name,
+                                               std::string_view cargo);
 
 // What the first failed write, commit, sync or close of a table in this run
 // said; "" when there was none. Such a run never ends with exit code 0,

@@ -49,8 +49,8 @@ void RaiseNoTable(std::string_view operation) {
 // retry then mended is forgotten: the engine redid the failed step, so the
 // data is on the disk after all.
 template <class Call>
-[[gnu::noinline, gnu::cold]] bool RetryFailedCall(WorkArea& area, std::string_view operation,
-                                                  dbf::Status failed, Call& call) {
+[[gnu::noinline, gnu::cold]] bool RetryFailedCall(WorkArea& area, std::string_view operation, dbf::Status failed,
+                                                  Call& call) {
   const bool failed_before = !FirstWriteFailure().empty();
   bool first = true;
   const bool done = !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
@@ -72,7 +72,8 @@ template <class Call>
 [[gnu::always_inline]] inline bool WithRetries(WorkArea& area, std::string_view operation, Call call) {
   StopIfSignalled();
   dbf::Status status = call();
-  if (status.ok()) [[likely]] return true;  // the common case builds no error record
+  if (status.ok()) [[likely]]
+    return true;  // the common case builds no error record
   return RetryFailedCall(area, operation, std::move(status), call);
 }
 
@@ -81,15 +82,16 @@ bool HidesDeleted() { return SettingOn(setting::kDeleted); }
 // Moves forward from record n to the first visible record. Inline, with its
 // retries and its move: loops skip on every record.
 [[gnu::always_inline]] inline void SettleForward(WorkArea& area, uint32_t n, std::string_view operation) {
-  WithRetries(area, operation, [&]() __attribute__((always_inline)) {
-    dbf::Table& table = *area.table;
-    dbf::Status status = table.GoTo(n);
-    // The setting is read for a deleted record alone: few are.
-    while (status.ok() && table.recno() <= table.record_count() && table.IsDeleted() && HidesDeleted()) {
-      status = table.GoTo(table.recno() + 1);
-    }
-    return status;
-  });
+  WithRetries(
+      area, operation, [&]() __attribute__((always_inline)) {
+        dbf::Table& table = *area.table;
+        dbf::Status status = table.GoTo(n);
+        // The setting is read for a deleted record alone: few are.
+        while (status.ok() && table.recno() <= table.record_count() && table.IsDeleted() && HidesDeleted()) {
+          status = table.GoTo(table.recno() + 1);
+        }
+        return status;
+      });
 }
 
 [[gnu::noinline]] void SettleBackward(WorkArea& area, uint32_t n) {
@@ -102,9 +104,7 @@ bool HidesDeleted() { return SettingOn(setting::kDeleted); }
   });
 }
 
-bool HasDirectory(const std::string& name) {
-  return name.find_first_of("/\\:") != std::string::npos;
-}
+bool HasDirectory(const std::string& name) { return name.find_first_of("/\\:") != std::string::npos; }
 
 bool HasExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -182,8 +182,7 @@ std::shared_ptr<ErrorRecord> OpenTable(const OpenRequest& request, std::unique_p
                              "Several files match " + resolved.path + " when letter case is ignored");
   }
   if (FindArea(request.alias)) {
-    return MissingTableError(0, request.engine, request.file_name,
-                             "The alias " + request.alias + " is already in use");
+    return MissingTableError(0, request.engine, request.file_name, "The alias " + request.alias + " is already in use");
   }
   const auto access = request.read_only ? dbf::Table::Access::kReadOnly : dbf::Table::Access::kExclusive;
   dbf::Table::Options options;
@@ -264,8 +263,8 @@ mode_t NarrowestTableMode() {
   return mode;
 }
 
-Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, const Value& alias,
-                const Value&, const Value& read_only) {
+Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, const Value& alias, const Value&,
+                const Value& read_only) {
   if (!file.is_string() || file.string().empty()) {
     return RaiseArgument("DBUSEAREA", Value::NewArray({new_area, engine, file, alias}));
   }
@@ -285,8 +284,7 @@ Value DBUSEAREA(const Value& new_area, const Value& engine, const Value& file, c
 
   if (!new_area.is_true() && Selected()) DBCLOSEAREA();
 
-  const OpenRequest request{name, engine_name, file_name, area_alias, new_area.is_true(),
-                            read_only.is_true()};
+  const OpenRequest request{name, engine_name, file_name, area_alias, new_area.is_true(), read_only.is_true()};
   const std::optional<ErrorOutcome> outcome = RetryWhileAsked([&] { return TryOpen(request); });
   if (!outcome) return true;
   return outcome->kind == ErrorOutcome::Kind::kSubstitute ? outcome->value : Value(false);
@@ -332,7 +330,8 @@ Value DBSKIP() {
     if (next <= table.record_count() + 1) {
       StopIfSignalled();
       if (table.TryGoTo(next)) [[likely]] {
-        if (!table.IsDeleted() || !HidesDeleted()) [[likely]] return {};
+        if (!table.IsDeleted() || !HidesDeleted()) [[likely]]
+          return {};
         return SkipDeleted(*area, next + 1);
       }
     }
