@@ -1,11 +1,32 @@
-# The runtime's wings stand on one another: a source in a wing of
-# runtime/src/ includes the public corvane/ headers, its own wing's headers
-# and those of the wings it stands on, each named with its wing. version.cc
-# stands alone and includes the public face alone. Run as
-# `cmake -DSOURCE_DIR=... -P` by ctest.
+# The layers' include rules. The program reaches the runtime through its
+# public headers alone: every quoted include of the program's sources names
+# a corvane/ header or one of the program's own modules. The runtime's
+# wings stand on one another: a source in a wing of runtime/src/ includes
+# the public corvane/ headers, its own wing's headers and those of the
+# wings it stands on, each named with its wing; version.cc stands alone and
+# includes the public face alone. Run as `cmake -DSOURCE_DIR=... -P` by
+# ctest.
 cmake_minimum_required(VERSION 3.25)
 
-# From the ground up; a wing may stand only on wings below it.
+set(offending "")
+
+# The program reaches the runtime through its public headers alone.
+file(GLOB_RECURSE program_sources
+  ${SOURCE_DIR}/startup/*.cc ${SOURCE_DIR}/startup/*.h
+  ${SOURCE_DIR}/aging/*.cc ${SOURCE_DIR}/aging/*.h
+  ${SOURCE_DIR}/engines/*.cc ${SOURCE_DIR}/engines/*.h
+  ${SOURCE_DIR}/errors/*.cc ${SOURCE_DIR}/errors/*.h)
+foreach(source IN LISTS program_sources)
+  file(STRINGS ${source} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "^#include \"(corvane|startup|aging|engines|errors)/[a-z_]+\\.h\"")
+      list(APPEND offending "${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+# The runtime's wings, from the ground up; a wing may stand only on wings
+# below it.
 set(wings console files dbf core failures output tables library run)
 set(stands_on_console "")
 set(stands_on_files "")
@@ -21,7 +42,6 @@ set(stands_on_run files core failures output tables library)
 # error record is an object: the core and the failures stand on each other.
 set(upward_wings "core -> failures")
 
-set(offending "")
 foreach(wing IN LISTS wings)
   list(FIND wings ${wing} height)
   foreach(below IN LISTS stands_on_${wing})
@@ -65,5 +85,5 @@ endforeach()
 
 if(offending)
   list(JOIN offending "\n" report)
-  message(FATAL_ERROR "includes against the wings' rule:\n${report}")
+  message(FATAL_ERROR "includes against the layers' rules:\n${report}")
 endif()
