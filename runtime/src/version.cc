@@ -4,7 +4,7 @@
 // A test build defines CORVANE_REPORTED_VERSION to pose as another release,
 // so that a program's version test can be run for real, or
 // CORVANE_WITHOUT_VERSION_MARKER to pose as a runtime that lacks the marker.
-#include "corvane/startup.h"
+#include "corvane/version.h"
 
 #ifndef CORVANE_REPORTED_VERSION
 #define CORVANE_REPORTED_VERSION \

@@ -22,11 +22,10 @@
 
 #include "corvane/export.h"
 #include "corvane/value.h"
+#include "corvane/version.h"
 
 namespace corvane {
 
-// A procedure of the program: positional arguments in, one value out.
-using Procedure = Value (*)(Args);
 // A module initialiser: makes the module's constant values.
 using ModuleInitialiser = void (*)();
 
@@ -79,17 +78,9 @@ struct StartRecord {
   InitHook init_hook;  // as returned by the initialisation hook entry just before
 };
 
-// The runtime's version: major in bits 31-24, minor 23-16, revision 15-8.
-inline constexpr uint32_t MakeVersion(uint32_t major, uint32_t minor, uint32_t revision, uint32_t build = 0) {
-  return major << 24 | minor << 16 | revision << 8 | build;
-}
-
 }  // namespace corvane
 
 extern "C" {
-CORVANE_EXPORT uint32_t corvane_runtime_version();
-// The version marker: a program that imports it cannot load on a runtime without it.
-CORVANE_EXPORT int corvane_needs_version_1_82_0() __asm__("__This_executable_needs_version_1_82_0");
 CORVANE_EXPORT corvane::InitHook corvane_init_hook() __asm__("___iniGetDLLInitHook");
 // The start routine: runs the program and ends the process; returns only
 // for a malformed record.

@@ -28,6 +28,8 @@ class CodeBlock;
 
 // Arguments of a procedure, a code block or a method, in order.
 using Args = std::span<const Value>;
+// A procedure of the program: positional arguments in, one value out.
+using Procedure = Value (*)(Args);
 using Array = std::vector<Value>;
 
 // A calendar date as a day number (days since 1 January 4713 BC, as

@@ -11,7 +11,7 @@
 
 #include "core/process_state.h"
 #include "corvane/environment.h"
-#include "corvane/startup.h"
+#include "corvane/version.h"
 #include "failures/platform_codes.h"
 #include "failures/raise.h"
 

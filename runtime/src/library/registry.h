@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "corvane/startup.h"
+#include "corvane/value.h"
 
 namespace corvane {
 
