@@ -46,15 +46,11 @@ class RecordWindow {
   // the file ended early.
   int Load(File& file, uint32_t first, uint32_t count, bool* complete);
 
-  // The records read ahead. Begin() names them and gives the buffer to
-  // read them into; Read() reads them there (on any thread, while the
-  // window's own buffers are left alone); Take() makes them the window, as
-  // Load() of the same records would, when they were read whole, and says
-  // whether it did. Begin(), Take() and Drop() are the window owner's.
-  struct Ahead {
-    uint32_t first = 0;
-    uint32_t count = 0;
-  };
+  // The records read ahead. Begin() names them; Read() reads them into the
+  // third buffer (on any thread, while the window's own buffers are left
+  // alone); Take() makes them the window, as Load() of the same records
+  // would, when they were read whole, and says whether it did. Begin(),
+  // Take() and Drop() are the window owner's.
   void BeginAhead(uint32_t first, uint32_t count);
   void ReadAhead(File& file);
   bool TakeAhead(uint32_t first, uint32_t count);
@@ -78,6 +74,7 @@ class RecordWindow {
   void Clear() {
     size_ = 0;
     ClearChanged();
+    DropAhead();
   }
 
  private:
@@ -97,6 +94,10 @@ class RecordWindow {
   std::unique_ptr<char[]> buffers_[2];
   int active_ = 0;
   std::unique_ptr<char[]> ahead_buffer_;
+  struct Ahead {
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
   Ahead ahead_;
   enum class AheadState { kNone, kBegun, kRead };
   AheadState ahead_state_ = AheadState::kNone;

@@ -311,7 +311,6 @@ class TableImpl final : public Table {
 
   void ClearWindow() {
     EndReadAhead();
-    window_.DropAhead();
     window_.Clear();
     ShowWindow();
   }
