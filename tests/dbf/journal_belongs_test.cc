@@ -4,7 +4,9 @@
 // layout. One made for another table is refused naming both files and what
 // differs; neither file is touched. The journal lives beside the real file
 // a symbolic link leads to.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -228,17 +230,60 @@ TEST_F(LinkedTableTest, TheJournalIsMadeBesideTheRealFile) {
   EXPECT_FALSE(Exists(real_ + "-journal"));
 }
 
+// What OpenAndSpill of a table met: whether the table opened, and the
+// status of the spill.
+struct Spill {
+  bool opened = false;
+  Status::Code code = Status::Code::kOk;
+  std::string message;
+};
+
+// OpenAndSpill of `path` in a child process run by the owner of the scratch
+// tree `tree`, the table closed again before it ends. Permission bits do not
+// stop root, so under root the tree is given to nobody (65534) and the child
+// becomes nobody before the engine is called.
+Spill SpillAsTheTreesOwner(const std::string& path, const std::string& tree) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    EXPECT_EQ(::lchown(tree.c_str(), kNobody, kNobody), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
+      EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    }
+  }
+  int report[2];
+  if (::pipe(report) != 0) return {.message = "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+    std::unique_ptr<Table> table;
+    Status status;
+    testing::OpenAndSpill(path, &table, &status);
+    const std::string said = std::string{table ? 'y' : 'n', static_cast<char>(status.code)} + status.message;
+    table.reset();
+    ::_exit(::write(report[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
+  }
+  ::close(report[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(got));
+  ::close(report[0]);
+  int wait_status = 0;
+  EXPECT_EQ(::waitpid(child, &wait_status, 0), child);
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << "the child ended with " << wait_status;
+  if (said.size() < 2) return {.message = "the child told nothing"};
+  return {.opened = said[0] == 'y', .code = static_cast<Status::Code>(said[1]), .message = said.substr(2)};
+}
+
 TEST_F(LinkedTableTest, ARealDirectoryThatCannotBeWrittenFailsTheFirstWrite) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes every directory";
   std::filesystem::permissions(dir_.File("data"),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::unique_ptr<Table> table;
-  Status spill;
-  testing::OpenAndSpill(link_, &table, &spill);
-  ASSERT_NE(table, nullptr) << spill.message;
+  const Spill spill = SpillAsTheTreesOwner(link_, dir_.path());
+  ASSERT_TRUE(spill.opened) << spill.message;
   EXPECT_EQ(spill.code, Code::kWriteFailed);
   EXPECT_EQ(spill.message, "cannot create the journal " + real_ + "-journal-new: Permission denied");
-  table.reset();
   std::filesystem::permissions(dir_.File("data"), std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadFile(real_), original_);
   EXPECT_FALSE(Exists(link_ + "-journal"));

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "case_name.h"
 #include "corvane/callstack.h"
-#include "corvane/env.h"
 #include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/settings.h"
@@ -25,7 +25,6 @@ namespace errors_test {
 namespace {
 
 using namespace test_support;
-using test_support::FaultEnv;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 namespace setting = corvane::setting;
@@ -82,22 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Names, ErrorLogFirstFreeNameTest,
 
 struct SeamCase {
   const char* name;
-  test_support::FaultEnv::Plan plan;  // on KVTERROR.LOG
+  FaultEnv::Plan plan;  // on KVTERROR.LOG
   const char* used;
 };
 
-class ErrorLogSeamTest : public ErrorLogNamesTest, public ::testing::WithParamInterface<SeamCase> {
- protected:
-  // A member, so that it outlives the copy file the fixture's tear-down closes.
-  FaultEnv env_{{}};
-};
+class ErrorLogSeamTest : public ErrorLogNamesTest, public ::testing::WithParamInterface<SeamCase> {};
 
 TEST_P(ErrorLogSeamTest, PassesOverANameThatCannotBeTakenAndLeavesItAsItWas) {
   const std::string earlier = "log of an earlier run\n";
   WriteFile(dir().File("KVTERROR.LOG"), earlier);
-  env_.plan() = GetParam().plan;
-  env_.plan().path_suffix = "KVTERROR.LOG";
-  corvane::UseEnv(&env_);
+  FaultEnv::Plan plan = GetParam().plan;
+  plan.path_suffix = "KVTERROR.LOG";
+  UseFaultEnv(std::move(plan));
   Log();
 
   const std::string used = GetParam().used;

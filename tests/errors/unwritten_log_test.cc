@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "case_name.h"
-#include "corvane/env.h"
 #include "corvane/error_block.h"
 #include "dialog_script.h"
 #include "error_records.h"
@@ -46,19 +45,17 @@ class UnwrittenLogTest : public RuntimeTest {
                                   .version = "1.82",
                                   .revision = "3",
                                   .os = "Linux"});
-    corvane::UseEnv(&env_);
+    UseFaultEnv();
   }
   std::string Log() const { return ReadFile(dir().File("KVTERROR.LOG")); }
   StderrCapture errors_{dir().File("stderr.txt")};
-  // A member, so that it outlives the copy file the fixture's tear-down closes.
-  FaultEnv env_{{}};
 };
 
 TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderTheNextName) {
   // A log too long for the limit; the log of its write error fits.
   const auto record = OpenError();
   record->cargo = std::string(3000, 'c');
-  env_.plan().disk_full_at = 2048;
+  UseFaultEnv({.disk_full_at = 2048});
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(record));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
@@ -95,7 +92,7 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
   // ignores the write error.
   dialogs.ChooseInAlert("Exit with LOG file");
   dialogs.ChooseInAlert("Ignore");
-  env_.plan().disk_full_at = whole.size() - 1;
+  UseFaultEnv({.disk_full_at = whole.size() - 1});
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
@@ -110,8 +107,7 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
 }
 
 TEST_F(UnwrittenLogTest, DiskFullForEveryLogLeavesNoLogClaimedAndTellsTheError) {
-  env_.plan().error = ENOSPC;
-  env_.plan().failing_writes = true;
+  UseFaultEnv({.error = ENOSPC, .failing_writes = true});
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
@@ -129,7 +125,7 @@ struct LogCloseFault {
 class FailedLogClose : public UnwrittenLogTest, public ::testing::WithParamInterface<LogCloseFault> {};
 
 TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
-  env_.plan() = GetParam().plan;
+  UseFaultEnv(GetParam().plan);
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
@@ -145,8 +141,7 @@ TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
     EXPECT_NE(second.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << second;
   }
   EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
-  EXPECT_EQ(errors_.Text(),
-            "\n\rError log was written to the file KVTERROR.001" + std::string(kErrorLine) + kIncomplete);
+  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + kErrorLine + kIncomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -105,8 +105,7 @@ TEST_F(CopyFile, OnlyAnExplicitFalseEmptiesTheFile) {
 }
 
 TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
-  FaultEnv env({});
-  UseEnv(&env);
+  FaultEnv& env = UseFaultEnv();
   InstallRecordingBlock([](const Value&) { return false; });
   EXPECT_TRUE(COPYFILEWRITTEN().is_true());
   SET(setting::kAlternateFile, "OUT.TXT", false);
@@ -149,8 +148,7 @@ class CopyFileFailure : public CopyFile, public testing::WithParamInterface<Fail
 
 TEST_P(CopyFileFailure, EndsInOneErrorOrInAWholeFile) {
   const FailureCase& c = GetParam();
-  FaultEnv env(c.plan);
-  UseEnv(&env);
+  UseFaultEnv(c.plan);
   InstallRecordingBlock([](const Value&) { return false; });
   SET(setting::kAlternateFile, "OUT.TXT", false);
   QOUT({"text"});

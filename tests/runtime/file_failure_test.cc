@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "case_name.h"
-#include "corvane/env.h"
 #include "corvane/error_codes.h"
 #include "corvane/error_record.h"
 #include "corvane/field_ref.h"
@@ -23,7 +22,6 @@
 namespace corvane {
 namespace {
 
-using test_support::FaultEnv;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 using test_support::ScopedEnv;
 
@@ -65,13 +63,11 @@ const FailureCase kCases[] = {
 class FileFailureTest : public test_support::RuntimeTest, public ::testing::WithParamInterface<FailureCase> {
  protected:
   void Fail(const FailureCase& c) {
-    env_.plan().error = c.error;
-    env_.plan().failing_reads = c.step == Step::kRead;
-    env_.plan().failing_writes = c.step == Step::kWrite;
-    env_.plan().failing_syncs = c.step == Step::kSync;
+    UseFaultEnv({.error = c.error,
+                 .failing_reads = c.step == Step::kRead,
+                 .failing_writes = c.step == Step::kWrite,
+                 .failing_syncs = c.step == Step::kSync});
   }
-  // A member, so that it outlives the tables the fixture's tear-down closes.
-  FaultEnv env_{{}};
 };
 
 TEST_P(FileFailureTest, ArrivesAtTheErrorBlockWithItsCodesAndChoices) {
@@ -81,7 +77,7 @@ TEST_P(FileFailureTest, ArrivesAtTheErrorBlockWithItsCodesAndChoices) {
   const std::string path = drive.Put("T.DBF", Table());
   ScopedEnv window;
   window.Set("CORVANE_TABLE_WINDOW_BYTES", kWindowBytes);
-  UseEnv(&env_);
+  UseFaultEnv();
   InstallRecordingBlock([](const Value&) { return false; });
 
   if (c.operation == Operation::kUseArea) Fail(c);

@@ -53,8 +53,6 @@ class FaultEnv final : public corvane::Env {
 
   // 0 to let the next mutating call through, else the errno it must fail with.
   int NextMutation();
-  // Whether the plan applies to the file at `path`.
-  bool Planned(const std::string& path) const { return path.ends_with(plan_.path_suffix); }
   const Plan& plan() const { return plan_; }
   Plan& plan() { return plan_; }
 
@@ -68,6 +66,9 @@ class FaultEnv final : public corvane::Env {
   int SyncDir(const std::string& dir) override;
 
  private:
+  // Whether the plan applies to the file at `path`.
+  bool Planned(const std::string& path) const { return path.ends_with(plan_.path_suffix); }
+
   Plan plan_;
   int calls_ = 0;
   bool fired_ = false;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "corvane/application.h"
 #include "corvane/engines.h"
+#include "corvane/env.h"
 #include "corvane/error_block.h"
 #include "corvane/objects.h"
 #include "output/application.h"
@@ -63,6 +65,12 @@ void RuntimeTest::InstallRecordingBlock(std::function<corvane::Value(const corva
     recorded_errors_.push_back(args[0]);
     return answer(args[0]);
   }));
+}
+
+FaultEnv& RuntimeTest::UseFaultEnv(FaultEnv::Plan plan) {
+  fault_env_.plan() = std::move(plan);
+  corvane::UseEnv(&fault_env_);
+  return fault_env_;
 }
 
 void RuntimeTest::RecordDialogs() {

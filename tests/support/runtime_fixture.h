@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "corvane/value.h"
+#include "fault_env.h"
 #include "library/dialogs.h"
 #include "scratch_dir.h"
 
@@ -40,6 +41,10 @@ class RuntimeTest : public ::testing::Test {
   void RecordDialogs();
   const std::vector<corvane::Value>& recorded_errors() const { return recorded_errors_; }
   const std::vector<corvane::DialogRequest>& recorded_dialogs() const { return recorded_dialogs_; }
+  // Puts the runtime's files behind the fixture's FaultEnv, its plan now
+  // `plan`, for the rest of the test. The fixture holds it so that it
+  // outlives the files and tables the tear-down closes.
+  FaultEnv& UseFaultEnv(FaultEnv::Plan plan = {});
 
  private:
   ScratchDir dir_;
@@ -47,6 +52,7 @@ class RuntimeTest : public ::testing::Test {
   std::string previous_directory_;
   std::vector<corvane::Value> recorded_errors_;
   std::vector<corvane::DialogRequest> recorded_dialogs_;
+  FaultEnv fault_env_{{}};
 };
 
 }  // namespace test_support
