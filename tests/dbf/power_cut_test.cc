@@ -33,6 +33,7 @@ using DroppedSync = PowerCutEnv::DroppedSync;
 constexpr uint32_t kRecords = 300;     // three pages
 constexpr size_t kWindowBytes = 2000;  // five windows
 constexpr uint32_t kDefaultSeeds = 3;
+constexpr int kKilledAt = 12;  // of 31 calls: past the first window's spill, before the commit
 
 struct Variant {
   Loss loss;
@@ -166,7 +167,7 @@ TEST(PowerCutTest, AtEveryCallOfTheJobTheTableIsRecoveredOldOrNewAndTheNextRunCo
 
 TEST(PowerCutTest, AtEveryCallOfTheRecoveryOfAKilledRunTheTableIsRecoveredOldOrNew) {
   PowerCutSweep sweep;
-  sweep.StartFromKilledRun(12);  // past the first window's spill, before the commit
+  sweep.StartFromKilledRun(kKilledAt);
   ASSERT_TRUE(sweep.start().contains("VIDF06.DBF-journal")) << "the killed run left no journal to recover";
   ASSERT_NE(sweep.start().at("VIDF06.DBF"), testing::CleanTableWith(kRecords)) << "nor a table written";
   const std::vector<std::string> faults = sweep.Sweep(DroppedSync::kNone);
@@ -178,6 +179,9 @@ class DroppedSyncTest : public ::testing::TestWithParam<DroppedSync> {};
 TEST_P(DroppedSyncTest, TheSweepSeesTheSyncMissing) {
   PowerCutSweep fresh;
   EXPECT_FALSE(fresh.Sweep(GetParam()).empty()) << "a job without that sync passed every power cut";
+  PowerCutSweep recovering;
+  recovering.StartFromKilledRun(kKilledAt);
+  EXPECT_FALSE(recovering.Sweep(GetParam()).empty()) << "a recovery and job without that sync passed every power cut";
 }
 
 std::string SyncName(const ::testing::TestParamInfo<DroppedSync>& info) {
