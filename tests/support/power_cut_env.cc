@@ -148,7 +148,7 @@ std::shared_ptr<Node> PowerCutEnv::Known(const std::string& path) {
   auto node = std::make_shared<Node>();
   node->journal = path.find("-journal") != std::string::npos;
   std::unique_ptr<File> file;
-  if (Env::Default()->Open(path, OpenMode::kReadOnlyNoLink, &file) != 0) return nullptr;
+  if (Env::Default()->Open(path, OpenMode::kReadOnly, &file) != 0) return nullptr;
   char buffer[65536];
   size_t done = 0;
   while (file->ReadAt(node->current.size(), buffer, sizeof buffer, &done) == 0 && done > 0) {

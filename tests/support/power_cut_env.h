@@ -2,16 +2,15 @@
 //
 // Every call goes on to the real files; beside them the Env keeps, per
 // file, the bytes its last sync made durable and the 4 KiB pages written
-// (or resized) since, and per directory the names its last sync made
-// durable and the creations, renames and removals since. Calls that
-// change a file or a directory are counted from 1, as FaultEnv counts
-// them; at call `cut_at` the power goes: that call and every later one
-// fails with EIO and reaches nothing. Apply() then puts on disk what the
-// machine finds when it comes back: of each page written since its file's
-// last sync the durable bytes, the new ones or garbage, unchanged bytes and
-// all (a torn write); its size as synced or as now, the space it grew by
-// zeros or garbage; and of each
-// directory's unsynced changes a first part, the rest undone; `loss` says
+// since, and per directory the names its last sync made durable and the
+// creations, renames and removals since. Calls that change a file or a
+// directory are counted from 1, as FaultEnv counts them; at call `cut_at`
+// the power goes: that call and every later one fails with EIO and reaches
+// nothing. Apply() then puts on disk what the machine finds when it comes
+// back: of each page written since its file's last sync the durable bytes,
+// the new ones or garbage, unchanged bytes and all (a torn write); its size
+// as synced or as now, the space it grew by zeros or garbage; and of the
+// unsynced directory changes a first part, the rest undone. `loss` says
 // which (`kSeeded` draws every choice from `seed`).
 //
 // `dropped` makes one kind of sync answer 0 and make nothing durable: the
