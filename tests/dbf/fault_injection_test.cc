@@ -271,6 +271,47 @@ TEST(FaultEnvTest, AFailedCloseLeavesATableThatNothingCanTouch) {
   EXPECT_EQ(ReadFile(path), committed);
 }
 
+// A playback that fails leaves the table half restored: every later write
+// and commit answers with that failure and touches nothing, until a
+// rollback that succeeds puts the old table back.
+TEST(FaultEnvTest, AFailedPlaybackIsTheAnswerOfEveryLaterWriteAndCommit) {
+  ScratchDir dir;
+  const std::string path = dir.File("T.DBF");
+  const std::string old_table = testing::CleanTableWith(kRecords);
+  WriteFile(path, old_table);
+  FaultEnv env({});
+  Table::Options options;
+  options.env = &env;
+  options.window_bytes = kWindowBytes;
+  std::unique_ptr<Table> table;
+  ASSERT_TRUE(Table::Open(path, Table::Access::kExclusive, options, &table).ok());
+  for (uint32_t n = 1; n <= kRecords; ++n) {
+    ASSERT_TRUE(table->GoTo(n).ok());
+    if (!table->IsDeleted()) {
+      ASSERT_TRUE(table->PutNumber(2, 0).ok());
+    }
+  }
+  ASSERT_TRUE(Exists(path + "-journal")) << "nothing was spilled to play back";
+
+  env.plan().failing_writes = true;
+  const Status playback = table->Rollback();
+  ASSERT_EQ(playback.code, Code::kWriteFailed) << playback.message;
+  EXPECT_TRUE(playback.retryable) << "a second rollback plays the journal back again";
+  env.plan().failing_writes = false;
+  const int calls = env.calls();
+  for (const Status& refused : {table->PutNumber(2, 5), table->Commit(), table->Close()}) {
+    EXPECT_EQ(refused.message, playback.message);
+    EXPECT_FALSE(refused.retryable);
+  }
+  EXPECT_EQ(env.calls(), calls) << "nothing may be written over a half-restored table";
+  EXPECT_TRUE(Exists(path + "-journal"));
+
+  ASSERT_TRUE(table->Rollback().ok());
+  ASSERT_TRUE(table->Close().ok());
+  EXPECT_EQ(ReadFile(path), old_table);
+  EXPECT_FALSE(Exists(path + "-journal"));
+}
+
 TEST(FaultEnvTest, ShortWritesAreContinuedToTheSameResult) {
   ScratchDir dir;
   std::string path = dir.File("T.DBF");

@@ -188,17 +188,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                                          }}),
                          CaseName());
 
+// A second earlier, or one nanosecond away: the whole birth time counts.
 TEST_F(JournalBelongsTest, AFileBornAtAnotherTimeUnderTheSameInodeIsAnotherFile) {
   WriteFile(path_, original_);
-  TableIdentity earlier = IdentityOf(path_);
-  if (!earlier.has_birth_time) GTEST_SKIP() << "this file system records no birth time";
-  earlier.birth_seconds -= 1;
-  WriteFile(journal_, HotJournal(original_, earlier));
-  Status status = Open(path_, Table::Access::kExclusive);
-  EXPECT_EQ(status.code, Code::kCorrupt);
-  EXPECT_NE(status.message.find("it was made for a file created at "), std::string::npos) << status.message;
-  EXPECT_EQ(ReadFile(path_), original_);
-  EXPECT_TRUE(Exists(journal_));
+  const TableIdentity table = IdentityOf(path_);
+  if (!table.has_birth_time) GTEST_SKIP() << "this file system records no birth time";
+  TableIdentity second_earlier = table;
+  second_earlier.birth_seconds -= 1;
+  TableIdentity nanosecond_away = table;
+  const uint32_t nanoseconds = table.birth_nanoseconds;
+  nanosecond_away.birth_nanoseconds = nanoseconds < 999999999 ? nanoseconds + 1 : nanoseconds - 1;
+  for (const TableIdentity& other : {second_earlier, nanosecond_away}) {
+    SCOPED_TRACE(std::to_string(other.birth_seconds) + "." + std::to_string(other.birth_nanoseconds));
+    WriteFile(journal_, HotJournal(original_, other));
+    Status status = Open(path_, Table::Access::kExclusive);
+    EXPECT_EQ(status.code, Code::kCorrupt);
+    EXPECT_NE(status.message.find("it was made for a file created at "), std::string::npos) << status.message;
+    EXPECT_EQ(ReadFile(path_), original_);
+    EXPECT_TRUE(Exists(journal_));
+  }
 }
 
 // A table reached through a symbolic link in another directory.

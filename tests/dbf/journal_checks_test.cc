@@ -158,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& table, const TableIdentity& id) {
                       return JournalImage(table, id, {{{{0, PageOf(table, 0)}}, uint32_t{1} << 30}});
                     }},
+        // One page of 4112 bytes of entry after the batch's header: the
+        // file holds that many, and the batch claims a byte to 16 more.
+        PlantedCase{"BatchOneByteOverTheFile", "a batch at offset 4096 declares 4113 bytes, more than the file holds",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}, 4112 + 1}});
+                    }},
+        PlantedCase{"BatchSixteenBytesOverTheFile",
+                    "a batch at offset 4096 declares 4128 bytes, more than the file holds",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}, 4112 + 16}});
+                    }},
         PlantedCase{"EntryOverTheRecordCount",
                     "an entry at offset 0 disagrees with the table: header byte 4 differs from the layout (record "
                     "count, lengths or fields)",
@@ -178,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{"OneByteOverADeletionFlag", "an entry at offset 226 is not made of whole pages",
                     [](const std::string& table, const TableIdentity& id) {
                       return JournalImage(table, id, {{{{RecordStart(2), "*"}}}});
+                    }},
+        PlantedCase{"WholePageOffThePageBoundary", "an entry at offset 2048 is not made of whole pages",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return JournalImage(table, id, {{{{2048, table.substr(2048, 4096)}}}});
                     }},
         PlantedCase{"EmptyLastEntry", "an entry at offset 8192 is not made of whole pages",
                     [](const std::string& table, const TableIdentity& id) {

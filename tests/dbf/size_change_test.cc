@@ -4,6 +4,7 @@
 // the file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "child_process.h"
 #include "clean_table.h"
 #include "dbf/table.h"
+#include "fault_env.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
 
@@ -84,6 +86,25 @@ TEST_F(SizeChangeTest, AppendIsReportedAndTheAppendedBytesAreKept) {
   Status rollback = table->Rollback();
   EXPECT_TRUE(rollback.ok()) << rollback.message;
   EXPECT_EQ(ReadFile(path_), original_ + "XYZ");
+}
+
+// A file that ends sooner than its size says (the stale attributes of a
+// file another program cut): a window that cannot be read whole is a read
+// failure, never records made of what the buffer held before.
+TEST_F(SizeChangeTest, AWindowReadShortIsAReadFailure) {
+  FaultEnv env({});
+  Table::Options options;
+  options.env = &env;
+  options.window_bytes = kWindowBytes;
+  std::unique_ptr<Table> table;
+  ASSERT_TRUE(Table::Open(path_, Table::Access::kReadOnly, options, &table).ok());
+  const size_t cut = RecordStart(20) + 5;
+  std::filesystem::resize_file(path_, cut);
+  env.plan().size_shift = original_.size() - cut;
+
+  const Status status = table->GoTo(19);
+  EXPECT_EQ(status.code, Code::kReadFailed);
+  EXPECT_EQ(status.message, "cannot read records 19 to 22 of " + path_);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ using test_support::StartedChild;
 const char kBoxTitle[] = "Probe Box";
 
 // What the user does, one step at a time: "click N" on the N-th button from
-// 0, "key K..." with xdotool key names, "close" as a window manager would,
-// "stays" to see that the box is still up after what came before.
+// 0, "key K..." with xdotool key names, "close" as a window manager would.
+// Every step goes to the window that came up first, in order: where a step
+// must do nothing, the answer the next one gets proves the box stayed.
 struct BoxCase {
   const char* name;
   int buttons;
@@ -72,9 +73,6 @@ TEST_P(MessageBoxTest, AnswersWithTheCodeOfWhatTheUserDid) {
       desktop().Type(*box, keys);
     } else if (verb == "close") {
       desktop().RequestClose(*box);
-    } else if (verb == "stays") {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      EXPECT_TRUE(desktop().WaitForWindow(kBoxTitle, "", std::chrono::milliseconds(0))) << "the box went away";
     }
   }
   const ChildResult result = probe.Finish();
@@ -96,12 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"AbortRetryIgnoreClickIgnore", 2, {"click 2"}, 5},
         BoxCase{"AbortRetryIgnoreEnter", 2, {"key Return"}, 3},
         BoxCase{"AbortRetryIgnoreTabSpace", 2, {"key Tab space"}, 4},
-        BoxCase{"AbortRetryIgnoreEscapeDoesNothing", 2, {"key Escape", "stays", "click 1"}, 4},
-        BoxCase{"AbortRetryIgnoreCloseDoesNothing", 2, {"close", "stays", "click 2"}, 5},
+        BoxCase{"AbortRetryIgnoreEscapeDoesNothing", 2, {"key Escape", "click 1"}, 4},
+        BoxCase{"AbortRetryIgnoreCloseDoesNothing", 2, {"close", "click 2"}, 5},
         BoxCase{"YesNoClickYes", 4, {"click 0"}, 6}, BoxCase{"YesNoClickNo", 4, {"click 1"}, 7},
         BoxCase{"YesNoEnter", 4, {"key Return"}, 6}, BoxCase{"YesNoRightArrowEnter", 4, {"key Right Return"}, 7},
-        BoxCase{"YesNoEscapeDoesNothing", 4, {"key Escape", "stays", "click 1"}, 7},
-        BoxCase{"YesNoCloseDoesNothing", 4, {"close", "stays", "key Return"}, 6},
+        BoxCase{"YesNoEscapeDoesNothing", 4, {"key Escape", "click 1"}, 7},
+        BoxCase{"YesNoCloseDoesNothing", 4, {"close", "key Return"}, 6},
         BoxCase{"RetryCancelClickRetry", 5, {"click 0"}, 4}, BoxCase{"RetryCancelClickCancel", 5, {"click 1"}, 2},
         BoxCase{"RetryCancelEnter", 5, {"key Return"}, 4}, BoxCase{"RetryCancelEscape", 5, {"key Escape"}, 2},
         BoxCase{"RetryCancelClosed", 5, {"close"}, 2},
@@ -111,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"AbortRetryIgnoreHotA", 2, {"key Tab a"}, 3}, BoxCase{"YesNoHotN", 4, {"key n"}, 7},
         BoxCase{"YesNoAltY", 4, {"key Tab alt+y"}, 6}, BoxCase{"RetryCancelHotC", 5, {"key c"}, 2},
         BoxCase{"RetryCancelAltR", 5, {"key Tab alt+r"}, 4},
-        BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "stays", "key y"}, 6}),
+        BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "key y"}, 6}),
     test_support::CaseName());
 
 TEST_F(MessageBoxTest, NamesItsWindowInEveryTitlePropertyAndCarriesTheClass) {

@@ -29,13 +29,14 @@ struct Layout {
   uint8_t version;
   FieldNames names;
   const char* table_path;  // on the drive, in the letter case of the files
+  uint8_t aging_width = 10;
 };
 
 class ResetLayout : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(ResetLayout, ZeroesAgingAndNegativeUnitsOfLiveRecordsOnly) {
   const Layout& layout = GetParam();
-  const JobTable table = StandardJobTable(layout.version, layout.names);
+  const JobTable table = StandardJobTable(layout.version, layout.names, layout.aging_width);
   ScratchDrive drive;
   const std::string path = drive.Put(layout.table_path, TableImage(layout.version, table.fields, table.before));
   const std::vector<std::string> listing = drive.Listing();
@@ -53,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"VisualFoxProWithBinaryField", kVisualFoxPro, FieldNames::kUpperCase, "Quor/Data/VIDF06.DBF"},
         Layout{"LowerCaseFieldNames", kVisualFoxPro, FieldNames::kLowerCase, "Quor/Data/VIDF06.DBF"},
         Layout{"LowerCaseDirectoriesAndFileName", kDbase3, FieldNames::kUpperCase, "quor/data/vidf06.dbf"},
-        Layout{"MixedCaseDirectoriesAndFileName", kDbase3, FieldNames::kLowerCase, "QUOR/data/Vidf06.Dbf"}),
+        Layout{"MixedCaseDirectoriesAndFileName", kDbase3, FieldNames::kLowerCase, "QUOR/data/Vidf06.Dbf"},
+        // Narrower than a machine word and as wide as a number may be: the
+        // test of a field holding zero already must look at every byte.
+        Layout{"NarrowAgingColumns", kDbase3, FieldNames::kUpperCase, "Quor/Data/VIDF06.DBF", 6},
+        Layout{"WidestAgingColumns", kVisualFoxPro, FieldNames::kUpperCase, "Quor/Data/VIDF06.DBF", 20}),
     CaseName());
 
 TEST(AgingReset, SecondRunLeavesTableByteIdenticalIncludingHeaderDate) {

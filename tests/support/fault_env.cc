@@ -15,6 +15,7 @@ class FaultFile final : public File {
   int Stat(FileStatus* status) override {
     int err = file_->Stat(status);
     status->device += env_->plan().device_shift;
+    status->size += env_->plan().size_shift;
     return err;
   }
   int Lock(LockKind kind) override {

@@ -14,7 +14,8 @@
 // write or sync fail with `error`; `failing_close` makes every close release
 // the file and then report `error`; `device_shift` adds to the device
 // number every file reports, as a file system renumbered after a reboot
-// would. With `path_suffix`, a file whose path does not end in it is opened
+// would; `size_shift` adds to the size every open file reports, as stale
+// attributes of a file that shrank would. With `path_suffix`, a file whose path does not end in it is opened
 // past the plan: it neither fails nor counts. The plan can be changed between calls,
 // so a table can be opened sound and fail later.
 #ifndef CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
@@ -43,6 +44,7 @@ class FaultEnv final : public corvane::Env {
     bool failing_syncs = false;
     bool failing_close = false;
     uint64_t device_shift = 0;
+    uint64_t size_shift = 0;
     std::string path_suffix = {};  // empty: every file
   };
 

@@ -7,12 +7,14 @@
 
 namespace program_test {
 
-JobTable StandardJobTable(uint8_t version, FieldNames names) {
+JobTable StandardJobTable(uint8_t version, FieldNames names, uint8_t aging_width) {
   const bool binary = version == kVisualFoxPro;
   JobTable table;
-  table.fields = {{"CUSTNO", 'C', 8},        {"UNITS", 'N', 5},     {"CURRENT", 'N', 10, 2},
-                  {"THIRTY", 'N', 10, 2},    {"SIXTY", 'N', 10, 2}, {"NINETY", 'N', 10, 2},
-                  {"ONE_TWENT", 'N', 10, 2}, {"LASTSALE", 'D', 8},  {"ACTIVE", 'L', 1}};
+  table.fields = {{"CUSTNO", 'C', 8}, {"UNITS", 'N', 5}};
+  for (const char* name : {"CURRENT", "THIRTY", "SIXTY", "NINETY", "ONE_TWENT"}) {
+    table.fields.push_back({name, 'N', aging_width, 2});
+  }
+  table.fields.insert(table.fields.end(), {{"LASTSALE", 'D', 8}, {"ACTIVE", 'L', 1}});
   if (binary) table.fields.push_back({"TAG", 'I', 4});
   if (names == FieldNames::kLowerCase) {
     for (Field& field : table.fields) {
@@ -29,9 +31,10 @@ JobTable StandardJobTable(uint8_t version, FieldNames names) {
   };
   const std::vector<std::string> zero(5, "0.00");
   table.before = {
-      row(false, "C0000001", "-5", {"12.50", "3.00", "-4.25", "0.01", "99999.99"}, "\x01\x00\x1a\x0d"),
-      row(false, "C0000002", "0", {"1.00", "0.00", "2.00", "0.00", "3.00"}, "\x00\x00\x00\x00"),
-      row(false, "C0000003", "7", {"-1.50", "2.50", "0.00", "0.00", "0.00"}, "\xff\xff\xff\x7f"),
+      row(false, "C0000001", "-5", {"12.50", "3.00", "-4.25", "0.01", aging_width < 8 ? "999.99" : "99999.99"},
+          "\x01\x00\x1a\x0d"),
+      row(false, "C0000002", "0", {"1.00", "0.09", "2.00", "0.00", "3.00"}, "\x00\x00\x00\x00"),
+      row(false, "C0000003", "7", {"-1.50", "2.50", "0.00", "0.00", "0.05"}, "\xff\xff\xff\x7f"),
       row(true, "C0000004", "-3", {"5.00", "6.00", "7.00", "8.00", "9.00"}, "\x0d\x0a\x1a\x00"),
       row(false, "C0000005", "", {"-0.50", "", "", "", ""}, "\x20\x20\x20\x20"),
   };

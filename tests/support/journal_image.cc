@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -145,6 +146,53 @@ void WriteZeroPagesJournal(const std::string& path, const std::string& table, co
                            static_cast<ssize_t>(sealed.size());
   written = written && ::ftruncate(fd, static_cast<off_t>(at)) == 0;
   if (::close(fd) != 0 || !written) throw std::runtime_error("cannot write " + path);
+}
+
+std::string PlayedBack(std::string table, const std::string& journal) {
+  auto u32 = [&](uint64_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(journal[at + static_cast<uint64_t>(i)]);
+    return value;
+  };
+  if (journal.size() < 64 || journal.compare(0, 8, "CVDBFJRN") != 0) return table;
+  const uint32_t version = u32(8);
+  if (version < 2 || version > 4) return table;
+  const uint32_t nonce = u32(12);
+  const uint64_t fixed = version == 2 ? 40 : 64;
+  const std::string recorded = journal.substr(fixed, u32(28));
+  const uint32_t header_sum = version == 2 ? Fnv(Fnv(0, journal.substr(0, 32)), recorded)
+                                           : NamedSum(version, journal.substr(0, 32), journal.substr(36, 28), recorded);
+  if (header_sum != u32(32)) return table;  // a creation torn by a power cut: removed unplayed
+  struct Entry {
+    uint64_t offset;
+    std::string old_bytes;
+  };
+  std::vector<std::vector<Entry>> sealed;
+  for (uint64_t pos = (fixed + u32(28) + kPage - 1) / kPage * kPage; pos + 16 <= journal.size();) {
+    const uint64_t length = u32(pos + 8);
+    if (u32(pos) != 0x48435442 || length > journal.size() - pos - 16) break;
+    const std::string head = journal.substr(pos, 12);
+    const std::string data = journal.substr(pos + 16, length);
+    const uint32_t sum = version == 4 ? Crc(Crc(Crc(0, U32(nonce)), head), data) : Fnv(Fnv(nonce, head), data);
+    if (sum != u32(pos + 12)) break;
+    std::vector<Entry>& entries = sealed.emplace_back();
+    for (uint64_t at = 0; at + 16 <= data.size();) {
+      const uint64_t offset = uint64_t{u32(pos + 16 + at)} | uint64_t{u32(pos + 20 + at)} << 32;
+      const uint64_t size = std::min<uint64_t>(u32(pos + 24 + at), data.size() - at - 16);
+      entries.push_back({offset, data.substr(at + 16, size)});
+      at += 16 + size;
+    }
+    pos = (pos + 16 + length + kPage - 1) / kPage * kPage;
+  }
+  for (auto batch = sealed.rbegin(); batch != sealed.rend(); ++batch) {
+    for (const Entry& entry : *batch) {
+      if (entry.offset >= table.size()) continue;
+      const size_t size = std::min<size_t>(entry.old_bytes.size(), table.size() - entry.offset);
+      table.replace(entry.offset, size, entry.old_bytes, 0, size);
+    }
+  }
+  return table;
 }
 
 std::string PageOf(const std::string& table, uint64_t offset) { return table.substr(offset, kPage); }

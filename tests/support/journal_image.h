@@ -50,6 +50,13 @@ std::string WithIdentity(std::string journal, const TableIdentity& identity);
 void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
                            uint64_t offset, uint32_t copies);
 
+// `table` as a playback of `journal` (format 2, 3 or 4) must leave it: the
+// old bytes of every sealed batch before the first that is not, put back
+// newest batch first, so that a page journaled twice ends as it was first;
+// nothing past the end of the table. `table` as it is where the journal's
+// header does not read.
+std::string PlayedBack(std::string table, const std::string& journal);
+
 // The page of `table` that starts at `offset`, cut at the end of the file.
 std::string PageOf(const std::string& table, uint64_t offset);
 
