@@ -104,7 +104,17 @@ struct ForeignCase {
   // Plants the journal beside the table, once the table is in place, and
   // says what the refusal must name as the difference.
   std::function<std::string(const std::string& table_path, const std::string& original)> plant;
+  bool identity = false;  // only the file differs: the journal can be put to the table on purpose
 };
+
+// What a refusal tells to do next.
+std::string Advice(const std::string& journal, const std::string& table, bool identity) {
+  return "; neither file was touched; the table may be half-written, and the journal holds what it was before; move " +
+         journal + " away to keep the table as it is" +
+         (identity ? ", or put the journal to the table on purpose with: dbf-journal apply --ignore-identity " +
+                         journal + " " + table
+                   : "; dbf-journal show " + journal + " tells what it holds");
+}
 
 class ForeignJournalTest : public JournalBelongsTest, public ::testing::WithParamInterface<ForeignCase> {};
 
@@ -116,9 +126,9 @@ TEST_P(ForeignJournalTest, IsRefusedNamingBothFilesAndWhatDiffers) {
 
   for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
     Status status = Open(path_, access);
-    EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
+    EXPECT_EQ(status.code, Code::kJournalRefused) << status.message;
     EXPECT_EQ(status.message, "the journal " + journal_ + " was not made for the table " + path_ + ": " + difference +
-                                  "; neither file was touched; move " + journal_ + " away to keep the table as it is");
+                                  Advice(journal_, path_, GetParam().identity));
   }
   EXPECT_EQ(ReadFile(path_), table);
   EXPECT_EQ(ReadFile(journal_), journal);
@@ -150,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                                            WriteFile(other, original);
                                            WriteFile(path + "-journal", HotJournal(original, IdentityOf(other)));
                                            return InodesDiffer(other, path);
-                                         }},
+                                         },
+                                         true},
                              // Restored from a backup, moved in: the old journal stayed.
                              ForeignCase{"ATableReplacedByAnotherFile",
                                          [](const std::string& path, const std::string& original) {
@@ -160,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                                            const std::string difference = InodesDiffer(path, restored);
                                            std::filesystem::rename(restored, path);
                                            return difference;
-                                         }},
+                                         },
+                                         true},
                              ForeignCase{"ALayoutDifferingFromTheHeader",
                                          [](const std::string& path, const std::string& original) {
                                            WriteFile(path + "-journal",
@@ -195,7 +207,7 @@ TEST_F(JournalBelongsTest, AFileBornAtAnotherTimeUnderTheSameInodeIsAnotherFile)
   earlier.birth_seconds -= 1;
   WriteFile(journal_, HotJournal(original_, earlier));
   Status status = Open(path_, Table::Access::kExclusive);
-  EXPECT_EQ(status.code, Code::kCorrupt);
+  EXPECT_EQ(status.code, Code::kJournalRefused);
   EXPECT_NE(status.message.find("it was made for a file created at "), std::string::npos) << status.message;
   EXPECT_EQ(ReadFile(path_), original_);
   EXPECT_TRUE(Exists(journal_));

@@ -120,6 +120,19 @@ std::string WithIdentity(std::string journal, const TableIdentity& identity) {
   return journal;
 }
 
+std::string WithHeaderField(std::string journal, size_t offset, uint32_t value) {
+  const std::string sum_version = journal.substr(8, 4);
+  const std::string field = U32(value);
+  journal.replace(offset, field.size(), field);
+  const uint32_t version = static_cast<unsigned char>(sum_version[0]) == 3 ? 3 : 4;
+  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])}
+                                                                             << 8;
+  const std::string sum =
+      U32(NamedSum(version, journal.substr(0, 32), journal.substr(36, 28), journal.substr(64, header_length)));
+  journal.replace(32, sum.size(), sum);
+  return journal;
+}
+
 void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
                            uint64_t offset, uint32_t copies) {
   // Format 3, whose FNV-1a over a gibibyte of zeros is quick to work out.

@@ -44,6 +44,12 @@ std::string JournalImage(const std::string& table, const std::optional<TableIden
 // for another copy of its table.
 std::string WithIdentity(std::string journal, const TableIdentity& identity);
 
+// `journal`, of format 3 or 4, with the 32-bit header field at `offset`
+// set to `value` and its header's checksum made to match (for format 4
+// and any version this engine does not know, CRC32C): a journal whose
+// header is sound but says something else.
+std::string WithHeaderField(std::string journal, size_t offset, uint32_t value);
+
 // Writes to `path` a journal for `table` with one sealed batch of `copies`
 // entries, each the zero bytes from `offset` to the end of the table: a
 // batch far larger than the table, written as a sparse file, in format 3.
