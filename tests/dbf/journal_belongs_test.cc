@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
+#include "child_process.h"
 #include "clean_table.h"
 #include "dbf/table.h"
 #include "fault_env.h"
@@ -211,6 +214,110 @@ TEST_F(JournalBelongsTest, AFileBornAtAnotherTimeUnderTheSameInodeIsAnotherFile)
   EXPECT_NE(status.message.find("it was made for a file created at "), std::string::npos) << status.message;
   EXPECT_EQ(ReadFile(path_), original_);
   EXPECT_TRUE(Exists(journal_));
+}
+
+TEST_F(JournalBelongsTest, AFileOfAnotherGenerationUnderTheSameInodeIsAnotherFile) {
+  WriteFile(path_, original_);
+  TableIdentity earlier = IdentityOf(path_);
+  if (!earlier.has_generation) GTEST_SKIP() << "this file system gives no inode generation";
+  earlier.has_birth_time = false;  // as on a file system that records none
+  earlier.generation += 1;
+  WriteFile(journal_, HotJournal(original_, earlier));
+  Status status = Open(path_, Table::Access::kExclusive);
+  EXPECT_EQ(status.code, Code::kJournalRefused);
+  EXPECT_NE(status.message.find("it was made for the file of inode generation " + std::to_string(earlier.generation) +
+                                ", and the table is of inode generation " + std::to_string(earlier.generation - 1)),
+            std::string::npos)
+      << status.message;
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_TRUE(Exists(journal_));
+}
+
+// A file system image mounted on a loop device for one test, as root.
+class LoopMount {
+ public:
+  // Makes an ext4 file system with `mkfs_options` in `image` and mounts it
+  // at `at`; *why tells what failed when it could not be had.
+  LoopMount(const std::string& image, const std::string& at, const std::vector<std::string>& mkfs_options,
+            std::string* why)
+      : at_(at) {
+    std::filesystem::create_directory(at);
+    { std::ofstream(image).close(); }
+    std::filesystem::resize_file(image, 16 << 20);
+    std::vector<std::string> mkfs = {"/sbin/mkfs.ext4", "-q", "-F"};
+    mkfs.insert(mkfs.end(), mkfs_options.begin(), mkfs_options.end());
+    mkfs.push_back(image);
+    const ChildResult made = RunChild({.argv = mkfs});
+    if (made.exit_code != 0) {
+      *why = "mkfs.ext4 failed: " + made.err;
+      return;
+    }
+    const ChildResult mounted = RunChild({.argv = {"/bin/mount", "-o", "loop", image, at}});
+    if (mounted.exit_code != 0) {
+      *why = "no loop device can be had here: " + mounted.err;
+      return;
+    }
+    mounted_ = true;
+  }
+  ~LoopMount() {
+    if (mounted_) RunChild({.argv = {"/bin/umount", at_}});
+  }
+  LoopMount(const LoopMount&) = delete;
+  LoopMount& operator=(const LoopMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+// On ext4 made with 128-byte inodes no birth time is recorded, and a table
+// removed and copied back from a backup gets its inode number again: only
+// the generation tells the two files apart.
+TEST_F(JournalBelongsTest, ATableRestoredUnderItsOldInodeNumberIsRefusedByItsGeneration) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a file system image";
+  std::string why;
+  LoopMount mount(dir_.File("ext4.img"), dir_.File("mnt"), {"-I", "128"}, &why);
+  if (!mount.mounted()) {
+    ASSERT_EQ(why.find("mkfs.ext4"), std::string::npos) << why;
+    GTEST_SKIP() << why;
+  }
+  const std::string table = dir_.File("mnt/VIDF06.DBF");
+  const std::string journal = table + "-journal";
+  WriteFile(table, original_);
+  const TableIdentity made = IdentityOf(table);
+  ASSERT_FALSE(made.has_birth_time) << "ext4 with 128-byte inodes records no birth time";
+  ASSERT_TRUE(made.has_generation);
+  // The engine's own journal of a transaction that was killed.
+  std::string hot;
+  {
+    std::unique_ptr<Table> open;
+    Status spill;
+    testing::OpenAndSpill(table, &open, &spill);
+    ASSERT_TRUE(spill.ok()) << spill.message;
+    ASSERT_TRUE(open->GoTo(1).ok()) << "a move out of the window waits for its spill";
+    hot = ReadFile(journal);
+  }
+  ASSERT_NE(static_cast<unsigned char>(hot[36]) & 2, 0) << "the journal records the generation";
+  // The backup: last month's amounts, the same size and layout.
+  const std::string backup = HalfReset(original_);
+  std::filesystem::remove(table);
+  WriteFile(table, backup);
+  WriteFile(journal, hot);
+  const TableIdentity restored = IdentityOf(table);
+  if (restored.inode != made.inode) {
+    GTEST_SKIP() << "the copy got inode number " << restored.inode << ", not " << made.inode << " again";
+  }
+
+  Status status = Open(table, Table::Access::kExclusive);
+  EXPECT_EQ(status.code, Code::kJournalRefused) << status.message;
+  EXPECT_NE(status.message.find("it was made for the file of inode generation " + std::to_string(made.generation) +
+                                ", and the table is of inode generation " + std::to_string(restored.generation)),
+            std::string::npos)
+      << status.message;
+  EXPECT_EQ(ReadFile(table), backup);
+  EXPECT_EQ(ReadFile(journal), hot);
 }
 
 // A table reached through a symbolic link in another directory.

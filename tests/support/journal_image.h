@@ -22,15 +22,18 @@ struct JournalBatch {
   std::optional<uint32_t> declared_length = std::nullopt;
 };
 
-// The table file a journal records: its inode number and birth time.
+// The table file a journal records: its inode number, birth time and
+// inode generation.
 struct TableIdentity {
   uint64_t inode = 0;
   bool has_birth_time = false;
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
+  bool has_generation = false;
+  uint32_t generation = 0;
 };
 
-// The identity of the file at `path`, as statx reports it.
+// The identity of the file at `path`, as statx and FS_IOC_GETVERSION report it.
 TableIdentity IdentityOf(const std::string& path);
 
 // A journal made for `table` (its size and its header bytes), with sealed,
