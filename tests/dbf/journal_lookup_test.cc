@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Renamed by someone to the name a journal is made under.
         LookupCase{"AHotJournalUnderTheTemporaryName", "VIDF06.DBF", {"vidf06.dbf-journal-new"}},
         LookupCase{"TwoJournalsOneMatchingExactly", "VIDF06.DBF", {"VIDF06.DBF-journal", "vidf06.dbf-journal"}},
-        LookupCase{"AJournalAndOneUnderTheTemporaryName", "VIDF06.DBF",
-                   {"VIDF06.DBF-journal", "VIDF06.DBF-journal-new"}}),
+        LookupCase{
+            "AJournalAndOneUnderTheTemporaryName", "VIDF06.DBF", {"VIDF06.DBF-journal", "VIDF06.DBF-journal-new"}}),
     CaseName());
 
 }  // namespace
