@@ -627,12 +627,14 @@ Status Journal::FindCandidates(Env* env, const std::string& table_path, std::vec
   const size_t slash = table_path.find_last_of('/');
   const std::string name = slash == std::string::npos ? table_path : table_path.substr(slash + 1);
   const std::string journal = PathFor(name);
+  const std::string prefix = slash == std::string::npos ? "" : table_path.substr(0, slash + 1);
   std::vector<std::string> names;
   if (int err = env->ListDirectory(dir, &names)) {
+    // A journal's creation and removal are made durable through the
+    // directory, so one that cannot be read could not hold a journal safely.
     return MakeError(Code::kOpenFailed, err, "cannot look for the journal of " + table_path + " in " + dir);
   }
   std::sort(names.begin(), names.end());
-  const std::string prefix = slash == std::string::npos ? "" : table_path.substr(0, slash + 1);
   for (const std::string& entry : names) {
     if (SameIgnoringCase(entry, journal)) journals->push_back(prefix + entry);
     if (SameIgnoringCase(entry, CreationPath(journal))) creations->push_back(prefix + entry);

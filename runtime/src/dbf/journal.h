@@ -12,10 +12,13 @@
 // covers were never written.
 //
 // The journal is made under a temporary name, synced and only then renamed
-// into place, so its own name never shows a header that a power cut tore.
+// into place, so its own name never shows a header that a power cut tore;
+// a header there that fails beside a batch was damaged later, and is
+// refused rather than removed.
 //
 // A journal is trusted only as far as it can be checked: it records the
-// table file it was made for (inode number and birth time) and its layout,
+// table file it was made for (inode number, birth time and inode
+// generation) and its layout,
 // and one made for another file, one whose layout disagrees with a readable
 // table header, one whose owner could not have written the table, whose
 // sizes exceed the file, or whose pages would change the header's layout, a
