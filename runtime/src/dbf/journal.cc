@@ -294,8 +294,12 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   if (got < fixed_size) return Status::Ok();
   uint32_t recorded_length = Load(&fixed[kRecordedLengthOffset]);
   if (fixed_size + uint64_t{recorded_length} > file_size) return Status::Ok();
+  if (recorded_length > format::kMaxHeaderLength) {
+    *failed =
+        "its header records a table header of " + std::to_string(recorded_length) + " bytes, more than one can hold";
+    return Status::Ok();
+  }
   *failed = "its header fails its checksum";
-  if (recorded_length > format::kMaxHeaderLength) return Status::Ok();
   std::vector<uint8_t> recorded(recorded_length);
   if (int err = ReadFully(file, fixed_size, reinterpret_cast<char*>(recorded.data()), recorded.size(), &got)) {
     return ReadFailure(path, err);
@@ -840,9 +844,14 @@ Status Journal::Describe(Env* env, const std::string& path, std::string* text) {
   if (!checked.ok() && checked.code != Code::kJournalRefused) return checked;
   std::string failed;
   Scan header_only;
-  const bool header_passes =
-      ScanHeader(*file, path, status.size, &header_only, &failed).ok() && failed.empty() && header_only.version != 0;
-  out += "header checksum: " + std::string(header_passes ? "good" : failed.empty() ? "not checked" : failed) + "\n";
+  const bool header_passes = ScanHeader(*file, path, status.size, &header_only, &failed).ok() && failed.empty();
+  const bool known =
+      version == kFormatVersion || version == kFirstFormatNamingTheFile || version == kFormatWithoutIdentity;
+  out += "header checksum: " +
+         (!failed.empty()    ? failed
+          : !magic || !known ? "not checked"
+                             : std::string("good")) +
+         "\n";
 
   // Every batch whose mark stands where one may start: after a header that
   // passed, from its first batch on; otherwise at any page boundary.
