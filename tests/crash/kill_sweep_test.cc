@@ -59,6 +59,9 @@ struct Crash {
   Damage damage = Damage::kNone;
 };
 
+// What became of a journal damaged after the crash.
+enum class Outcome { kNoJournal, kRefused, kRemoved };
+
 // Whether a page boundary after the first page of `journal` starts a batch.
 bool MarksABatch(const std::string& journal) {
   for (size_t at = 4096; at + 4 <= journal.size(); at += 4096) {
@@ -92,7 +95,10 @@ class SweptRun : public ::testing::Test {
   // Runs the program with `faults`, expecting it killed; then checks that
   // recovery alone leaves the table all old or all new and that a normal
   // run finishes the job.
-  void CrashAndRecover(std::map<std::string, std::string> faults, Damage damage = Damage::kNone) {
+  // With `damage`, *outcome (when given) tells what became of the damaged
+  // journal.
+  void CrashAndRecover(std::map<std::string, std::string> faults, Damage damage = Damage::kNone,
+                       Outcome* outcome = nullptr) {
     ScratchDrive drive;
     const std::string table = drive.Put(kTablePath, original_);
     faults["CORVANE_TABLE_WINDOW_BYTES"] = window_;
@@ -113,6 +119,7 @@ class SweptRun : public ::testing::Test {
       std::unique_ptr<corvane::dbf::Table> opened;
       const corvane::dbf::Status status =
           corvane::dbf::Table::Open(table, corvane::dbf::Table::Access::kExclusive, &opened);
+      if (outcome != nullptr) *outcome = MarksABatch(journal) ? Outcome::kRefused : Outcome::kRemoved;
       if (MarksABatch(journal)) {
         EXPECT_EQ(status.code, corvane::dbf::Status::Code::kJournalRefused) << status.message;
         EXPECT_EQ(ReadFile(table), crashed[table]);
@@ -165,6 +172,7 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
   ASSERT_GT(on_the_writer, 3u);
 
   int crashes = 0;
+  std::map<Outcome, int> outcomes;
   for (const Call& call : calls_) {
     if (GetParam().points == Points::kEveryWrite && !IsWrite(call)) continue;
     if (GetParam().points == Points::kWritesAcrossPages && !CrossesAPage(call)) continue;
@@ -172,10 +180,16 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
                  "+" + std::to_string(call.size));
     std::map<std::string, std::string> faults = GetParam().faults;
     faults["CORVANE_FAULT_KILL_AT"] = std::to_string(call.number);
-    CrashAndRecover(faults, GetParam().damage);
+    Outcome outcome = Outcome::kNoJournal;
+    CrashAndRecover(faults, GetParam().damage, &outcome);
     ++crashes;
+    ++outcomes[outcome];
   }
   EXPECT_GT(crashes, 0);
+  if (GetParam().damage != Damage::kNone) {
+    EXPECT_GT(outcomes[Outcome::kRefused], 0) << "no crash left a journal holding a batch to damage";
+    EXPECT_GT(outcomes[Outcome::kRemoved], 0) << "no crash left a journal holding none";
+  }
   std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(),
               original_.size());
 }
