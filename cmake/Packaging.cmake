@@ -5,7 +5,8 @@
 # libraries in lib/aging-reset/, found through the program's $ORIGIN-relative
 # RUNPATH, so that neither LD_LIBRARY_PATH nor ldconfig is needed; the manual
 # page, the README, the copyright file, the changelog and the example units
-# under share/. Test runtimes, tools, benchmarks and tests are not installed.
+# under share/; the tools for the administrator (component tools) in bin/.
+# Test runtimes, benchmarks and tests are not installed.
 #
 # CPack makes the Debian packages from the same rules: aging-reset (the
 # program component) and, when the plug-in is built, aging-reset-gui.

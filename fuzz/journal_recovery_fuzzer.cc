@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<Table> table;
   Status status = Table::Open(kTable, Table::Access::kExclusive, options, &table);
   if (!status.ok()) {
-    Check(status.code == Status::Code::kCorrupt);
+    Check(status.code == Status::Code::kCorrupt || status.code == Status::Code::kJournalRefused);
     Check(env.Get(kTable) == table_bytes);
     Check(env.Has(kJournal) && env.Get(kJournal) == journal);
     return 0;

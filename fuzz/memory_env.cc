@@ -131,6 +131,14 @@ int MemoryEnv::RealPath(const std::string& path, std::string* out) {
   return 0;
 }
 
+int MemoryEnv::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  names->clear();
+  for (const auto& [path, node] : files_) {
+    if (dbf::DirectoryOf(path) == dir) names->push_back(path.substr(path.find_last_of('/') + 1));
+  }
+  return 0;
+}
+
 int MemoryEnv::SyncDir(const std::string&) { return Mutate(); }
 
 }  // namespace corvane::fuzz

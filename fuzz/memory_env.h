@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dbf/file.h"
 
@@ -35,6 +36,7 @@ class MemoryEnv final : public dbf::Env {
   int Open(const std::string& path, OpenMode mode, std::unique_ptr<dbf::File>* out) override;
   int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<dbf::File>* out) override;
   int StatName(const std::string& path, dbf::FileStatus* status) override;
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int Remove(const std::string& path) override;
   int RenameNew(const std::string& from, const std::string& to) override;
   int RealPath(const std::string& path, std::string* out) override;

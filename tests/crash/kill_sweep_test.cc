@@ -5,12 +5,17 @@
 // reached the disk without its bytes; and right after a write or sync of
 // the table's writer thread failed, before the failure reached the job.
 // After each crash the table is all old or all new once recovered, and a
-// normal run makes it byte for byte what a run without a crash made.
+// normal run makes it byte for byte what a run without a crash made. And
+// with the journal's first sector damaged after the crash (a bit flipped,
+// or zeroed): a journal that holds a batch is refused and kept, both files
+// as they were, and played back once its header is mended; one that holds
+// none is a torn creation, removed, the table untouched.
 //
 // CORVANE_SWEEP_RECORDS and CORVANE_SWEEP_WINDOW_BYTES make the sweep larger
 // (doc/crash_testing.md): by default 300 records in windows of 5,000 bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,11 +49,33 @@ bool CrossesAPage(const Call& call) {
 // The calls a kind of crash is tried at.
 enum class Points { kEveryCall, kEveryWrite, kWritesAcrossPages };
 
+// What happens to the journal's first sector after the crash.
+enum class Damage { kNone, kFlippedBit, kZeroedSector };
+
 struct Crash {
   const char* name;
   std::map<std::string, std::string> faults;  // beside the kill point
   Points points;
+  Damage damage = Damage::kNone;
 };
+
+// What became of a journal damaged after the crash.
+enum class Outcome { kNoJournal, kRefused, kRemoved };
+
+// Whether a page boundary after the first page of `journal` starts a batch.
+bool MarksABatch(const std::string& journal) {
+  for (size_t at = 4096; at + 4 <= journal.size(); at += 4096) {
+    if (journal.compare(at, 4, "BTCH") == 0) return true;
+  }
+  return false;
+}
+
+std::string Damaged(std::string journal, Damage damage) {
+  if (damage == Damage::kFlippedBit && journal.size() > 100) journal[100] = static_cast<char>(journal[100] ^ 0x04);
+  if (damage == Damage::kZeroedSector)
+    journal.replace(0, std::min<size_t>(512, journal.size()), std::string(std::min<size_t>(512, journal.size()), '\0'));
+  return journal;
+}
 
 // A clean run's counted calls, to crash at.
 class SweptRun : public ::testing::Test {
@@ -68,7 +95,10 @@ class SweptRun : public ::testing::Test {
   // Runs the program with `faults`, expecting it killed; then checks that
   // recovery alone leaves the table all old or all new and that a normal
   // run finishes the job.
-  void CrashAndRecover(std::map<std::string, std::string> faults) {
+  // With `damage`, *outcome (when given) tells what became of the damaged
+  // journal.
+  void CrashAndRecover(std::map<std::string, std::string> faults, Damage damage = Damage::kNone,
+                       Outcome* outcome = nullptr) {
     ScratchDrive drive;
     const std::string table = drive.Put(kTablePath, original_);
     faults["CORVANE_TABLE_WINDOW_BYTES"] = window_;
@@ -81,6 +111,25 @@ class SweptRun : public ::testing::Test {
     std::map<std::string, std::string> crashed;
     for (const std::string& file : {table, table + "-journal", table + "-journal-new"}) {
       if (Exists(file)) crashed[file] = ReadFile(file);
+    }
+    if (damage != Damage::kNone && crashed.count(table + "-journal") != 0) {
+      const std::string& journal = crashed[table + "-journal"];
+      const std::string damaged = Damaged(journal, damage);
+      WriteFile(table + "-journal", damaged);
+      std::unique_ptr<corvane::dbf::Table> opened;
+      const corvane::dbf::Status status =
+          corvane::dbf::Table::Open(table, corvane::dbf::Table::Access::kExclusive, &opened);
+      if (outcome != nullptr) *outcome = MarksABatch(journal) ? Outcome::kRefused : Outcome::kRemoved;
+      if (MarksABatch(journal)) {
+        EXPECT_EQ(status.code, corvane::dbf::Status::Code::kJournalRefused) << status.message;
+        EXPECT_EQ(ReadFile(table), crashed[table]);
+        EXPECT_EQ(ReadFile(table + "-journal"), damaged);
+        WriteFile(table + "-journal", journal);  // mended: played back below
+      } else {
+        ASSERT_TRUE(status.ok()) << status.message;
+        EXPECT_EQ(ReadFile(table), original_) << "nothing is written before a batch is";
+        EXPECT_FALSE(Exists(table + "-journal"));
+      }
     }
     {
       std::unique_ptr<corvane::dbf::Table> opened;
@@ -123,6 +172,7 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
   ASSERT_GT(on_the_writer, 3u);
 
   int crashes = 0;
+  std::map<Outcome, int> outcomes;
   for (const Call& call : calls_) {
     if (GetParam().points == Points::kEveryWrite && !IsWrite(call)) continue;
     if (GetParam().points == Points::kWritesAcrossPages && !CrossesAPage(call)) continue;
@@ -130,10 +180,16 @@ TEST_P(KillSweep, EveryCrashIsRecoveredToOldOrNewAndTheNextRunFinishesTheJob) {
                  "+" + std::to_string(call.size));
     std::map<std::string, std::string> faults = GetParam().faults;
     faults["CORVANE_FAULT_KILL_AT"] = std::to_string(call.number);
-    CrashAndRecover(faults);
+    Outcome outcome = Outcome::kNoJournal;
+    CrashAndRecover(faults, GetParam().damage, &outcome);
     ++crashes;
+    ++outcomes[outcome];
   }
   EXPECT_GT(crashes, 0);
+  if (GetParam().damage != Damage::kNone) {
+    EXPECT_GT(outcomes[Outcome::kRefused], 0) << "no crash left a journal holding a batch to damage";
+    EXPECT_GT(outcomes[Outcome::kRemoved], 0) << "no crash left a journal holding none";
+  }
   std::printf("[ sweep    ] %d crashes among %zu mutating calls over %zu bytes\n", crashes, calls_.size(),
               original_.size());
 }
@@ -170,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Crash{"GarbageInAPageTheFileDidNotHave",
                             {{"CORVANE_FAULT_TEAR", "first"}, {"CORVANE_FAULT_GARBAGE", "beyond"}},
                             Points::kEveryWrite},
-                      Crash{"ASizeWithoutItsBytes", {{"CORVANE_FAULT_TEAR", "size"}}, Points::kEveryWrite}),
+                      Crash{"ASizeWithoutItsBytes", {{"CORVANE_FAULT_TEAR", "size"}}, Points::kEveryWrite},
+                      Crash{"ThenABitFlippedInTheJournalsHeader", {}, Points::kEveryCall, Damage::kFlippedBit},
+                      Crash{"ThenTheJournalsFirstSectorZeroed", {}, Points::kEveryCall, Damage::kZeroedSector}),
     CaseName());
 
 }  // namespace

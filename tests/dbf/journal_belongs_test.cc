@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
+#include "child_process.h"
 #include "clean_table.h"
 #include "dbf/table.h"
 #include "fault_env.h"
@@ -104,7 +107,17 @@ struct ForeignCase {
   // Plants the journal beside the table, once the table is in place, and
   // says what the refusal must name as the difference.
   std::function<std::string(const std::string& table_path, const std::string& original)> plant;
+  bool identity = false;  // only the file differs: the journal can be put to the table on purpose
 };
+
+// What a refusal tells to do next.
+std::string Advice(const std::string& journal, const std::string& table, bool identity) {
+  return "; neither file was touched; the table may be half-written, and the journal holds what it was before; move " +
+         journal + " away to keep the table as it is" +
+         (identity ? ", or put the journal to the table on purpose with: dbf-journal apply --ignore-identity " +
+                         journal + " " + table
+                   : "; dbf-journal show " + journal + " tells what it holds");
+}
 
 class ForeignJournalTest : public JournalBelongsTest, public ::testing::WithParamInterface<ForeignCase> {};
 
@@ -116,9 +129,9 @@ TEST_P(ForeignJournalTest, IsRefusedNamingBothFilesAndWhatDiffers) {
 
   for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
     Status status = Open(path_, access);
-    EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
+    EXPECT_EQ(status.code, Code::kJournalRefused) << status.message;
     EXPECT_EQ(status.message, "the journal " + journal_ + " was not made for the table " + path_ + ": " + difference +
-                                  "; neither file was touched; move " + journal_ + " away to keep the table as it is");
+                                  Advice(journal_, path_, GetParam().identity));
   }
   EXPECT_EQ(ReadFile(path_), table);
   EXPECT_EQ(ReadFile(journal_), journal);
@@ -150,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                                            WriteFile(other, original);
                                            WriteFile(path + "-journal", HotJournal(original, IdentityOf(other)));
                                            return InodesDiffer(other, path);
-                                         }},
+                                         },
+                                         true},
                              // Restored from a backup, moved in: the old journal stayed.
                              ForeignCase{"ATableReplacedByAnotherFile",
                                          [](const std::string& path, const std::string& original) {
@@ -160,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                                            const std::string difference = InodesDiffer(path, restored);
                                            std::filesystem::rename(restored, path);
                                            return difference;
-                                         }},
+                                         },
+                                         true},
                              ForeignCase{"ALayoutDifferingFromTheHeader",
                                          [](const std::string& path, const std::string& original) {
                                            WriteFile(path + "-journal",
@@ -202,11 +217,115 @@ TEST_F(JournalBelongsTest, AFileBornAtAnotherTimeUnderTheSameInodeIsAnotherFile)
     SCOPED_TRACE(std::to_string(other.birth_seconds) + "." + std::to_string(other.birth_nanoseconds));
     WriteFile(journal_, HotJournal(original_, other));
     Status status = Open(path_, Table::Access::kExclusive);
-    EXPECT_EQ(status.code, Code::kCorrupt);
+    EXPECT_EQ(status.code, Code::kJournalRefused);
     EXPECT_NE(status.message.find("it was made for a file created at "), std::string::npos) << status.message;
     EXPECT_EQ(ReadFile(path_), original_);
     EXPECT_TRUE(Exists(journal_));
   }
+}
+
+TEST_F(JournalBelongsTest, AFileOfAnotherGenerationUnderTheSameInodeIsAnotherFile) {
+  WriteFile(path_, original_);
+  TableIdentity earlier = IdentityOf(path_);
+  if (!earlier.has_generation) GTEST_SKIP() << "this file system gives no inode generation";
+  earlier.has_birth_time = false;  // as on a file system that records none
+  earlier.generation += 1;
+  WriteFile(journal_, HotJournal(original_, earlier));
+  Status status = Open(path_, Table::Access::kExclusive);
+  EXPECT_EQ(status.code, Code::kJournalRefused);
+  EXPECT_NE(status.message.find("it was made for the file of inode generation " + std::to_string(earlier.generation) +
+                                ", and the table is of inode generation " + std::to_string(earlier.generation - 1)),
+            std::string::npos)
+      << status.message;
+  EXPECT_EQ(ReadFile(path_), original_);
+  EXPECT_TRUE(Exists(journal_));
+}
+
+// A file system image mounted on a loop device for one test, as root.
+class LoopMount {
+ public:
+  // Makes an ext4 file system with `mkfs_options` in `image` and mounts it
+  // at `at`; *why tells what failed when it could not be had.
+  LoopMount(const std::string& image, const std::string& at, const std::vector<std::string>& mkfs_options,
+            std::string* why)
+      : at_(at) {
+    std::filesystem::create_directory(at);
+    { std::ofstream(image).close(); }
+    std::filesystem::resize_file(image, 16 << 20);
+    std::vector<std::string> mkfs = {"/sbin/mkfs.ext4", "-q", "-F"};
+    mkfs.insert(mkfs.end(), mkfs_options.begin(), mkfs_options.end());
+    mkfs.push_back(image);
+    const ChildResult made = RunChild({.argv = mkfs});
+    if (made.exit_code != 0) {
+      *why = "mkfs.ext4 failed: " + made.err;
+      return;
+    }
+    const ChildResult mounted = RunChild({.argv = {"/bin/mount", "-o", "loop", image, at}});
+    if (mounted.exit_code != 0) {
+      *why = "no loop device can be had here: " + mounted.err;
+      return;
+    }
+    mounted_ = true;
+  }
+  ~LoopMount() {
+    if (mounted_) RunChild({.argv = {"/bin/umount", at_}});
+  }
+  LoopMount(const LoopMount&) = delete;
+  LoopMount& operator=(const LoopMount&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+// On ext4 made with 128-byte inodes no birth time is recorded, and a table
+// removed and copied back from a backup gets its inode number again: only
+// the generation tells the two files apart.
+TEST_F(JournalBelongsTest, ATableRestoredUnderItsOldInodeNumberIsRefusedByItsGeneration) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a file system image";
+  std::string why;
+  LoopMount mount(dir_.File("ext4.img"), dir_.File("mnt"), {"-I", "128"}, &why);
+  if (!mount.mounted()) {
+    ASSERT_EQ(why.find("mkfs.ext4"), std::string::npos) << why;
+    GTEST_SKIP() << why;
+  }
+  const std::string table = dir_.File("mnt/VIDF06.DBF");
+  const std::string journal = table + "-journal";
+  WriteFile(table, original_);
+  const TableIdentity made = IdentityOf(table);
+  ASSERT_FALSE(made.has_birth_time) << "ext4 with 128-byte inodes records no birth time";
+  ASSERT_TRUE(made.has_generation);
+  // The engine's own journal of a transaction that was killed.
+  std::string hot;
+  {
+    std::unique_ptr<Table> open;
+    Status spill;
+    testing::OpenAndSpill(table, &open, &spill);
+    ASSERT_TRUE(spill.ok()) << spill.message;
+    ASSERT_TRUE(open->GoTo(1).ok()) << "a move out of the window waits for its spill";
+    hot = ReadFile(journal);
+  }
+  ASSERT_NE(static_cast<unsigned char>(hot[36]) & 2, 0) << "the journal records the generation";
+  // The backup: last month's amounts, the same size and layout.
+  const std::string backup = HalfReset(original_);
+  std::filesystem::remove(table);
+  WriteFile(table, backup);
+  WriteFile(journal, hot);
+  const TableIdentity restored = IdentityOf(table);
+  if (restored.inode != made.inode) {
+    GTEST_SKIP() << "the copy got inode number " << restored.inode << ", not " << made.inode << " again";
+  }
+
+  Status status = Open(table, Table::Access::kExclusive);
+  EXPECT_EQ(status.code, Code::kJournalRefused) << status.message;
+  EXPECT_NE(status.message.find("it was made for the file of inode generation " + std::to_string(made.generation) +
+                                ", and the table is of inode generation " + std::to_string(restored.generation)),
+            std::string::npos)
+      << status.message;
+  EXPECT_EQ(ReadFile(table), backup);
+  EXPECT_EQ(ReadFile(journal), hot);
 }
 
 // A table reached through a symbolic link in another directory.

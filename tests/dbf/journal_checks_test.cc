@@ -133,9 +133,10 @@ TEST_P(RefusedJournalTest, IsRefusedNamingItAndNothingIsWrittenOrRemoved) {
 
   for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
     Status status = Open(access);
-    EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
+    EXPECT_EQ(status.code, Code::kJournalRefused) << status.message;
     EXPECT_EQ(status.message, "the journal " + journal_ + " is refused: " + GetParam().reason +
-                                  "; it is kept and the table is not touched");
+                                  "; it is kept and the table is not touched; dbf-journal show " + journal_ +
+                                  " tells what it holds");
   }
   EXPECT_EQ(ReadFile(path_), original_);
   if (std::filesystem::is_regular_file(journal_)) {
@@ -212,6 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
             "lengths or fields)",
             [](const std::string& table, const TableIdentity& id) {
               return JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}, {{{0, PageZeroWith(table, 10, 0)}}}});
+            }},
+        // A header damaged after it was synced, the batch after it sound:
+        // not a torn creation, and what the batch holds may be needed.
+        PlantedCase{"FlippedHeader",
+                    "its header fails its checksum, and a batch starts at offset 4096: it is no torn creation",
+                    [](const std::string& table, const TableIdentity& id) {
+                      std::string journal = JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}});
+                      journal[64 + 40] = static_cast<char>(journal[64 + 40] ^ 0x10);
+                      return journal;
+                    }},
+        PlantedCase{"ZeroedFirstSector",
+                    "its first 512 bytes are zero, and a batch starts at offset 4096: it is no torn creation",
+                    [](const std::string& table, const TableIdentity& id) {
+                      std::string journal = JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}});
+                      return std::string(512, '\0') + journal.substr(512);
+                    }},
+        PlantedCase{"AHigherFormat", "it was written with format 5, which this engine does not know",
+                    [](const std::string& table, const TableIdentity& id) {
+                      return testing::WithHeaderField(JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}}), 8, 5);
+                    }},
+        PlantedCase{
+            "AnotherPageSize", "it was written with pages of 8192 bytes, which this engine does not know",
+            [](const std::string& table, const TableIdentity& id) {
+              return testing::WithHeaderField(JournalImage(table, id, {{{{4096, PageOf(table, 4096)}}}}), 24, 8192);
             }},
         PlantedCase{"AnotherOwner", "its owner (user 4242) could not have written the table",
                     [](const std::string& table, const TableIdentity& id) {

@@ -86,8 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         TornCase{"ZeroFirstSectorThenGarbage",
                  [](const std::string&) { return std::string(512, '\0') + std::string(600, 'x'); }},
         TornCase{"HeaderCutShort", [](const std::string& whole) { return whole.substr(0, 20); }},
-        TornCase{"HeaderFailingItsChecksum", [](const std::string& whole) { return WithByteFlipped(whole, 64 + 40); }},
-        TornCase{"IdentityFailingTheChecksum", [](const std::string& whole) { return WithByteFlipped(whole, 40); }},
+        // Torn while the header's page was written, before any batch.
+        TornCase{"HeaderFailingItsChecksum",
+                 [](const std::string& whole) { return WithByteFlipped(whole.substr(0, 4096), 64 + 40); }},
+        TornCase{"IdentityFailingTheChecksum",
+                 [](const std::string& whole) { return WithByteFlipped(whole.substr(0, 4096), 40); }},
+        TornCase{"ZeroFirstSectorOfAHeaderPage",
+                 [](const std::string& whole) { return std::string(512, '\0') + whole.substr(512, 4096 - 512); }},
         TornCase{"HeaderWithoutABatch", [](const std::string& whole) { return whole.substr(0, 4096); }},
         TornCase{"BatchFailingItsChecksum",
                  [](const std::string& whole) { return WithByteFlipped(whole, whole.size() - 1); }}),
@@ -100,7 +105,7 @@ TEST_F(JournalCreationTest, AFileInTheJournalsPlaceThatIsNotOneStaysAndStopsTheO
     WriteFile(journal_, planted);
     for (Table::Access access : {Table::Access::kExclusive, Table::Access::kReadOnly}) {
       Status status = Open(access);
-      EXPECT_EQ(status.code, Code::kCorrupt);
+      EXPECT_EQ(status.code, Code::kJournalRefused);
       EXPECT_EQ(status.message, journal_ + " is in the way of the table's journal but is not one; move it away");
     }
     EXPECT_EQ(ReadFile(path_), original_);

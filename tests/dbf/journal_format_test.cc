@@ -57,7 +57,7 @@ TEST_P(EarlierFormatTest, IsRecoveredOrRefusedAsItsFormatAllows) {
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_FALSE(Exists(path + "-journal"));
   } else {
-    EXPECT_EQ(status.code, Status::Code::kCorrupt);
+    EXPECT_EQ(status.code, Status::Code::kJournalRefused);
     EXPECT_NE(status.message.find(c.refusal), std::string::npos) << status.message;
     EXPECT_EQ(ReadFile(path), table);
     EXPECT_EQ(ReadFile(path + "-journal"), journal);

@@ -102,7 +102,7 @@ TEST_F(JournalTest, NextExclusiveOpenRollsBackWhatACrashLeft) {
 
   std::unique_ptr<Table> reader;
   Status status = Table::Open(path_, Table::Access::kReadOnly, &reader);
-  EXPECT_EQ(status.code, Code::kCorrupt) << "a reader must not see half a transaction";
+  EXPECT_EQ(status.code, Code::kJournalRefused) << "a reader must not see half a transaction";
   EXPECT_NE(status.message.find("journal"), std::string::npos) << status.message;
   EXPECT_EQ(ReadFile(path_), half_written);
 
@@ -116,7 +116,7 @@ TEST_F(JournalTest, AFileInTheJournalsPlaceIsNeverPlayedBackOrRemoved) {
   WriteFile(journal_, "not a journal at all");
   std::unique_ptr<Table> table;
   Status status = Table::Open(path_, Table::Access::kExclusive, &table);
-  EXPECT_EQ(status.code, Code::kCorrupt);
+  EXPECT_EQ(status.code, Code::kJournalRefused);
   EXPECT_NE(status.message.find(journal_), std::string::npos) << status.message;
   EXPECT_EQ(ReadFile(path_), original_);
   EXPECT_EQ(ReadFile(journal_), "not a journal at all");
@@ -133,7 +133,7 @@ TEST_F(JournalTest, JournalOfADifferentTableSizeIsRefusedWithoutWriting) {
 
   std::unique_ptr<Table> refused;
   Status status = Table::Open(other, Table::Access::kExclusive, &refused);
-  EXPECT_EQ(status.code, Code::kCorrupt) << status.message;
+  EXPECT_EQ(status.code, Code::kJournalRefused) << status.message;
   EXPECT_EQ(ReadFile(other), bigger);
   EXPECT_TRUE(Exists(other + "-journal"));
 }

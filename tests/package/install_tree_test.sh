@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The install tree: exactly the program, its private runtime (and plug-in),
-# the manual page and the documents; the program runs from there on the
+# the tools for the administrator, the manual page and the documents; the program runs from there on the
 # runtime beside it, through its RUNPATH alone.
 # usage: install_tree_test.sh BUILD_DIR MAKE_SAMPLE_TABLE VERSION WITH_GUI
 source "$(dirname "$0")/common.sh"
@@ -10,6 +10,7 @@ root="$scratch/root"
 stage_install "$build" "$root"
 
 expected="usr/bin/aging-reset
+usr/bin/dbf-journal
 usr/lib/aging-reset/libcorvane.so.1
 usr/lib/aging-reset/libcorvane.so.$version
 usr/share/doc/aging-reset/README.md

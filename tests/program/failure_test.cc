@@ -12,6 +12,7 @@
 #include "failed_run.h"
 #include "file_contents.h"
 #include "job_table.h"
+#include "journal_image.h"
 #include "scratch_drive.h"
 #include "table_image.h"
 
@@ -138,6 +139,33 @@ INSTANTIATE_TEST_SUITE_P(
                           "/Quor/Data/VIDF06.DBF: not a readable table: it is truncated: the header promises 6 records "
                           "of 73 bytes after 321 header bytes (759 bytes), but the file has 687 bytes, 13, "
                           "Table file is damaged}"};
+                }},
+        // A table restored from a backup beside the journal of a killed run:
+        // neither file is damaged, and a person chooses which goes on.
+        Failure{"AJournalMadeForAnotherFile",
+                [](const ScratchDrive& d) {
+                  const std::string table = d.Put(kTablePath, Image(StandardJobTable(kDbase3)));
+                  corvane::dbf::testing::TableIdentity other = corvane::dbf::testing::IdentityOf(table);
+                  other.inode += 1;
+                  const std::string bytes = ReadFile(table);
+                  d.Put(std::string(kTablePath) + "-journal",
+                        corvane::dbf::testing::JournalImage(bytes, other, {{{{0, bytes}}}}));
+                },
+                [](const std::string& root) {
+                  const std::string table = root + "/" + kTablePath;
+                  const std::string journal = table + "-journal";
+                  const uint64_t inode = corvane::dbf::testing::IdentityOf(table).inode;
+                  return std::vector<std::string>{
+                      "oError:genCode      : 21", "oError:description  : Open error",
+                      "oError:cargo        : {the journal " + journal + " was not made for the table " + table +
+                          ": it was made for the file with inode number " + std::to_string(inode + 1) +
+                          ", and the table is inode number " + std::to_string(inode) +
+                          "; neither file was touched; the table may be half-written, and the journal holds what it "
+                          "was before; move " +
+                          journal +
+                          " away to keep the table as it is, or put the journal to the table on purpose "
+                          "with: dbf-journal apply --ignore-identity " +
+                          journal + " " + table + ", 13, Journal refused, the table may be half-written}"};
                 }},
         Failure{"NoFieldThirty", [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithoutField("THIRTY"))); },
                 [](const std::string&) {

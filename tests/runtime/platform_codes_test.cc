@@ -66,6 +66,8 @@ TEST_F(PlatformCodeDescriptions, Code31AloneCarriesTheSystemsTextInTheDescriptio
       {{dbf::Status::Code::kWriteFailed, EXDEV, "m"}, 31, "Write error: " + std::string(std::strerror(EXDEV))},
       {{dbf::Status::Code::kOpenFailed, ENOENT, "m"}, 2, "Open error"},
       {{dbf::Status::Code::kCorrupt, 0, "m"}, 0, "Corruption detected"},
+      // A journal that does not fit the table: neither file need be damaged.
+      {{dbf::Status::Code::kJournalRefused, 0, "m"}, 0, "Open error"},
       // The lock call's own errno is not the cause the user meets.
       {{dbf::Status::Code::kLocked, EAGAIN, "m"}, oscode::kSharingViolation, "Open error"},
   };

@@ -2,6 +2,8 @@
 #include "journal_image.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,8 +60,9 @@ std::string BatchHead(uint32_t entries, uint32_t length) { return U32(0x48435442
 
 // Bytes 36-63 of the file header of formats 3 and 4.
 std::string Named(const TableIdentity& identity) {
-  return U32(identity.has_birth_time ? 1 : 0) + U64(identity.inode) +
-         U64(static_cast<uint64_t>(identity.birth_seconds)) + U32(identity.birth_nanoseconds) + U32(0);
+  return U32((identity.has_birth_time ? 1 : 0) | (identity.has_generation ? 2 : 0)) + U64(identity.inode) +
+         U64(static_cast<uint64_t>(identity.birth_seconds)) + U32(identity.birth_nanoseconds) +
+         U32(identity.generation);
 }
 
 // The header checksum of formats 3 and 4 over bytes 0-31, 36-63 and the recorded header.
@@ -89,6 +92,13 @@ TableIdentity IdentityOf(const std::string& path) {
   if ((st.stx_mask & STATX_BTIME) != 0) {
     identity = {st.stx_ino, true, st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
   }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int generation = 0;
+  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
+    identity.has_generation = true;
+    identity.generation = static_cast<uint32_t>(generation);
+  }
+  if (fd >= 0) ::close(fd);
   return identity;
 }
 
@@ -117,6 +127,19 @@ std::string WithIdentity(std::string journal, const TableIdentity& identity) {
   const std::string named = Named(identity);
   journal.replace(36, named.size(), named);
   const std::string sum = U32(NamedSum(version, journal.substr(0, 32), named, journal.substr(64, header_length)));
+  journal.replace(32, sum.size(), sum);
+  return journal;
+}
+
+std::string WithHeaderField(std::string journal, size_t offset, uint32_t value) {
+  const std::string sum_version = journal.substr(8, 4);
+  const std::string field = U32(value);
+  journal.replace(offset, field.size(), field);
+  const uint32_t version = static_cast<unsigned char>(sum_version[0]) == 3 ? 3 : 4;
+  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])}
+                                                                             << 8;
+  const std::string sum =
+      U32(NamedSum(version, journal.substr(0, 32), journal.substr(36, 28), journal.substr(64, header_length)));
   journal.replace(32, sum.size(), sum);
   return journal;
 }

@@ -22,15 +22,18 @@ struct JournalBatch {
   std::optional<uint32_t> declared_length = std::nullopt;
 };
 
-// The table file a journal records: its inode number and birth time.
+// The table file a journal records: its inode number, birth time and
+// inode generation.
 struct TableIdentity {
   uint64_t inode = 0;
   bool has_birth_time = false;
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
+  bool has_generation = false;
+  uint32_t generation = 0;
 };
 
-// The identity of the file at `path`, as statx reports it.
+// The identity of the file at `path`, as statx and FS_IOC_GETVERSION report it.
 TableIdentity IdentityOf(const std::string& path);
 
 // A journal made for `table` (its size and its header bytes), with sealed,
@@ -43,6 +46,12 @@ std::string JournalImage(const std::string& table, const std::optional<TableIden
 // header's checksum made to match: a journal as it would have been made
 // for another copy of its table.
 std::string WithIdentity(std::string journal, const TableIdentity& identity);
+
+// `journal`, of format 3 or 4, with the 32-bit header field at `offset`
+// set to `value` and its header's checksum made to match (for format 4
+// and any version this engine does not know, CRC32C): a journal whose
+// header is sound but says something else.
+std::string WithHeaderField(std::string journal, size_t offset, uint32_t value);
 
 // Writes to `path` a journal for `table` with one sealed batch of `copies`
 // entries, each the zero bytes from `offset` to the end of the table: a

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "corvane/export.h"
 
@@ -37,6 +38,12 @@ struct FileStatus {
   bool has_birth_time = false;  // only some file systems record it
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
+  // The inode's generation (ext2/3/4, btrfs, xfs): a number the file system
+  // draws anew each time it gives an inode number to a new file, so that a
+  // file made after another was removed differs even where no birth time is
+  // recorded. Only an open regular file reports it.
+  bool has_generation = false;
+  uint32_t generation = 0;
 };
 
 class CORVANE_EXPORT File {
@@ -89,6 +96,9 @@ class CORVANE_EXPORT Env {
   virtual int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<File>* out) = 0;
   // What lstat tells about a name: a symbolic link is not followed.
   virtual int StatName(const std::string& path, FileStatus* status) = 0;
+  // The names in directory `dir`, "." and ".." left out, in no order. An
+  // Env that models no directories of its own lists the system's.
+  virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names);
   virtual int Remove(const std::string& path) = 0;
   // Gives `from` the name `to`; fails with EEXIST rather than replace a file.
   virtual int RenameNew(const std::string& from, const std::string& to) = 0;

@@ -38,7 +38,9 @@ constexpr size_t kFlagsOffset = 36;  // covered by the checksum from here on
 constexpr size_t kInodeOffset = 40;
 constexpr size_t kBirthSecondsOffset = 48;
 constexpr size_t kBirthNanosecondsOffset = 56;
+constexpr size_t kGenerationOffset = 60;  // zero in journals of earlier builds
 constexpr uint32_t kHasBirthTime = 1;
+constexpr uint32_t kHasGeneration = 2;
 constexpr size_t kFileHeaderSize = 64;  // the recorded table header follows
 constexpr size_t kFileHeaderSizeWithoutIdentity = 40;
 // A file at the journal's name whose first bytes up to here are all zero
@@ -123,6 +125,8 @@ struct Scan {
   bool has_birth_time = false;
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
+  bool has_generation = false;
+  uint32_t generation = 0;
   Layout layout;  // the table the journal was made for
   uint64_t first_batch = 0;
   std::vector<Batch> batches;
@@ -137,15 +141,29 @@ Status Changed(const std::string& path, int err) {
   return MakeError(Code::kReadFailed, err, "the journal " + path + " changed or ended while it was read");
 }
 
-Status Refused(const std::string& path, const std::string& why) {
-  return MakeError(Code::kCorrupt, 0,
-                   "the journal " + path + " is refused: " + why + "; it is kept and the table is not touched");
+// What a refused journal means for the table, and the two ways on.
+std::string Advice(const std::string& path, const std::string& table_path, bool identity_only) {
+  std::string advice = "; the table may be half-written, and the journal holds what it was before; move " + path +
+                       " away to keep the table as it is";
+  if (identity_only) {
+    return advice + ", or put the journal to the table on purpose with: dbf-journal apply --ignore-identity " + path +
+           " " + table_path;
+  }
+  return advice + "; dbf-journal show " + path + " tells what it holds";
 }
 
-Status NotForThisTable(const std::string& path, const std::string& table_path, const std::string& why) {
-  return MakeError(Code::kCorrupt, 0,
+Status Refused(const std::string& path, const std::string& why) {
+  return MakeError(Code::kJournalRefused, 0,
+                   "the journal " + path + " is refused: " + why + "; it is kept and the table is not touched" +
+                       "; dbf-journal show " + path + " tells what it holds");
+}
+
+// `identity`: only the table file's identity differs, which dbf-journal
+// can be told to overlook.
+Status NotForThisTable(const std::string& path, const std::string& table_path, const std::string& why, bool identity) {
+  return MakeError(Code::kJournalRefused, 0,
                    "the journal " + path + " was not made for the table " + table_path + ": " + why +
-                       "; neither file was touched; move " + path + " away to keep the table as it is");
+                       "; neither file was touched" + Advice(path, table_path, identity));
 }
 
 // Root, the table's owner, or anyone the table's mode lets write it.
@@ -239,32 +257,49 @@ bool AllZero(const char* bytes, size_t size) {
   return std::all_of(bytes, bytes + size, [](char c) { return c == 0; });
 }
 
-// Reads the file header and the recorded layout. *usable is false for a
-// creation torn by a power cut: an empty file, one whose first bytes are
-// zero, or one with the magic whose header is cut short or fails its
-// checksum. Anything else that is not a journal is in the way.
-Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan* scan, bool* usable) {
-  *usable = false;
+// A refusal's reason for a header field this engine does not know.
+std::string Unknown(const std::string& what) {
+  return "it was written with " + what + ", which this engine does not know";
+}
+
+// Reads the file header and the recorded layout. *failed tells why a header
+// cannot be trusted when it cannot: an empty file, first bytes all zero, or
+// the magic with a header cut short or failing its checksum. Whether that
+// is a creation torn by a power cut the caller decides, from what follows
+// the header's page. Anything else that is not a journal is in the way.
+Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan* scan, std::string* failed) {
   char fixed[kTornCreationProbe];
   size_t got = 0;
   if (int err = ReadFully(file, 0, fixed, sizeof fixed, &got)) return ReadFailure(path, err);
-  if (AllZero(fixed, got)) return Status::Ok();
-  if (got < sizeof kMagic || std::memcmp(fixed, kMagic, sizeof kMagic) != 0) {
-    return MakeError(Code::kCorrupt, 0, path + " is in the way of the table's journal but is not one; move it away");
+  if (got == 0) {
+    *failed = "it is empty";
+    return Status::Ok();
   }
+  if (AllZero(fixed, got)) {
+    *failed = "its first " + std::to_string(got) + " bytes are zero";
+    return Status::Ok();
+  }
+  if (got < sizeof kMagic || std::memcmp(fixed, kMagic, sizeof kMagic) != 0) {
+    return MakeError(Code::kJournalRefused, 0,
+                     path + " is in the way of the table's journal but is not one; move it away");
+  }
+  *failed = "its header is cut short";
   if (got < kVersionOffset + 4) return Status::Ok();
   uint32_t version = Load(&fixed[kVersionOffset]);
   if (version != kFormatVersion && version != kFirstFormatNamingTheFile && version != kFormatWithoutIdentity) {
-    return Refused(path, "it was written in a format this engine does not know");
+    failed->clear();
+    return Refused(path, Unknown("format " + std::to_string(version)));
   }
   size_t fixed_size = version >= kFirstFormatNamingTheFile ? kFileHeaderSize : kFileHeaderSizeWithoutIdentity;
   if (got < fixed_size) return Status::Ok();
   uint32_t recorded_length = Load(&fixed[kRecordedLengthOffset]);
+  if (fixed_size + uint64_t{recorded_length} > file_size) return Status::Ok();
   if (recorded_length > format::kMaxHeaderLength) {
-    return Refused(path, "it records a table header of " + std::to_string(recorded_length) +
-                             " bytes, more than a table header can hold");
+    *failed =
+        "its header records a table header of " + std::to_string(recorded_length) + " bytes, more than one can hold";
+    return Status::Ok();
   }
-  if (fixed_size + recorded_length > file_size) return Status::Ok();
+  *failed = "its header fails its checksum";
   std::vector<uint8_t> recorded(recorded_length);
   if (int err = ReadFully(file, fixed_size, reinterpret_cast<char*>(recorded.data()), recorded.size(), &got)) {
     return ReadFailure(path, err);
@@ -274,33 +309,53 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
       Load(&fixed[kFileChecksumOffset])) {
     return Status::Ok();
   }
+  failed->clear();
 
-  if (Load(&fixed[kPageSizeOffset]) != kPage) {
-    return Refused(path, "it was written in a format this engine does not know");
+  if (uint32_t page_size = Load(&fixed[kPageSizeOffset]); page_size != kPage) {
+    return Refused(path, Unknown("pages of " + std::to_string(page_size) + " bytes"));
   }
   scan->version = version;
   scan->nonce = Load(&fixed[kNonceOffset]);
   scan->table_size = Load64(&fixed[kTableSizeOffset]);
   if (version >= kFirstFormatNamingTheFile) {
+    uint32_t flags = Load(&fixed[kFlagsOffset]);
     scan->inode = Load64(&fixed[kInodeOffset]);
-    scan->has_birth_time = (Load(&fixed[kFlagsOffset]) & kHasBirthTime) != 0;
+    scan->has_birth_time = (flags & kHasBirthTime) != 0;
     scan->birth_seconds = static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset]));
     scan->birth_nanoseconds = Load(&fixed[kBirthNanosecondsOffset]);
+    scan->has_generation = (flags & kHasGeneration) != 0;
+    scan->generation = Load(&fixed[kGenerationOffset]);
   }
   Status status = LayoutFromHeader(path, recorded, scan->table_size, &scan->layout);
   if (!status.ok()) {
     return Refused(path, "the table layout it records is not a readable table (" + status.message + ")");
   }
   scan->first_batch = PageCeil(fixed_size + recorded_length);
-  *usable = true;
   return Status::Ok();
 }
 
-Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan* scan) {
-  bool usable = false;
-  Status status = ScanHeader(file, path, file_size, scan, &usable);
-  if (!status.ok() || !usable) return status;
+// The first page boundary after the first page that starts with a batch's
+// mark, or 0. The header that would say where batches start has failed, so
+// every boundary is looked at.
+Status FirstBatchMark(File& file, const std::string& path, uint64_t file_size, uint64_t* found) {
+  *found = 0;
+  std::vector<char> chunk(kChunkSize);
+  for (uint64_t at = kPage; at + 4 <= file_size; at += chunk.size()) {
+    size_t got = 0;
+    if (int err = ReadFully(file, at, chunk.data(), chunk.size(), &got)) return ReadFailure(path, err);
+    for (size_t page = 0; page + 4 <= got; page += kPage) {
+      if (Load(&chunk[page]) == kBatchMagic) {
+        *found = at + page;
+        return Status::Ok();
+      }
+    }
+    if (got < chunk.size()) break;
+  }
+  return Status::Ok();
+}
 
+// The sealed batches after a header that passed, each checked.
+Status ScanBatches(File& file, const std::string& path, uint64_t file_size, Scan* scan) {
   std::vector<char> chunk(kChunkSize);
   uint64_t pos = scan->first_batch;
   for (;;) {
@@ -319,8 +374,9 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
     // A batch that fails here was being written when the process stopped:
     // the table bytes it covers were not touched yet.
     bool sealed = false;
-    status = ChecksumMatches(file, path, scan->version, pos + kBatchHeaderSize, size,
-                             BatchChecksumStart(scan->version, scan->nonce, batch), Load(&batch[12]), chunk, &sealed);
+    Status status =
+        ChecksumMatches(file, path, scan->version, pos + kBatchHeaderSize, size,
+                        BatchChecksumStart(scan->version, scan->nonce, batch), Load(&batch[12]), chunk, &sealed);
     if (!status.ok()) return status;
     if (!sealed) break;
     Batch found{pos + kBatchHeaderSize, size};
@@ -331,6 +387,21 @@ Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan
   }
   scan->hot = !scan->batches.empty();
   return Status::Ok();
+}
+
+// A journal whose header failed is a torn creation, and no journal, only
+// while nothing after its first page marks a batch: the header is synced
+// before the journal gets its name, so one that fails beside a batch was
+// damaged after it was written, and what the batch holds may be needed.
+Status ScanJournal(File& file, const std::string& path, uint64_t file_size, Scan* scan) {
+  std::string failed;
+  Status status = ScanHeader(file, path, file_size, scan, &failed);
+  if (!status.ok()) return status;
+  if (failed.empty()) return ScanBatches(file, path, file_size, scan);
+  uint64_t mark = 0;
+  status = FirstBatchMark(file, path, file_size, &mark);
+  if (!status.ok() || mark == 0) return status;
+  return Refused(path, failed + ", and a batch starts at offset " + std::to_string(mark) + ": it is no torn creation");
 }
 
 // A playback that failed can be done again from the start: it rewrites
@@ -409,32 +480,43 @@ std::string BirthText(int64_t seconds, uint32_t nanoseconds) {
   return std::to_string(seconds) + "." + std::string(9 - std::min<size_t>(9, fraction.size()), '0') + fraction;
 }
 
+// What differs between the file a journal of format 3 or 4 was made for
+// and the table's file, "" when nothing does: the inode number, and the
+// birth time and inode generation where both the journal and the file
+// system have them.
+std::string IdentityDifference(const Scan& scan, const FileStatus& table) {
+  if (scan.inode != table.inode) {
+    return "it was made for the file with inode number " + std::to_string(scan.inode) +
+           ", and the table is inode number " + std::to_string(table.inode);
+  }
+  if (scan.has_birth_time && table.has_birth_time &&
+      (scan.birth_seconds != table.birth_seconds || scan.birth_nanoseconds != table.birth_nanoseconds)) {
+    return "it was made for a file created at " + BirthText(scan.birth_seconds, scan.birth_nanoseconds) +
+           ", and the table was created at " + BirthText(table.birth_seconds, table.birth_nanoseconds);
+  }
+  if (scan.has_generation && table.has_generation && scan.generation != table.generation) {
+    return "it was made for the file of inode generation " + std::to_string(scan.generation) +
+           ", and the table is of inode generation " + std::to_string(table.generation) +
+           " (a file made anew under the same inode number)";
+  }
+  return "";
+}
+
 // A hot journal is played back only onto the file it was made for, and
 // only when a table header that can be read agrees with the one it
 // records. A garbage header (a power cut) is left to the journal; a journal
 // of format 2, which names no file, must then hold the header page itself.
 Status CheckBelongs(const std::string& path, const std::string& table_path, const Scan& scan, File& table,
-                    const FileStatus& table_status) {
+                    const FileStatus& table_status, Journal::Checks checks) {
   if (scan.table_size != table_status.size) {
     return NotForThisTable(path, table_path,
                            "it was made for a table of " + std::to_string(scan.table_size) +
-                               " bytes, and the table has " + std::to_string(table_status.size));
+                               " bytes, and the table has " + std::to_string(table_status.size),
+                           false);
   }
-  if (scan.version >= kFirstFormatNamingTheFile) {
-    if (scan.inode != table_status.inode) {
-      return NotForThisTable(path, table_path,
-                             "it was made for the file with inode number " + std::to_string(scan.inode) +
-                                 ", and the table is inode number " + std::to_string(table_status.inode));
-    }
-    if (scan.has_birth_time && table_status.has_birth_time &&
-        (scan.birth_seconds != table_status.birth_seconds ||
-         scan.birth_nanoseconds != table_status.birth_nanoseconds)) {
-      return NotForThisTable(path, table_path,
-                             "it was made for a file created at " +
-                                 BirthText(scan.birth_seconds, scan.birth_nanoseconds) +
-                                 ", and the table was created at " +
-                                 BirthText(table_status.birth_seconds, table_status.birth_nanoseconds));
-    }
+  if (scan.version >= kFirstFormatNamingTheFile && checks == Journal::Checks::kAll) {
+    std::string difference = IdentityDifference(scan, table_status);
+    if (!difference.empty()) return NotForThisTable(path, table_path, difference, true);
   }
   Layout current;
   Status readable = ReadHeader(table, table_path, table_status.size, &current);
@@ -443,12 +525,13 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
     std::string difference = HeaderDifference(current, scan.layout);
     if (!difference.empty()) {
       return NotForThisTable(path, table_path,
-                             "the table's header differs from the one the journal records in " + difference);
+                             "the table's header differs from the one the journal records in " + difference, false);
     }
   } else if (scan.version < kFirstFormatNamingTheFile && !scan.holds_header_page) {
     return NotForThisTable(path, table_path,
                            "it names no table file, and the table's header, which is not readable, "
-                           "is not among its pages");
+                           "is not among its pages",
+                           false);
   }
   return Status::Ok();
 }
@@ -456,42 +539,24 @@ Status CheckBelongs(const std::string& path, const std::string& table_path, cons
 // Opens, checks and scans the journal at `path`, if there is one; a hot
 // one must belong to the table.
 Status ScanExisting(Env* env, const std::string& path, const std::string& table_path, File& table,
-                    const FileStatus& table_status, std::unique_ptr<File>* file, Scan* scan) {
+                    const FileStatus& table_status, Journal::Checks checks, std::unique_ptr<File>* file, Scan* scan) {
   uint64_t size = 0;
   Status status = OpenExisting(env, path, table_status, file, &size);
   if (!status.ok() || *file == nullptr) return status;
   status = ScanJournal(**file, path, size, scan);
   if (!status.ok() || !scan->hot) return status;
-  return CheckBelongs(path, table_path, *scan, table, table_status);
+  return CheckBelongs(path, table_path, *scan, table, table_status, checks);
+}
+
+// Letter case aside, as a file system that ignores it compares names.
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The temporary name a journal is made under.
 std::string CreationPath(const std::string& path) { return path + "-new"; }
-
-// A file left at the temporary name by a run that stopped while it made a
-// journal is removed: a regular file of the running user or root that is
-// empty, all zero, starts with the magic, or is no longer than the header a
-// journal for this table starts with (the page a power cut may fill with
-// garbage). Anything else stays, and the journal cannot be made.
-bool RemoveLeftover(Env* env, const std::string& path, uint64_t header_bytes) {
-  std::unique_ptr<File> file;
-  if (env->Open(path, Env::OpenMode::kReadOnlyNoLink, &file) != 0) return false;
-  FileStatus status;
-  if (file->Stat(&status) != 0 || !status.regular) return false;
-  if (status.uid != 0 && status.uid != env->UserId()) return false;
-  if (status.size > PageCeil(header_bytes)) {
-    std::vector<char> chunk(kChunkSize);
-    for (uint64_t done = 0; done < status.size;) {
-      size_t got = 0;
-      if (ReadFully(*file, done, chunk.data(), chunk.size(), &got) != 0 || got == 0) return false;
-      if (done == 0 && got >= sizeof kMagic && std::memcmp(chunk.data(), kMagic, sizeof kMagic) == 0) break;
-      if (!AllZero(chunk.data(), got)) return false;
-      done += got;
-    }
-  }
-  file.reset();
-  return env->Remove(path) == 0;
-}
 
 std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint32_t nonce) {
   std::vector<char> header(kFileHeaderSize + layout.header.size());
@@ -501,10 +566,12 @@ std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint
   Store64(&header[kTableSizeOffset], layout.file_size);
   Store(&header[kPageSizeOffset], kPage);
   Store(&header[kRecordedLengthOffset], static_cast<uint32_t>(layout.header.size()));
-  Store(&header[kFlagsOffset], table.has_birth_time ? kHasBirthTime : 0);
+  Store(&header[kFlagsOffset],
+        (table.has_birth_time ? kHasBirthTime : 0) | (table.has_generation ? kHasGeneration : 0));
   Store64(&header[kInodeOffset], table.inode);
   Store64(&header[kBirthSecondsOffset], static_cast<uint64_t>(table.birth_seconds));
   Store(&header[kBirthNanosecondsOffset], table.birth_nanoseconds);
+  Store(&header[kGenerationOffset], table.generation);
   std::memcpy(&header[kFileHeaderSize], layout.header.data(), layout.header.size());
   Store(&header[kFileChecksumOffset],
         HeaderChecksum(kFormatVersion, header.data(), kFileHeaderSize, &header[kFileHeaderSize], layout.header.size()));
@@ -525,6 +592,74 @@ int TakeTablesAccess(File& file, const FileStatus& table) {
 }
 
 }  // namespace
+
+// A file left at the temporary name by a run that stopped while it made a
+// journal is removed: a regular file of the running user or root that is
+// empty, all zero, starts with the magic and marks no batch after its first
+// page, or is no longer than the header a journal for this table starts
+// with (the page a power cut may fill with garbage). Anything else stays,
+// and the journal cannot be made.
+bool Journal::RemoveLeftover(Env* env, const std::string& path, uint64_t header_bytes) {
+  std::unique_ptr<File> file;
+  if (env->Open(path, Env::OpenMode::kReadOnlyNoLink, &file) != 0) return false;
+  FileStatus status;
+  if (file->Stat(&status) != 0 || !status.regular) return false;
+  if (status.uid != 0 && status.uid != env->UserId()) return false;
+  if (status.size > PageCeil(header_bytes)) {
+    std::vector<char> chunk(kChunkSize);
+    for (uint64_t done = 0; done < status.size;) {
+      size_t got = 0;
+      if (ReadFully(*file, done, chunk.data(), chunk.size(), &got) != 0 || got == 0) return false;
+      if (done == 0 && got >= sizeof kMagic && std::memcmp(chunk.data(), kMagic, sizeof kMagic) == 0) {
+        uint64_t mark = 0;
+        if (!FirstBatchMark(*file, path, status.size, &mark).ok() || mark != 0) return false;
+        break;
+      }
+      if (!AllZero(chunk.data(), got)) return false;
+      done += got;
+    }
+  }
+  file.reset();
+  return env->Remove(path) == 0;
+}
+
+uint64_t Journal::HeaderBytes(uint64_t table_header_length) { return kFileHeaderSize + table_header_length; }
+
+Status Journal::FindCandidates(Env* env, const std::string& table_path, std::vector<std::string>* journals,
+                               std::vector<std::string>* creations) {
+  const std::string dir = DirectoryOf(table_path);
+  const size_t slash = table_path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? table_path : table_path.substr(slash + 1);
+  const std::string journal = PathFor(name);
+  const std::string prefix = slash == std::string::npos ? "" : table_path.substr(0, slash + 1);
+  std::vector<std::string> names;
+  if (int err = env->ListDirectory(dir, &names)) {
+    // A journal's creation and removal are made durable through the
+    // directory, so one that cannot be read could not hold a journal safely.
+    return MakeError(Code::kOpenFailed, err, "cannot look for the journal of " + table_path + " in " + dir);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& entry : names) {
+    if (SameIgnoringCase(entry, journal)) journals->push_back(prefix + entry);
+    if (SameIgnoringCase(entry, CreationPath(journal))) creations->push_back(prefix + entry);
+  }
+  return Status::Ok();
+}
+
+bool Journal::HoldsABatch(Env* env, const std::string& path) {
+  std::unique_ptr<File> file;
+  FileStatus status;
+  if (env->Open(path, Env::OpenMode::kReadOnlyNoLink, &file) != 0 || file->Stat(&status) != 0 || !status.regular) {
+    return false;
+  }
+  Scan scan;
+  std::string failed;
+  if (!ScanHeader(*file, path, status.size, &scan, &failed).ok() || !failed.empty()) return false;
+  char mark[4];
+  size_t got = 0;
+  return ReadFully(*file, scan.first_batch, mark, sizeof mark, &got) == 0 && got == sizeof mark &&
+         Load(mark) == kBatchMagic;
+}
 
 Journal::Journal(Env* env, std::string path, std::unique_ptr<File> file, uint32_t nonce, uint64_t first_batch)
     : env_(env), path_(std::move(path)), file_(std::move(file)), nonce_(nonce), end_(first_batch) {}
@@ -639,10 +774,10 @@ Status Journal::SyncRemoval(Env* env, const std::string& path) {
 }
 
 Status Journal::Recover(Env* env, const std::string& path, const std::string& table_path, File& table,
-                        const FileStatus& table_status) {
+                        const FileStatus& table_status, Checks checks) {
   std::unique_ptr<File> file;
   Scan scan;
-  Status status = ScanExisting(env, path, table_path, table, table_status, &file, &scan);
+  Status status = ScanExisting(env, path, table_path, table, table_status, checks, &file, &scan);
   if (!status.ok() || file == nullptr) return status;
   if (scan.hot) {
     status = Apply(*file, path, scan, table, table_status.size);
@@ -657,12 +792,115 @@ Status Journal::CheckNoneHot(Env* env, const std::string& path, const std::strin
                              const FileStatus& table_status) {
   std::unique_ptr<File> file;
   Scan scan;
-  Status status = ScanExisting(env, path, table_path, table, table_status, &file, &scan);
+  Status status = ScanExisting(env, path, table_path, table, table_status, Checks::kAll, &file, &scan);
   if (!status.ok()) return status;
   if (scan.hot) {
     return MakeError(
-        Code::kCorrupt, 0,
+        Code::kJournalRefused, 0,
         table_path + " has an unfinished transaction in " + path + "; open it for exclusive use once to roll it back");
+  }
+  return Status::Ok();
+}
+
+Status Journal::Describe(Env* env, const std::string& path, std::string* text) {
+  std::unique_ptr<File> file;
+  FileStatus status;
+  if (int err = env->Open(path, Env::OpenMode::kReadOnlyNoLink, &file)) {
+    return MakeError(Code::kOpenFailed, err, "cannot open the journal " + path);
+  }
+  if (int err = file->Stat(&status)) return MakeError(Code::kOpenFailed, err, "cannot examine " + path);
+  if (!status.regular) return MakeError(Code::kOpenFailed, 0, path + " is not a regular file");
+  char fixed[kFileHeaderSize] = {};
+  size_t got = 0;
+  if (int err = ReadFully(*file, 0, fixed, sizeof fixed, &got)) return ReadFailure(path, err);
+  std::string& out = *text;
+  out = "journal: " + path + "\nsize: " + std::to_string(status.size) + " bytes\n";
+  const bool magic = got >= sizeof kMagic && std::memcmp(fixed, kMagic, sizeof kMagic) == 0;
+  const uint32_t version = Load(&fixed[kVersionOffset]);
+  const bool named = version >= kFirstFormatNamingTheFile;
+  if (magic && got >= kFileHeaderSize) {
+    const uint32_t flags = Load(&fixed[kFlagsOffset]);
+    out += "format: " + std::to_string(version) + "\nnonce: " + std::to_string(Load(&fixed[kNonceOffset])) +
+           "\ntable size: " + std::to_string(Load64(&fixed[kTableSizeOffset])) +
+           " bytes\npage size: " + std::to_string(Load(&fixed[kPageSizeOffset])) +
+           " bytes\nrecorded table header: " + std::to_string(Load(&fixed[kRecordedLengthOffset])) + " bytes\n";
+    if (named) {
+      out += "table file: inode number " + std::to_string(Load64(&fixed[kInodeOffset]));
+      out += (flags & kHasBirthTime) != 0
+                 ? ", created at " + BirthText(static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset])),
+                                               Load(&fixed[kBirthNanosecondsOffset]))
+                 : ", no birth time";
+      out += (flags & kHasGeneration) != 0 ? ", inode generation " + std::to_string(Load(&fixed[kGenerationOffset]))
+                                           : ", no inode generation";
+      out += "\n";
+    } else {
+      out += "table file: not named (format 2)\n";
+    }
+  } else {
+    out += magic ? "format: header cut short\n" : "format: not a journal (no magic at its start)\n";
+  }
+  Scan scan;
+  Status checked = ScanJournal(*file, path, status.size, &scan);
+  if (!checked.ok() && checked.code != Code::kJournalRefused) return checked;
+  std::string failed;
+  Scan header_only;
+  const bool header_passes = ScanHeader(*file, path, status.size, &header_only, &failed).ok() && failed.empty();
+  const bool known =
+      version == kFormatVersion || version == kFirstFormatNamingTheFile || version == kFormatWithoutIdentity;
+  out += "header checksum: " +
+         (!failed.empty()    ? failed
+          : !magic || !known ? "not checked"
+                             : std::string("good")) +
+         "\n";
+
+  // Every batch whose mark stands where one may start: after a header that
+  // passed, from its first batch on; otherwise at any page boundary.
+  const uint32_t nonce = Load(&fixed[kNonceOffset]);
+  const uint32_t sum_version = magic && version != 0 ? version : kFormatVersion;
+  std::vector<char> chunk(kChunkSize);
+  int batches = 0;
+  for (uint64_t pos = header_passes ? header_only.first_batch : kPage; pos + kBatchHeaderSize <= status.size;) {
+    char batch[kBatchHeaderSize];
+    if (int err = ReadFully(*file, pos, batch, sizeof batch, &got)) return ReadFailure(path, err);
+    if (got < sizeof batch || Load(batch) != kBatchMagic) {
+      if (header_passes) break;
+      pos += kPage;
+      continue;
+    }
+    ++batches;
+    const uint32_t entries = Load(&batch[4]);
+    const uint32_t size = Load(&batch[8]);
+    out += "batch at offset " + std::to_string(pos) + ": " + std::to_string(entries) + " entries, " +
+           std::to_string(size) + " bytes";
+    if (pos + kBatchHeaderSize + size > status.size) {
+      out += ", more than the file holds\n";
+      break;
+    }
+    bool sealed = false;
+    Status sum = ChecksumMatches(*file, path, sum_version, pos + kBatchHeaderSize, size,
+                                 BatchChecksumStart(sum_version, nonce, batch), Load(&batch[12]), chunk, &sealed);
+    if (!sum.ok()) return sum;
+    out += sealed ? ", sealed\n" : ", checksum fails (torn)\n";
+    for (uint64_t at = 0; at + kEntryHeaderSize <= size;) {
+      char entry[kEntryHeaderSize];
+      if (int err = ReadFully(*file, pos + kBatchHeaderSize + at, entry, sizeof entry, &got)) {
+        return ReadFailure(path, err);
+      }
+      const uint32_t bytes = Load(&entry[8]);
+      out += "  pages at " + std::to_string(Load64(entry)) + ", " + std::to_string(bytes) + " bytes\n";
+      at += kEntryHeaderSize + uint64_t{bytes};
+    }
+    pos = PageCeil(pos + kBatchHeaderSize + size);
+  }
+  if (batches == 0) out += "batches: none\n";
+  if (!checked.ok()) {
+    out += "checks: fails: " + checked.message + "\n";
+  } else if (header_passes) {
+    out += scan.hot ? "checks: passed; it holds " + std::to_string(scan.batches.size()) +
+                          " sealed batches to play back (its table is compared when it is applied)\n"
+                    : "checks: passed; no sealed batch: nothing to play back\n";
+  } else {
+    out += "checks: a torn creation, holding nothing to play back\n";
   }
   return Status::Ok();
 }

@@ -12,10 +12,13 @@
 // covers were never written.
 //
 // The journal is made under a temporary name, synced and only then renamed
-// into place, so its own name never shows a header that a power cut tore.
+// into place, so its own name never shows a header that a power cut tore;
+// a header there that fails beside a batch was damaged later, and is
+// refused rather than removed.
 //
 // A journal is trusted only as far as it can be checked: it records the
-// table file it was made for (inode number and birth time) and its layout,
+// table file it was made for (inode number, birth time and inode
+// generation) and its layout,
 // and one made for another file, one whose layout disagrees with a readable
 // table header, one whose owner could not have written the table, whose
 // sizes exceed the file, or whose pages would change the header's layout, a
@@ -72,6 +75,23 @@ class Journal {
   // The journal of the table whose real path (links resolved) is given.
   static std::string PathFor(const std::string& table_path) { return table_path + "-journal"; }
 
+  // The names that may be the journal of the table at `table_path` (its
+  // name as found on disk): every entry of its directory equal, ignoring
+  // letter case, to the name plus "-journal" (into *journals) or plus
+  // "-journal-new", the name a journal is made under (into *creations).
+  static Status FindCandidates(Env* env, const std::string& table_path, std::vector<std::string>* journals,
+                               std::vector<std::string>* creations);
+  // Whether the file at `path` has a header that passes and a batch after
+  // it: a journal, whatever its name.
+  static bool HoldsABatch(Env* env, const std::string& path);
+  // Removes a file at a journal's temporary name that a run which stopped
+  // while it made a journal for a table of `header_bytes` journal header
+  // can have left; true when it did.
+  static bool RemoveLeftover(Env* env, const std::string& path, uint64_t header_bytes);
+  // The size of the header of a journal for a table whose header is
+  // `table_header_length` bytes long.
+  static uint64_t HeaderBytes(uint64_t table_header_length);
+
   // Creates an empty journal at `path` for the table that `layout` and
   // `table` describe, with the table's permission bits, group and (when
   // allowed) owner. On failure no journal is left behind unless the status
@@ -79,18 +99,29 @@ class Journal {
   static Status Create(Env* env, const std::string& path, const Layout& layout, const FileStatus& table,
                        std::unique_ptr<Journal>* out);
 
+  // Which checks a journal must pass to be played back: all of them, or
+  // all but those of the table file's identity (inode number, birth time,
+  // generation), for a journal put to a table on purpose. Those of size and
+  // layout are never lifted.
+  enum class Checks { kAll, kAllButIdentity };
+
   // For an exclusive open: plays the hot journal at `path` back into the
   // table at `table_path` and removes it; removes a journal without sealed
-  // batches. A journal that fails its checks is refused with kCorrupt;
-  // nothing is then written or removed.
+  // batches. A journal that fails its checks is refused with
+  // kJournalRefused; nothing is then written or removed.
   static Status Recover(Env* env, const std::string& path, const std::string& table_path, File& table,
-                        const FileStatus& table_status);
+                        const FileStatus& table_status, Checks checks = Checks::kAll);
   // For a read-only open: fails when the journal at `path` waits for recovery.
   static Status CheckNoneHot(Env* env, const std::string& path, const std::string& table_path, File& table,
                              const FileStatus& table_status);
   // Makes the removal of the journal at `path` durable (the directory's
   // fsync, on a descriptor of its own each time).
   static Status SyncRemoval(Env* env, const std::string& path);
+  // What dbf-journal show prints of the file at `path`: every header field
+  // that can be read, each batch found and its pages, and what fails its
+  // checks (those that need the table aside). Fails only when the file
+  // cannot be read.
+  static Status Describe(Env* env, const std::string& path, std::string* text);
 
   // Whether a batch has been sealed: only then can the table have been written.
   bool sealed() const { return sealed_batches_ > 0; }

@@ -676,6 +676,38 @@ Status OpenFile(Env* env, const std::string& path, Table::Access access, std::un
   return Status::Ok();
 }
 
+// The journal and the leftover of a journal's creation found beside the
+// table at `table_path` (its name as found on disk); empty where there is
+// none. Two or more names that may be its journal are never chosen from.
+struct Candidates {
+  std::string journal;
+  std::string leftover;
+};
+
+Status FindJournal(Env* env, const std::string& table_path, Candidates* found) {
+  std::vector<std::string> journals;
+  std::vector<std::string> creations;
+  Status status = Journal::FindCandidates(env, table_path, &journals, &creations);
+  if (!status.ok()) return status;
+  if (journals.size() + creations.size() > 1) {
+    std::string names;
+    for (const auto& name : journals) names += (names.empty() ? "" : ", ") + name;
+    for (const auto& name : creations) names += (names.empty() ? "" : ", ") + name;
+    return MakeError(Code::kJournalRefused, 0,
+                     "several files may be the journal of " + table_path + ": " + names +
+                         "; none is played back and the table is not touched; move away every one that does not "
+                         "belong to it");
+  }
+  if (!journals.empty()) {
+    found->journal = journals.front();
+  } else if (!creations.empty()) {
+    // A journal is made under that name and renamed before anything is
+    // written to the table: one holding a batch was renamed by someone.
+    (Journal::HoldsABatch(env, creations.front()) ? found->journal : found->leftover) = creations.front();
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status Table::Open(const std::string& path, Access access, std::unique_ptr<Table>* out) {
@@ -696,30 +728,70 @@ Status Table::Open(const std::string& path, Access access, const Options& option
   if (int err = env->RealPath(path, &real_path)) {
     return MakeError(Code::kOpenFailed, err, "cannot resolve the path " + path);
   }
-  std::vector<std::string> journals = {Journal::PathFor(real_path)};
-  if (real_path != path) journals.push_back(Journal::PathFor(path));
+  std::vector<std::string> beside = {real_path};
+  if (real_path != path) beside.push_back(path);
   // The journal goes first: after a power cut the table's own header may
   // be garbage until the journal has put its old pages back.
-  for (const std::string& journal : journals) {
-    status = access == Access::kExclusive ? Journal::Recover(env, journal, path, *file, file_status)
-                                          : Journal::CheckNoneHot(env, journal, path, *file, file_status);
+  std::vector<std::string> leftovers;
+  for (const std::string& table_name : beside) {
+    Candidates found;
+    status = FindJournal(env, table_name, &found);
+    if (status.ok() && !found.journal.empty()) {
+      status = access == Access::kExclusive ? Journal::Recover(env, found.journal, path, *file, file_status)
+                                            : Journal::CheckNoneHot(env, found.journal, path, *file, file_status);
+    }
     if (!status.ok()) return status;
+    if (!found.leftover.empty()) leftovers.push_back(found.leftover);
   }
   Layout layout;
   status = ReadLayout(*file, path, file_status.size, &layout);
   if (!status.ok()) return status;
+  // What a run that stopped while it made a journal left goes now; what
+  // cannot be such a leftover stays, and the first write says so.
+  if (access == Access::kExclusive) {
+    for (const std::string& leftover : leftovers) {
+      Journal::RemoveLeftover(env, leftover, Journal::HeaderBytes(layout.header.size()));
+    }
+  }
 
   size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : DefaultWindowBytes();
   uint32_t capacity = static_cast<uint32_t>(
       std::clamp<uint64_t>(window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
-  auto table =
-      std::make_unique<TableImpl>(env, path, journals.front(), access, std::move(file), std::move(layout), capacity);
+  auto table = std::make_unique<TableImpl>(env, path, Journal::PathFor(real_path), access, std::move(file),
+                                           std::move(layout), capacity);
   if (table->record_count() > 0) {
     status = table->GoTo(1);
     if (!status.ok()) return status;
   }
   *out = std::move(table);
   return Status::Ok();
+}
+
+Status Table::ApplyJournal(const std::string& journal, const std::string& path, bool ignore_identity, Env* env) {
+  if (env == nullptr) env = Env::Default();
+  std::unique_ptr<File> file;
+  FileStatus file_status;
+  Status status = OpenFile(env, path, Access::kExclusive, &file, &file_status);
+  if (!status.ok()) return status;
+  std::string real_path;
+  std::string real_journal;
+  if (int err = env->RealPath(path, &real_path)) {
+    return MakeError(Code::kOpenFailed, err, "cannot resolve the path " + path);
+  }
+  if (int err = env->RealPath(journal, &real_journal)) {
+    return MakeError(Code::kOpenFailed, err, "cannot open the journal " + journal);
+  }
+  Candidates found;
+  status = FindJournal(env, real_path, &found);
+  if (!status.ok()) return status;
+  std::string own;
+  if (!found.journal.empty() && env->RealPath(found.journal, &own) == 0 && own != real_journal) {
+    return MakeError(Code::kJournalRefused, 0,
+                     "the table " + path + " has a journal of its own, " + found.journal +
+                         "; open the table once to play that back, or move it away, before another is applied");
+  }
+  return Journal::Recover(env, journal, path, *file, file_status,
+                          ignore_identity ? Journal::Checks::kAllButIdentity : Journal::Checks::kAll);
 }
 
 }  // namespace corvane::dbf

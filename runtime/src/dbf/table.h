@@ -50,9 +50,12 @@ using corvane::Env;
 struct Status {
   enum class Code {
     kOk,
-    kOpenFailed,    // the file cannot be opened (missing, directory, permissions)
-    kLocked,        // another process holds the exclusive lock
-    kCorrupt,       // the file is not a table this engine can read safely
+    kOpenFailed,  // the file cannot be opened (missing, directory, permissions)
+    kLocked,      // another process holds the exclusive lock
+    kCorrupt,     // the file is not a table this engine can read safely
+    // A journal beside the table is not played back (not made for it,
+    // damaged, unknown, in the way): the table may be half-written.
+    kJournalRefused,
     kReadFailed,    // an I/O error while reading records
     kWriteFailed,   // an I/O error while writing pending changes
     kCommitFailed,  // the changes could not be made durable
@@ -110,6 +113,15 @@ class Table {
   // open first rolls back a transaction left unfinished by an earlier process.
   static Status Open(const std::string& path, Access access, std::unique_ptr<Table>* out);
   static Status Open(const std::string& path, Access access, const Options& options, std::unique_ptr<Table>* out);
+  // Plays the journal at `journal` back into the table at `path` on
+  // purpose, as dbf-journal apply does: under the table's exclusive lock,
+  // refusing what recovery refuses but, with `ignore_identity`, that the
+  // table file is another (inode number, birth time, generation) than the
+  // one the journal names; never a journal of another size or layout. The
+  // table is synced and the journal removed. Refused too while the table
+  // has a journal of its own that is another file.
+  static Status ApplyJournal(const std::string& journal, const std::string& path, bool ignore_identity,
+                             Env* env = nullptr);
 
   virtual ~Table() = default;  // releases the lock; pending changes are dropped
 

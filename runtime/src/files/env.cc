@@ -2,7 +2,10 @@
 // console output its copy file, through.
 #include "corvane/env.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +49,15 @@ class PosixFile final : public File {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int Stat(FileStatus* status) override { return StatAt(fd_, "", AT_EMPTY_PATH, status); }
+  int Stat(FileStatus* status) override {
+    if (int err = StatAt(fd_, "", AT_EMPTY_PATH, status)) return err;
+    // Asked of regular files alone: on a device the same number is the
+    // driver's own request.
+    int generation = 0;
+    status->has_generation = status->regular && ::ioctl(fd_, FS_IOC_GETVERSION, &generation) == 0;
+    status->generation = status->has_generation ? static_cast<uint32_t>(generation) : 0;
+    return 0;
+  }
 
   int Lock(LockKind kind) override {
     struct flock lock {};
@@ -189,6 +200,25 @@ class PosixEnv final : public Env {
 Env* current_env = nullptr;
 
 }  // namespace
+
+int Env::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) return errno;
+  names->clear();
+  int err = 0;
+  for (;;) {
+    errno = 0;  // readdir tells its end from a failure only by errno
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      err = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(name);
+  }
+  ::closedir(stream);
+  return err;
+}
 
 Env* Env::Default() {
   static PosixEnv env;

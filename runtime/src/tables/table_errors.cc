@@ -35,6 +35,10 @@ Kind KindOf(Code code) {
       return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
     case Code::kCorrupt:
       return {gen::kOpen, sub::kCorruption, "Corruption detected", IoStep::kRead, true, false};
+    // Neither file need be damaged: a journal that does not fit the table
+    // waits beside it, and a person decides which of the two goes on.
+    case Code::kJournalRefused:
+      return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kRead, true, false};
     case Code::kReadFailed:
       return {gen::kRead, sub::kReadError, "Read error", IoStep::kRead, true, true};
     case Code::kWriteFailed:
@@ -97,7 +101,9 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
     // An open that failed for a reason of the data itself has no platform
     // code; the session calls it invalid data.
     const int session_code = platform_code != 0 ? platform_code : oscode::kInvalidData;
-    SetSessionError(session_code, SessionText(session_code));
+    SetSessionError(session_code, status.code == Code::kJournalRefused && platform_code == 0
+                                      ? "Journal refused, the table may be half-written"
+                                      : SessionText(session_code));
   }
   return error;
 }

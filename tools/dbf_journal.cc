@@ -1,0 +1,100 @@
+// dbf-journal show JOURNAL
+// dbf-journal apply [--ignore-identity] JOURNAL TABLE
+//
+// For the administrator of a table whose journal the engine refused.
+// `show` prints whatever of a journal can be parsed: format, the table file
+// it names, its batches and their pages, and what fails its checks. `apply`
+// plays a journal back into a table with the engine's own recovery, under
+// the table's exclusive lock, syncs the table and removes the journal; it
+// refuses what the engine refuses, and --ignore-identity lifts only the
+// check that the table is the very file the journal was made for, never
+// those of its size or layout. Exit codes: 0 done, 1 refused or failed, 2
+// a usage error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dbf/journal.h"
+#include "dbf/table.h"
+
+namespace {
+
+using corvane::dbf::Journal;
+using corvane::dbf::Status;
+using corvane::dbf::Table;
+
+constexpr const char* kUsage =
+    "usage: dbf-journal show JOURNAL\n"
+    "       dbf-journal apply [--ignore-identity] JOURNAL TABLE\n";
+
+constexpr const char* kHelp =
+    "Looks at a table's journal, or plays it back into a table on purpose.\n"
+    "\n"
+    "  show JOURNAL     print the journal's format, the table file it names, its\n"
+    "                   batches and pages, and what fails its checks\n"
+    "  apply JOURNAL TABLE\n"
+    "                   put the table back as the journal holds it, under the\n"
+    "                   table's exclusive lock, sync it and remove the journal;\n"
+    "                   refused where the journal does not fit the table\n"
+    "  --ignore-identity\n"
+    "                   with apply: accept a table that is another file than the\n"
+    "                   one the journal was made for (moved to another file\n"
+    "                   system, restored, copied); its size and layout must still\n"
+    "                   agree with the journal\n"
+    "  --help           print this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 refused or failed, 2 a usage error.\n";
+
+int Usage(const std::string& complaint) {
+  std::fprintf(stderr, "dbf-journal: %s\n%s", complaint.c_str(), kUsage);
+  return 2;
+}
+
+int Fail(const Status& status) {
+  std::fprintf(stderr, "dbf-journal: %s\n", status.message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words;
+  bool ignore_identity = false;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!options_end && arg == "--") {
+      options_end = true;
+    } else if (!options_end && arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (!options_end && arg == "--ignore-identity") {
+      ignore_identity = true;
+    } else if (!options_end && arg[0] == '-') {  // "-" too: no journal is read from standard input
+      return Usage("unknown option " + arg);
+    } else {
+      words.push_back(arg);
+    }
+  }
+  if (words.empty()) return Usage("no command given");
+  const std::string& command = words.front();
+  if (command == "show") {
+    if (words.size() != 2) return Usage("show takes one journal");
+    if (ignore_identity) return Usage("--ignore-identity goes with apply only");
+    std::string text;
+    Status status = Journal::Describe(corvane::Env::Default(), words[1], &text);
+    if (!status.ok()) return Fail(status);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
+  if (command == "apply") {
+    if (words.size() != 3) return Usage("apply takes a journal and a table");
+    Status status = Table::ApplyJournal(words[1], words[2], ignore_identity);
+    if (!status.ok()) return Fail(status);
+    std::printf("dbf-journal: %s was played back into %s and removed\n", words[1].c_str(), words[2].c_str());
+    return 0;
+  }
+  return Usage("unknown command " + command);
+}
