@@ -72,7 +72,7 @@ install(FILES doc/examples/aging-reset.crontab doc/examples/override.conf
 # Shipped, not enabled: the administrator sets the user and the drive in a
 # drop-in first. The maintainer scripts do what debhelper's systemd snippets
 # do: keep the administrator's choice over upgrades, stop the units on
-# removal, mask them until a purge removes every link.
+# removal and mask the timer until a purge removes every link.
 install(FILES packaging/aging-reset.service packaging/aging-reset.timer
   DESTINATION lib/systemd/system COMPONENT program)
 
