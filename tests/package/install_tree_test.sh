@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install tree: exactly the program, its private runtime (and plug-in),
-# its systemd units, the sample tools, the manual pages and the documents;
-# the program runs from there on the runtime beside it, through its RUNPATH
+# its systemd units, the sample tools, the manual pages and the documents,
+# the README showing the examples as shipped; the program and the tools run
+# from there, the program on the runtime beside it, through its RUNPATH
 # alone.
 # usage: install_tree_test.sh BUILD_DIR VERSION WITH_GUI
 source "$(dirname "$0")/common.sh"
@@ -51,6 +52,11 @@ loaded=$(env -u LD_LIBRARY_PATH LD_TRACE_LOADED_OBJECTS=1 "$program" | sed -n 's
 [ "$("$program" --version | head -1)" = "aging-reset $version" ] || fail "--version answers: $("$program" --version)"
 for file in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/doc/*/changelog.gz "$root"/usr/share/doc/aging-reset/README.gz; do
   gzip -t "$file" || fail "${file#"$root"/} is not a gzip file"
+done
+# The README for the installed system shows the examples as shipped.
+gzip -dc "$root/usr/share/doc/aging-reset/README.gz" >"$scratch/README"
+for file in "$root"/usr/share/doc/aging-reset/examples/*; do
+  shows_example "$file" "$scratch/README" || fail "the installed README does not show $(basename "$file") as shipped"
 done
 # The installed tools make the drives and read the table back.
 expect_same_job "$build/aging-reset" "$program" "$root/usr/bin/make-sample-table"

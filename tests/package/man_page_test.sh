@@ -31,13 +31,6 @@ for section in $sections; do
 done
 grep -qx 'REPORTING_BUGS' <<<"$(tr ' ' '\n' <<<"$sections")" || fail "no REPORTING BUGS section"
 
-# Each example file, but for its comments, stands in the page line for
-# line as an indented block.
 for file in "$@"; do
-  python3 - "$file" "$rendered" <<'PY' || fail "the page does not show $(basename "$file") as shipped"
-import sys
-wanted = [line.strip() for line in open(sys.argv[1]) if not line.startswith("#")]
-page = [line.strip() for line in open(sys.argv[2])]
-sys.exit(0 if any(page[i:i + len(wanted)] == wanted for i in range(len(page))) else 1)
-PY
+  shows_example "$file" "$rendered" || fail "the page does not show $(basename "$file") as shipped"
 done
