@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages: their names, versions and computed dependencies,
 # what each holds and its Installed-Size, the main package's maintainer
-# scripts (and no ldconfig calls anywhere), and lintian finding no error in
-# any and no missing hardening, down to its informational tags.
+# scripts (and no ldconfig calls anywhere), and lintian finding no error or
+# warning in any, and neither missing hardening nor unstripped sections,
+# down to its informational tags.
 # usage: debian_packages_test.sh PACKAGE_DIR VERSION WITH_GUI
 source "$(dirname "$0")/common.sh"
 packages="$1" version="$2" with_gui="$3"
@@ -76,6 +77,7 @@ fi
 
 report=$(lintian -I --tag-display-limit 0 "${expected[@]}" 2>&1 | grep -v '^running with root privileges' || true)
 [ -n "$report" ] && echo "$report"
-grep -q '^E:' <<<"$report" && fail "lintian reports errors"
+grep -q '^[EW]:' <<<"$report" && fail "lintian reports errors or warnings"
+grep -q ' binary-has-unneeded-section ' <<<"$report" && fail "lintian finds sections dh_strip would remove"
 grep -q ' hardening-' <<<"$report" && fail "lintian reports missing hardening"
 exit 0
