@@ -2,7 +2,10 @@
 # what is missing: as root with apt-get; anyone else is told what to install.
 # Sourced by the scripts beside it.
 
-build_packages=(cmake ninja-build g++ libgtest-dev libncurses-dev)
+build_packages=(cmake ninja-build g++ libncurses-dev)
+# The release and sanitize builds configure the tests, which need
+# GoogleTest; the packages' build (scripts/build-packages) does not.
+gtest_packages=(libgtest-dev)
 
 install_missing() {
   local package missing=()
@@ -15,9 +18,12 @@ install_missing() {
     exit 1
   fi
   # apt-get is quiet here and takes minutes on a bare machine: say first
-  # what is coming.
-  echo "$(basename "$0"): installing with apt-get: ${missing[*]}" >&2
+  # what is coming, and how long it took.
+  local started=$SECONDS
+  echo "$(basename "$0"): installing ${#missing[@]} packages with apt-get (minutes on a bare machine): ${missing[*]}" >&2
+  echo "$(basename "$0"): apt-get update" >&2
   apt-get update -qq
+  echo "$(basename "$0"): apt-get install" >&2
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  echo "$(basename "$0"): installed" >&2
+  echo "$(basename "$0"): installed in $((SECONDS - started)) s" >&2
 }

@@ -1,4 +1,4 @@
-// dbf-dump <file>
+// dbf-dump [--] FILE
 //
 // Prints what the engine sees in a table: version byte, last-update date,
 // record count, the field list, then one line per record with its number,
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "dbf/table.h"
 
 namespace {
@@ -49,6 +50,17 @@ void PrintRow(const std::vector<std::string>& cells, const std::vector<size_t>& 
   std::puts(line.c_str());
 }
 
+constexpr tools::ToolUsage kUsage = {
+    .name = "dbf-dump",
+    .synopsis = "[--] FILE",
+    .help =
+        "Prints the dBASE table FILE as aging-reset's table engine reads it: the version byte, the date\n"
+        "of last update, the record count, the fields, then every record with its number, its deletion\n"
+        "mark and its fields. Opens the table read-only under a shared lock; never changes it.\n",
+    .min_operands = 1,
+    .max_operands = 1,
+};
+
 int Fail(const Status& status) {
   std::fprintf(stderr, "dbf-dump: %s\n", status.message.c_str());
   return 1;
@@ -57,12 +69,10 @@ int Fail(const Status& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: dbf-dump <file>\n");
-    return 2;
-  }
+  const tools::ParsedCommandLine command_line = tools::ParseCommandLine(argc, argv, kUsage);
+  if (command_line.exit_status) return *command_line.exit_status;
   std::unique_ptr<Table> table;
-  Status status = Table::Open(argv[1], Table::Access::kReadOnly, &table);
+  Status status = Table::Open(command_line.operands[0], Table::Access::kReadOnly, &table);
   if (!status.ok()) return Fail(status);
 
   Table::Date date = table->last_update();

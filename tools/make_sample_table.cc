@@ -1,11 +1,15 @@
-// make-sample-table <dir> [records]
+// make-sample-table [--] DIR [RECORDS]
 //
-// Writes <dir>/Quor/Data/VIDF06.DBF: a dBASE III table of customer aging
+// Writes DIR/Quor/Data/VIDF06.DBF: a dBASE III table of customer aging
 // rows of 136 bytes with deterministic content in the shape of a real
 // ledger (every fifth UNITS negative, non-zero aging amounts, one record in a
 // hundred deleted), for trying and benchmarking the program. Records are produced and written in blocks, so any count
 // runs in the same small memory. The engine never creates tables; this is the one writer, and it shares the engine's
 // layout constants and number formatter.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "dbf/format.h"
 #include "dbf/numeric_field.h"
 
@@ -109,26 +114,48 @@ void FillRecord(uint32_t i, char* record) {
   }
 }
 
+constexpr tools::ToolUsage kUsage = {
+    .name = "make-sample-table",
+    .synopsis = "[--] DIR [RECORDS]",
+    .help =
+        "Makes a sample data drive C: at DIR: writes DIR/Quor/Data/VIDF06.DBF, a table of RECORDS\n"
+        "generated customer aging records (12 when not given) for a trial run of aging-reset:\n"
+        "  CORVANE_DRIVE_C=DIR aging-reset\n"
+        "A table that is there already is never overwritten.\n",
+    .min_operands = 1,
+    .max_operands = 2,
+};
+
+// A new file only: never a table that is there, nor through a symbolic link.
+std::FILE* CreateNew(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (out == nullptr) ::close(fd);
+  return out;
+}
+
 bool WriteAll(std::FILE* out, const void* bytes, size_t size) { return std::fwrite(bytes, 1, size, out) == size; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: make-sample-table <dir> [records]\n");
-    return 2;
-  }
+  const tools::ParsedCommandLine command_line = tools::ParseCommandLine(argc, argv, kUsage);
+  if (command_line.exit_status) return *command_line.exit_status;
+  const std::vector<std::string>& operands = command_line.operands;
   unsigned long records = 12;
-  if (argc == 3) {
+  if (operands.size() == 2) {
+    const char* count = operands[1].c_str();
     char* end = nullptr;
     errno = 0;
-    records = std::strtoul(argv[2], &end, 10);
-    if (errno != 0 || *end != '\0' || end == argv[2] || records > 0xFFFFFFFFul) {
-      std::fprintf(stderr, "make-sample-table: bad record count '%s'\n", argv[2]);
+    records = std::strtoul(count, &end, 10);
+    if (errno != 0 || *end != '\0' || end == count || !std::isdigit(static_cast<unsigned char>(count[0])) ||
+        records > 0xFFFFFFFFul) {
+      std::fprintf(stderr, "make-sample-table: bad record count '%s'\n", count);
       return 2;
     }
   }
-  std::filesystem::path dir = std::filesystem::path(argv[1]) / "Quor" / "Data";
+  std::filesystem::path dir = std::filesystem::path(operands[0]) / "Quor" / "Data";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -136,7 +163,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::filesystem::path path = dir / "VIDF06.DBF";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::FILE* out = CreateNew(path);
   if (out == nullptr) {
     std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;

@@ -1,5 +1,6 @@
 # Helpers shared by the package tests: failing with a message, a scratch
-# directory removed on exit, an install tree, and sample data drives.
+# directory removed on exit, an install tree, an example shown in a text,
+# and sample data drives.
 set -euo pipefail
 
 # Tells ctest the test did not apply here.
@@ -23,6 +24,17 @@ trap 'rm -rf "$scratch"' EXIT
 # lay it out, under /usr inside DESTDIR.
 stage_install() {
   DESTDIR="$2" cmake --install "$1" --prefix /usr >/dev/null
+}
+
+# shows_example EXAMPLE_FILE TEXT_FILE: the example, but for its comments,
+# stands in the text line for line, as an indented block.
+shows_example() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+wanted = [line.strip() for line in open(sys.argv[1]) if not line.startswith("#")]
+text = [line.strip() for line in open(sys.argv[2])]
+sys.exit(0 if any(text[i:i + len(wanted)] == wanted for i in range(len(text))) else 1)
+PY
 }
 
 # make_drive MAKE_SAMPLE_TABLE DIR: a sample drive C: at DIR.

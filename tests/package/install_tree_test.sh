@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The install tree: exactly the program, its private runtime (and plug-in),
-# the tools for the administrator, the manual page and the documents; the program runs from there on the
-# runtime beside it, through its RUNPATH alone.
-# usage: install_tree_test.sh BUILD_DIR MAKE_SAMPLE_TABLE VERSION WITH_GUI
+# its systemd units, the tools for the administrator, the manual pages and the documents,
+# the README showing the examples as shipped; the program and the tools run
+# from there, the program on the runtime beside it, through its RUNPATH
+# alone.
+# usage: install_tree_test.sh BUILD_DIR VERSION WITH_GUI
 source "$(dirname "$0")/common.sh"
-build="$1" maker="$2" version="$3" with_gui="$4"
+build="$1" version="$2" with_gui="$3"
 
 root="$scratch/root"
 stage_install "$build" "$root"
@@ -13,13 +15,20 @@ expected="usr/bin/aging-reset
 usr/bin/dbf-journal
 usr/lib/aging-reset/libcorvane.so.1
 usr/lib/aging-reset/libcorvane.so.$version
-usr/share/doc/aging-reset/README.md
+usr/lib/systemd/system/aging-reset.service
+usr/lib/systemd/system/aging-reset.timer
+usr/share/doc/aging-reset/README.gz
 usr/share/doc/aging-reset/changelog.gz
 usr/share/doc/aging-reset/copyright
 usr/share/doc/aging-reset/examples/aging-reset.crontab
-usr/share/doc/aging-reset/examples/aging-reset.service
-usr/share/doc/aging-reset/examples/aging-reset.timer
-usr/share/man/man1/aging-reset.1.gz"
+usr/share/doc/aging-reset/examples/override.conf
+usr/share/man/man1/aging-reset.1.gz
+usr/bin/make-sample-table
+usr/bin/dbf-dump
+usr/share/doc/aging-reset-tools/changelog.gz
+usr/share/doc/aging-reset-tools/copyright
+usr/share/man/man1/make-sample-table.1.gz
+usr/share/man/man1/dbf-dump.1.gz"
 if [ "$with_gui" = 1 ]; then
   expected+="
 usr/lib/aging-reset/libcorvane-graphical.so
@@ -42,7 +51,15 @@ loaded=$(env -u LD_LIBRARY_PATH LD_TRACE_LOADED_OBJECTS=1 "$program" | sed -n 's
   fail "the installed program loads '$loaded'"
 
 [ "$("$program" --version | head -1)" = "aging-reset $version" ] || fail "--version answers: $("$program" --version)"
-for file in usr/share/man/man1/aging-reset.1.gz usr/share/doc/aging-reset/changelog.gz; do
-  gzip -t "$root/$file" || fail "$file is not a gzip file"
+for file in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/doc/*/changelog.gz "$root"/usr/share/doc/aging-reset/README.gz; do
+  gzip -t "$file" || fail "${file#"$root"/} is not a gzip file"
 done
-expect_same_job "$build/aging-reset" "$program" "$maker"
+# The README for the installed system shows the examples as shipped.
+gzip -dc "$root/usr/share/doc/aging-reset/README.gz" >"$scratch/README"
+for file in "$root"/usr/share/doc/aging-reset/examples/*; do
+  shows_example "$file" "$scratch/README" || fail "the installed README does not show $(basename "$file") as shipped"
+done
+# The installed tools make the drives and read the table back.
+expect_same_job "$build/aging-reset" "$program" "$root/usr/bin/make-sample-table"
+"$root/usr/bin/dbf-dump" "$scratch/other-drive/Quor/Data/VIDF06.DBF" | grep -q '^records: 12$' ||
+  fail "the installed dbf-dump does not read the table"

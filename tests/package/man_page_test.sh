@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The manual page renders without a warning, its sections stand in the
-# order of man-pages(7), and its examples are the files shipped beside it,
-# line for line.
-# usage: man_page_test.sh MAN_PAGE EXAMPLES_DIR
+# A manual page renders without a warning, its sections stand in the
+# order of man-pages(7), and the example files it shows are the files
+# shipped, line for line.
+# usage: man_page_test.sh MAN_PAGE [EXAMPLE_FILE...]
 source "$(dirname "$0")/common.sh"
-page="$1" examples="$2"
+page="$1"
+shift
 command -v man >/dev/null || skip "man is not installed"
 
 rendered="$scratch/rendered"
@@ -30,13 +31,6 @@ for section in $sections; do
 done
 grep -qx 'REPORTING_BUGS' <<<"$(tr ' ' '\n' <<<"$sections")" || fail "no REPORTING BUGS section"
 
-# Each example file, but for its comments, stands in the page line for
-# line as an indented block.
-for file in "$examples"/*; do
-  python3 - "$file" "$rendered" <<'PY' || fail "the page does not show $(basename "$file") as shipped"
-import sys
-wanted = [line.strip() for line in open(sys.argv[1]) if not line.startswith("#")]
-page = [line.strip() for line in open(sys.argv[2])]
-sys.exit(0 if any(page[i:i + len(wanted)] == wanted for i in range(len(page))) else 1)
-PY
+for file in "$@"; do
+  shows_example "$file" "$rendered" || fail "the page does not show $(basename "$file") as shipped"
 done
