@@ -66,6 +66,9 @@ class DisplayThread {
   // Events of a window of the X library's own go to its handler, until forgotten.
   void Watch(Window window, EventHandler handler);
   void Forget(Window window);
+  // The console window, which the message boxes stand over; 0 while there is none.
+  void SetConsoleWindow(Window window);
+  Window console_window() const;
   // Starts the toolkit on the display, once.
   void StartToolkit();
 
