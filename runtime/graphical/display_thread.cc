@@ -9,9 +9,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -210,6 +212,19 @@ void NameAuthorityFile() {
   if (const char* name = XauFileName()) ::setenv("XAUTHORITY", name, 0);
 }
 
+// The X library frees its locks when the process exits, from its library
+// destructors, though a thread left behind on a display that stopped
+// answering may hold one. With such a thread about, the process ends at
+// exit without them: its output flushed, nothing freed under the thread.
+void EndWithoutFreeing(int status, void*) {
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+void LeftBehindInTheXLibrary() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { ::on_exit(EndWithoutFreeing, nullptr); });
+}
+
 }  // namespace
 
 std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_class, std::chrono::milliseconds patience,
@@ -234,6 +249,7 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
     shared->abandoned = true;
     shared->opening_says.End();
     shared->thread.detach();
+    LeftBehindInTheXLibrary();
     *why_not = "the X display did not answer";
     return nullptr;
   }
@@ -263,6 +279,7 @@ DisplayThread::~DisplayThread() {
     shared_->thread.join();
   } else {
     shared_->thread.detach();
+    LeftBehindInTheXLibrary();
   }
 }
 
