@@ -122,7 +122,7 @@ void HandleEventsOnce(Shared& shared) {
 }
 
 // What the X library said while the display opened, as one line: its
-// lines joined, blanks at either end dropped.
+// lines joined by "; ", what trails the last one dropped.
 std::string OneLine(const std::string& text) {
   std::string line;
   for (char c : text) {

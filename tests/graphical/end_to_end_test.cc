@@ -357,6 +357,19 @@ TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
   EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: the X display cannot be opened\n"));
 }
 
+// What the display says when it refuses the connection comes in the
+// program's line, escaped like all text from outside, never raw.
+TEST_F(WithoutGraphicsTest, ADisplayThatRefusesTheConnectionIsQuotedEscapedInTheOneLine) {
+  const auto refusing = RefusingDisplay::Open("Authorization required\x1B]0;owned\x07, come back later\n");
+  ASSERT_TRUE(refusing) << "no display number free";
+  const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", refusing->display()}}));
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err,
+                              "aging-reset: no graphical console: the X display cannot be opened: Authorization "
+                              "required\\x1B]0;owned\\x07, come back later\n"));
+}
+
 TEST_F(WithoutGraphicsTest, ADisplayThatNeverAnswersIsGivenUpAndTheJobIsDone) {
   const std::optional<SilentDisplay> silent = SilentDisplay::Open();
   ASSERT_TRUE(silent) << "no display number free";
