@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -203,19 +202,12 @@ void Run(const std::shared_ptr<Shared>& shared) {
   }
 }
 
-// The X library keeps the name of the authority file in a buffer that it
-// frees when the process exits, perhaps under a display thread that was
-// left behind in the middle of opening its display. Named in the
-// environment, the name needs no buffer: the thread never touches one.
-void NameAuthorityFile() {
-  if (std::getenv("XAUTHORITY") != nullptr) return;
-  if (const char* name = XauFileName()) ::setenv("XAUTHORITY", name, 0);
-}
-
-// The X library frees its locks when the process exits, from its library
-// destructors, though a thread left behind on a display that stopped
-// answering may hold one. With such a thread about, the process ends at
-// exit without them: its output flushed, nothing freed under the thread.
+// The X libraries free their locks and buffers when the process exits
+// (the global lock, the name of the authority file), from their exit
+// handlers and library destructors, though a thread left behind on a
+// display that stopped answering may hold or write them. With such a
+// thread about, the process ends at exit without them: its output flushed,
+// nothing freed under the thread.
 void EndWithoutFreeing(int status, void*) {
   std::fflush(nullptr);
   ::_exit(status);
@@ -235,7 +227,6 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
     return nullptr;
   }
   shared->window_class = window_class;
-  NameAuthorityFile();
   std::unique_lock lock(shared->mutex);
   try {
     shared->thread = std::thread(Run, shared);
