@@ -4,7 +4,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-#include <X11/Xauth.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
