@@ -15,6 +15,13 @@ void CapturedStderr::Begin() {
   // Non-blocking both ends: a writer never waits on a full pipe, and the
   // reader takes what is there.
   if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Standard error closed at the start: there is nothing to catch, and
+  // the pipe may have taken its number.
+  if (pipe[0] <= STDERR_FILENO || pipe[1] <= STDERR_FILENO) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return;
+  }
   const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (saved < 0 || ::dup2(pipe[1], STDERR_FILENO) < 0) {
     if (saved >= 0) ::close(saved);
