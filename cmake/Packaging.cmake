@@ -87,8 +87,6 @@ if(TARGET corvane_graphical)
   set_target_properties(corvane_graphical PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
   install(TARGETS corvane_graphical LIBRARY DESTINATION ${AGING_RESET_LIBDIR} COMPONENT gui)
   aging_reset_package_documents(aging-reset-gui gui)
-  install(FILES doc/aging-reset-gui.lintian-overrides DESTINATION share/lintian/overrides
-    RENAME aging-reset-gui COMPONENT gui)
   list(APPEND CPACK_COMPONENTS_ALL gui)
 endif()
 

@@ -148,15 +148,15 @@ Value STANDARDEH(Args args) {
     box_icon = icon::kInformation;
   }
   self.Line(__LINE__); const Value choice = ShowErrorBox(message, button_set, box_icon);
-  // Retry and Ignore answer the failing operation; Cancel asks once more
-  // whether to end with the log, and breaks with the record if not.
+  // Retry, Ignore: the failing operation's answer. Cancel asks whether to end with the log, and breaks
+  // with the record if not; a question nobody could answer (the display lost) ends with the log.
   self.Line(__LINE__); if (Condition(Equal(choice, answer::kRetry))) {
     return true;
   } else if (Condition(Equal(choice, answer::kIgnore))) {
     return false;
   } else if (Condition(Equal(choice, answer::kCancel))) {
-    self.Line(__LINE__); if (!Condition(Equal(CONFIRMBOX({}, kExitWithLog, kBoxTitle, buttons::kYesNo, kConfirmStyle),
-                                              answer::kYes))) {
+    self.Line(__LINE__); if (const Value sure = CONFIRMBOX({}, kExitWithLog, kBoxTitle, buttons::kYesNo, kConfirmStyle);
+                             !Condition(Equal(sure, answer::kYes)) && !Condition(Equal(sure, answer::kNone))) {
       self.Line(__LINE__); BREAK_(e);
     }
   }

@@ -88,12 +88,14 @@ class GridWindow {
       if (event.type == Expose && event.xexpose.count == 0) Draw();
     });
     XMapWindow(display_, window_);
+    thread_->SetConsoleWindow(window_);
   }
 
   ~GridWindow() {
     // After a broken connection the X library waits forever on any call:
     // what the window holds is left to the end of the process.
     if (DisplayLost()) return;
+    if (thread_->console_window() == window_) thread_->SetConsoleWindow(0);
     thread_->Forget(window_);
     XftDrawDestroy(draw_);
     if (font_ != nullptr) XftFontClose(display_, font_);

@@ -5,24 +5,89 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "corvane/window_system.h"
 
 namespace corvane::graphical {
 namespace {
 
 std::atomic<bool> lost = false;
 
-// The X library calls both when the connection breaks: the first may not
-// end the process, the second, when it returns, keeps the process alive.
+// The X library calls both when the connection breaks. The first may not
+// end the process; the second must not return either, for the X library
+// would then go on with a connection it has already let go of.
 int ConnectionBroke(Display*) {
   lost = true;
   return 0;
 }
-void KeepRunning(Display*, void*) { lost = true; }
+void LeaveBrokenConnection(Display*, void*) { EndDisplayThreadAsLost(); }
+
+// A request the display refused (a window that another client destroyed,
+// a stale window manager's check window): the run goes on, and each kind
+// is said once.
+int RequestRefused(Display* display, XErrorEvent* error) {
+  static std::set<std::pair<int, int>> said;
+  if (!said.emplace(error->error_code, error->request_code).second) return 0;
+  char what[256] = "";
+  XGetErrorText(display, error->error_code, what, sizeof what);
+  char request[256] = "";
+  const std::string number = std::to_string(error->request_code);
+  XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request, sizeof request);
+  ReportFromWindowSystem(std::string("the X display refused a request (") + request + "): " + what);
+  return 0;
+}
+
+std::string Formatted(const char* format, va_list arguments) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+// The toolkit's warnings and errors become the runtime's lines. After the
+// one error that it follows with the end of the process, and after a fatal
+// one, the display's thread ends instead.
+void ToolkitWarning(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  ReportFromWindowSystem("the toolkit warns: " + Formatted(format, arguments));
+  va_end(arguments);
+}
+void ToolkitError(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string text = Formatted(format, arguments);
+  va_end(arguments);
+  ReportFromWindowSystem("the toolkit failed: " + text);
+  if (text.starts_with("Unable to find fonts")) EndDisplayThreadAsLost();
+}
+void ToolkitFatal(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  ReportFromWindowSystem("the toolkit failed: " + Formatted(format, arguments));
+  va_end(arguments);
+  EndDisplayThreadAsLost();
+}
+
+// Neither the console nor the boxes can draw a letter without a font.
+bool FontsInstalled() {
+  if (FcInit() == FcFalse) return false;
+  const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+  return fonts != nullptr && fonts->nfont > 0;
+}
 
 // The resolution the boxes were designed for.
 constexpr double kDesignDpi = 96;
@@ -88,7 +153,10 @@ void AskForAtomsAtOnce(Display* display) {
                                        "_NET_WM_ICON_NAME",
                                        "_NET_SUPPORTING_WM_CHECK",
                                        "_NET_WM_STATE",
+                                       "_NET_WM_STATE_MODAL",
                                        "_NET_WM_STATE_FULLSCREEN",
+                                       "_NET_WM_WINDOW_TYPE",
+                                       "_NET_WM_WINDOW_TYPE_DIALOG",
                                        "_NET_WM_FULLSCREEN_MONITORS",
                                        "_NET_WORKAREA",
                                        "_NET_WM_ICON",
@@ -103,7 +171,7 @@ void AskForAtomsAtOnce(Display* display) {
 // and the toolkit's, which end the process.
 void KeepAliveOnBreak(Display* display) {
   XSetIOErrorHandler(ConnectionBroke);
-  XSetIOErrorExitHandler(display, KeepRunning, nullptr);
+  XSetIOErrorExitHandler(display, LeaveBrokenConnection, nullptr);
 }
 
 }  // namespace
@@ -114,6 +182,11 @@ Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not) {
     *why_not = "DISPLAY is not set";
     return nullptr;
   }
+  if (!FontsInstalled()) {
+    *why_not = "no font is installed";
+    return nullptr;
+  }
+  XSetErrorHandler(RequestRefused);
   Display* display = XOpenDisplay(name);
   if (display == nullptr) {
     *why_not = "the X display cannot be opened";
@@ -129,6 +202,9 @@ Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not) {
 }
 
 void StartToolkitOn(Display* display, const std::string& window_class) {
+  Fl::warning = ToolkitWarning;
+  Fl::error = ToolkitError;
+  Fl::fatal = ToolkitFatal;
   AskForAtomsAtOnce(display);
   fl_open_display(display);
   KeepAliveOnBreak(display);
@@ -138,5 +214,12 @@ void StartToolkitOn(Display* display, const std::string& window_class) {
 }
 
 bool DisplayLost() { return lost; }
+
+void EndDisplayThreadAsLost() {
+  lost = true;
+  // The thread's own objects are destroyed on the way out, and whoever
+  // waits on it hears that it ended (display_thread.cc).
+  pthread_exit(nullptr);
+}
 
 }  // namespace corvane::graphical

@@ -1,11 +1,13 @@
 // The connection to the X display, opened before the toolkit is touched.
 //
-// The toolkit ends the process itself when it cannot open a display, and
-// the X library ends it when the connection breaks. Here the display is
-// opened first, so that a missing one is a plain answer, and a broken
-// connection only marks the display lost: the process goes on, and every
-// window and box answers as if nobody were there. Called on the display's
-// thread only.
+// The toolkit ends the process itself when it cannot open a display or
+// find a font, and the X library ends it on a refused request or a broken
+// connection. Here the display and the fonts are checked first, so that a
+// missing one is a plain answer; a refused request is reported in a line
+// and survived; a broken connection, or a toolkit that gives up, marks the
+// display lost and ends the display's thread, never the process: every
+// window and box then answers as if nobody were there. Called on the
+// display's thread only.
 #ifndef CORVANE_GRAPHICAL_DISPLAY_H_
 #define CORVANE_GRAPHICAL_DISPLAY_H_
 
@@ -19,7 +21,8 @@ namespace corvane::graphical {
 
 // Opens the display that DISPLAY names, which answers the connection's
 // set-up and a first request, and tells its size and resolution; nullptr
-// with a one-line reason when there is none. Once per process.
+// with a one-line reason when there is none, or no font to draw with. Once
+// per process.
 Display* ConnectDisplay(DisplayFacts* facts, std::string* why_not);
 
 // Hands the display to the toolkit, with the class its windows are to carry.
@@ -27,6 +30,10 @@ void StartToolkitOn(Display* display, const std::string& window_class);
 
 // True from the moment the connection to the display broke; read on any thread.
 bool DisplayLost();
+
+// Marks the display lost and ends the display's thread where it stands,
+// inside the X library or the toolkit, which are never entered again.
+[[noreturn]] void EndDisplayThreadAsLost();
 
 }  // namespace corvane::graphical
 

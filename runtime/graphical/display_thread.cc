@@ -8,12 +8,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "captured_stderr.h"
+#include "corvane/window_system.h"
 #include "display.h"
 
 namespace corvane::graphical {
@@ -40,11 +44,15 @@ struct DisplayThread::Shared {
   DisplayFacts facts;
   std::deque<std::function<void()>> tasks;
 
+  // What the X library writes while it opens the display.
+  CapturedStderr opening_says;
+
   // The display thread's alone:
   Display* display = nullptr;
   std::string window_class;
   bool toolkit = false;
   std::map<Window, EventHandler> watched;
+  Window console = 0;
 
   // A byte in the pipe wakes the display's thread; a full pipe already will.
   int wake[2] = {-1, -1};
@@ -111,10 +119,51 @@ void HandleEventsOnce(Shared& shared) {
   if (!DisplayLost()) RunTasks(shared.wake[0], &shared);
 }
 
+// What the X library said while the display opened, as one line: its
+// lines joined by "; ", what trails the last one dropped.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!line.empty() && line.back() != ' ') line += "; ";
+      continue;
+    }
+    line += c;
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+  return line;
+}
+
+// However the thread ends, by its own return or by leaving the X library
+// where the connection broke (display.h), the program's thread hears of it.
+class EndsTheThread {
+ public:
+  explicit EndsTheThread(Shared& shared) : shared_(shared) {}
+  ~EndsTheThread() {
+    const std::lock_guard lock(shared_.mutex);
+    shared_.stage = Shared::Stage::kEnded;
+    shared_.tasks.clear();
+    shared_.changed.notify_all();
+  }
+  EndsTheThread(const EndsTheThread&) = delete;
+  EndsTheThread& operator=(const EndsTheThread&) = delete;
+
+ private:
+  Shared& shared_;
+};
+
 void Run(const std::shared_ptr<Shared>& shared) {
   DisplayFacts facts;
   std::string why_not;
+  shared->opening_says.Begin();
   Display* display = ConnectDisplay(&facts, &why_not);
+  if (const std::string said = OneLine(shared->opening_says.End()); !said.empty()) {
+    if (display == nullptr) {
+      why_not += ": " + said;
+    } else {
+      ReportFromWindowSystem("the X display says: " + said);
+    }
+  }
   {
     const std::lock_guard lock(shared->mutex);
     if (display == nullptr || shared->abandoned) {
@@ -128,6 +177,7 @@ void Run(const std::shared_ptr<Shared>& shared) {
     shared->changed.notify_all();
   }
   shared->display = display;
+  const EndsTheThread ends(*shared);
   for (;;) {
     {
       const std::lock_guard lock(shared->mutex);
@@ -149,10 +199,21 @@ void Run(const std::shared_ptr<Shared>& shared) {
     }
     XFlush(display);
   }
-  const std::lock_guard lock(shared->mutex);
-  shared->stage = Shared::Stage::kEnded;
-  shared->tasks.clear();
-  shared->changed.notify_all();
+}
+
+// The X libraries free their locks and buffers when the process exits
+// (the global lock, the name of the authority file), from their exit
+// handlers and library destructors, though a thread left behind on a
+// display that stopped answering may hold or write them. With such a
+// thread about, the process ends at exit without them: its output flushed,
+// nothing freed under the thread.
+void EndWithoutFreeing(int status, void*) {
+  std::fflush(nullptr);
+  ::_exit(status);
+}
+void LeftBehindInTheXLibrary() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { ::on_exit(EndWithoutFreeing, nullptr); });
 }
 
 }  // namespace
@@ -176,7 +237,9 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
       shared->changed.wait_for(lock, patience, [&] { return shared->stage != Shared::Stage::kOpening; });
   if (!answered) {
     shared->abandoned = true;
+    shared->opening_says.End();
     shared->thread.detach();
+    LeftBehindInTheXLibrary();
     *why_not = "the X display did not answer";
     return nullptr;
   }
@@ -206,6 +269,7 @@ DisplayThread::~DisplayThread() {
     shared_->thread.join();
   } else {
     shared_->thread.detach();
+    LeftBehindInTheXLibrary();
   }
 }
 
@@ -238,6 +302,10 @@ Display* DisplayThread::display() const { return shared_->display; }
 void DisplayThread::Watch(Window window, EventHandler handler) { shared_->watched[window] = std::move(handler); }
 
 void DisplayThread::Forget(Window window) { shared_->watched.erase(window); }
+
+void DisplayThread::SetConsoleWindow(Window window) { shared_->console = window; }
+
+Window DisplayThread::console_window() const { return shared_->console; }
 
 void DisplayThread::StartToolkit() {
   if (shared_->toolkit) return;

@@ -6,7 +6,9 @@
 // its events handled, its windows drawn and repainted here, and the
 // program's thread hands over work with Post, which never waits. A display
 // that does not answer its first round trip in time is given up, and the
-// thread left behind in the X library, where it harms nobody.
+// thread left behind in the X library, where it harms nobody: at exit, the
+// process ends without the X library's destructors, which would free the
+// locks it holds.
 //
 // The console window is drawn on the X library alone. The toolkit, whose
 // start costs dozens of round trips, is started for the first message box:
@@ -66,6 +68,9 @@ class DisplayThread {
   // Events of a window of the X library's own go to its handler, until forgotten.
   void Watch(Window window, EventHandler handler);
   void Forget(Window window);
+  // The console window, which the message boxes stand over; 0 while there is none.
+  void SetConsoleWindow(Window window);
+  Window console_window() const;
   // Starts the toolkit on the display, once.
   void StartToolkit();
 

@@ -5,6 +5,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Scroll.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "box_layout.h"
 #include "button_sets.h"
 #include "corvane/stop_signals.h"
+#include "dialog_hints.h"
+#include "key_position.h"
 #include "message_text.h"
 #include "window_names.h"
 
@@ -65,6 +68,7 @@ class BoxWindow final : public Fl_Double_Window {
   void Open() {
     show();
     NameShownWindow(this);
+    if (const Window id = fl_xid(this)) MarkAsDialog(fl_display, id, display_->console_window());
     buttons_.front()->take_focus();
   }
 
@@ -108,7 +112,8 @@ class BoxWindow final : public Fl_Double_Window {
     return {width, room};
   }
 
-  // Enter presses the focused button, a hot letter its button.
+  // Enter presses the focused button, a hot letter its button: the letter
+  // the key gives, or the Latin letter at the key's place on the keyboard.
   Fl_Widget* ButtonForKey() const {
     const int key = Fl::event_key();
     if (key == FL_Enter || key == FL_KP_Enter) {
@@ -116,9 +121,19 @@ class BoxWindow final : public Fl_Double_Window {
       const bool ours = std::find(buttons_.begin(), buttons_.end(), focused) != buttons_.end();
       return ours ? focused : buttons_.front();
     }
-    if (key < 'a' || key > 'z' || Fl::event_state(FL_CTRL | FL_META) != 0) return nullptr;
+    if (Fl::event_state(FL_CTRL | FL_META) != 0) return nullptr;
+    if (key >= 'a' && key <= 'z') {
+      if (Fl_Widget* button = ButtonWithHotLetter(static_cast<char>(key))) return button;
+    }
+    if (fl_xevent != nullptr && fl_xevent->type == KeyPress) {
+      if (const char letter = LatinLetterAt(fl_display, fl_xevent->xkey.keycode)) return ButtonWithHotLetter(letter);
+    }
+    return nullptr;
+  }
+
+  Fl_Widget* ButtonWithHotLetter(char letter) const {
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
-      if (HotLetter(set_.buttons[index]) == key) return buttons_[index];
+      if (HotLetter(set_.buttons[index]) == letter) return buttons_[index];
     }
     return nullptr;
   }

@@ -1,7 +1,8 @@
 // The modal message box: the text beside its icon and a row of buttons.
 //
 // A click on a button, Space on the focused one, or the button's hot letter
-// (with Alt or without) answers with it; Enter answers with the focused
+// (with Alt or without; on a layout without Latin letters, the key where the
+// letter sits) answers with it; Enter answers with the focused
 // button, which is the first (the default) until Tab or an arrow key moves
 // the focus. Esc and the window manager's close button give the set's
 // dismiss answer, and do nothing in a set without one.

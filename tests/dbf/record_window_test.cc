@@ -48,7 +48,7 @@ class RecordWindowTest : public ::testing::Test {
 TEST_F(RecordWindowTest, TheNextLoadOfTheSameRecordsTakesThemInPlaceOfARead) {
   window_.BeginAhead(2, 2);
   window_.ReadAhead(*file_);
-  env_.plan().failing_reads = true;  // a read now would fail: none is made
+  env_.ChangePlan([](FaultEnv::Plan& plan) { plan.failing_reads = true; });  // a read now would fail: none is made
   ASSERT_TRUE(window_.TakeAhead(2, 2));
   EXPECT_EQ(window_.first(), 2u);
   EXPECT_EQ(window_.size(), 2u);
@@ -72,10 +72,10 @@ TEST_F(RecordWindowTest, OtherRecordsOrAFailedOrShortReadAreNotTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    env_.plan().failing_reads = c.failing;
+    env_.ChangePlan([&](FaultEnv::Plan& plan) { plan.failing_reads = c.failing; });
     window_.BeginAhead(c.ahead_first, c.ahead_count);
     window_.ReadAhead(*file_);
-    env_.plan().failing_reads = false;
+    env_.ChangePlan([](FaultEnv::Plan& plan) { plan.failing_reads = false; });
     EXPECT_FALSE(window_.TakeAhead(c.take_first, c.take_count));
     EXPECT_EQ(Records(window_, 0, kCapacity), "r1..r2..") << "the window is left as it was";
   }

@@ -47,12 +47,12 @@ TEST_F(GraphicalBoxesTest, TheBoxGetsTheMessageLinesTheButtonsAndTheIcon) {
 }
 
 TEST_F(GraphicalBoxesTest, ControlCharactersFromOutsideAreEscapedAndTheLineBreaksKept) {
-  // A carriage return, alone or before a line feed, ends a line of the box;
-  // every other control character is escaped as the alert escapes it.
+  // A carriage return ends a line of the box; every other control
+  // character, a line feed after a break too, is escaped as the log escapes it.
   desktop_.answers = {1};
   corvane::CONFIRMBOX({}, "File : a\x1B[31mb\x7F\tc\r\nnext\rlast\nx\x07", "Title", 0, 64);
   ASSERT_EQ(desktop_.boxes.size(), 1u);
-  EXPECT_EQ(desktop_.boxes[0].text, "File : a\\x1B[31mb\\x7F\\x09c\nnext\nlast\\x0Ax\\x07");
+  EXPECT_EQ(desktop_.boxes[0].text, "File : a\\x1B[31mb\\x7F\\x09c\n\\x0Anext\nlast\\x0Ax\\x07");
 }
 
 TEST_F(GraphicalBoxesTest, CancelYesThenTheLogNoticeInABoxOfItsOwn) {

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "child_process.h"
@@ -17,6 +19,7 @@
 #include "program_runs.h"
 #include "scratch_dir.h"
 #include "silent_display.h"
+#include "x_desktop.h"
 
 namespace graphical_test {
 namespace {
@@ -28,6 +31,7 @@ using errors_test::TablePath;
 using test_support::ChildRequest;
 using test_support::ChildResult;
 using test_support::Exists;
+using test_support::ReadFile;
 using test_support::RunChild;
 using test_support::StartedChild;
 
@@ -46,6 +50,26 @@ class GraphicalRunTest : public GraphicalTest, protected ProgramPlaces {
     return box.value_or(XWindow{});
   }
   bool LogWritten() const { return Exists(work_ + "/KVTERROR.LOG"); }
+  // The console window: the one of 640 by 400 pixels under the program's
+  // name, which the notice of the log shares.
+  std::string ConsoleId() const {
+    for (const XWindow& window : desktop().Windows()) {
+      if (window.name == kProgram && window.width == 640 && window.height == 400) return window.id;
+    }
+    return "";
+  }
+  // Cancel, Yes, and the notice of the log, answered: the way out with the log.
+  void ExitWithTheLog(const XWindow& box) const {
+    ClickButton(box, 2, 1);  // Cancel
+    const auto question = desktop().WaitForBox(kErrorTitle, box.id);
+    ASSERT_TRUE(question) << "no Exit with LOG file question";
+    ClickButton(*question, 2, 0);  // Yes
+    const std::string console_id = ConsoleId();
+    ASSERT_FALSE(console_id.empty()) << "no console window";
+    const auto notice = desktop().WaitForBox(kProgram, console_id);
+    ASSERT_TRUE(notice) << "no notice of the log";
+    desktop().Type(*notice, "Return");
+  }
 };
 
 TEST_F(GraphicalRunTest, CancelThenYesWritesTheLogAndEndsWithCode1) {
@@ -73,6 +97,75 @@ TEST_F(GraphicalRunTest, CancelThenYesWritesTheLogAndEndsWithCode1) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(LogWritten());
+}
+
+TEST_F(GraphicalRunTest, TheErrorBoxIsAModalDialogOfTheConsoleWindowOfAFixedSize) {
+  StartedChild program(Program(display()));
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  const std::string console_id = ConsoleId();
+  ASSERT_FALSE(console_id.empty()) << "no console window";
+  // Above the console window, whatever is clicked.
+  EXPECT_EQ(desktop().WindowProperty(box, "WM_TRANSIENT_FOR").words,
+            std::vector<unsigned long>{std::stoul(console_id, nullptr, 16)});
+  EXPECT_EQ(desktop().WindowProperty(box, "_NET_WM_WINDOW_TYPE").atoms,
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  EXPECT_EQ(desktop().WindowProperty(box, "_NET_WM_STATE").atoms, std::vector<std::string>{"_NET_WM_STATE_MODAL"});
+  // Offered neither maximise nor minimise: the functions named, not all.
+  constexpr unsigned long kFunctionsGiven = 1, kAll = 1, kMinimise = 8, kMaximise = 16;
+  const std::vector<unsigned long> motif = desktop().WindowProperty(box, "_MOTIF_WM_HINTS").words;
+  ASSERT_EQ(motif.size(), 5u);
+  EXPECT_NE(motif[0] & kFunctionsGiven, 0u);
+  EXPECT_EQ(motif[1] & (kAll | kMinimise | kMaximise), 0u) << "functions " << motif[1];
+  // The size fixed: the smallest and the largest are its own.
+  const std::vector<unsigned long> size = desktop().WindowProperty(box, "WM_NORMAL_HINTS").words;
+  ASSERT_GE(size.size(), 9u);
+  constexpr unsigned long kMinSize = 16, kMaxSize = 32;
+  EXPECT_EQ(size[0] & (kMinSize | kMaxSize), kMinSize | kMaxSize);
+  EXPECT_EQ(size[5], static_cast<unsigned long>(box.width));
+  EXPECT_EQ(size[7], static_cast<unsigned long>(box.width));
+  EXPECT_EQ(size[6], static_cast<unsigned long>(box.height));
+  EXPECT_EQ(size[8], static_cast<unsigned long>(box.height));
+  ExitWithTheLog(box);
+  EXPECT_EQ(program.Finish().exit_code, 1);
+}
+
+// A window manager that crashed leaves its check window's id on the root
+// window; asked about it, the display refuses with BadWindow. The run goes
+// on through its boxes, and what the display said comes in the program's
+// own line.
+TEST_F(GraphicalRunTest, AStaleWindowManagerCheckWindowIsSurvived) {
+  const StaleWindowManagerCheck stale(display());
+  ASSERT_TRUE(stale.made());
+  StartedChild program(Program(display()));
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure()) << program.Kill().err;
+  ExitWithTheLog(box);
+  ASSERT_FALSE(HasFailure()) << program.Kill().err;
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_TRUE(LogWritten());
+  EXPECT_NE(run.err, "") << "the display refused nothing";
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("aging-reset: the X display refused a request (")) << line;
+  }
+}
+
+TEST_F(GraphicalRunTest, WithoutFontsThereIsNoGraphicalConsoleAndTheRunGoesOn) {
+  const std::string config = dir_.File("fonts.conf");
+  test_support::WriteFile(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  ChildRequest request = Program(display());
+  request.environment["FONTCONFIG_FILE"] = config;
+  const ChildResult run = RunChild(request);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string why = "aging-reset: no graphical console: no font is installed\n";
+  ASSERT_TRUE(run.err.starts_with(why)) << run.err;
+  EXPECT_TRUE(test_support::IsLoggedErrorOutput(run.err.substr(why.size()), work_));
   EXPECT_TRUE(LogWritten());
 }
 
@@ -121,6 +214,27 @@ TEST_F(GraphicalRunTest, ADisplayLostInTheBoxEndsTheRunWithTheLog) {
   EXPECT_TRUE(run.err.ends_with("\nError log was written to the file KVTERROR.LOG\n")) << run.err;
 }
 
+// Lost at the question after Cancel, as at the first box: nobody said No,
+// so the error is not dropped.
+TEST_F(GraphicalRunTest, ADisplayLostAtTheQuestionEndsTheRunWithTheLogOfTheError) {
+  StartedChild program(Program(display()));
+  const XWindow box = ErrorBox();
+  ASSERT_FALSE(HasFailure());
+  ClickButton(box, 2, 1);  // Cancel
+  ASSERT_TRUE(desktop().WaitForBox(kErrorTitle, box.id)) << "no Exit with LOG file question";
+  server().Kill();
+
+  const ChildResult run = program.Finish();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  ASSERT_TRUE(LogWritten());
+  const std::string log = ReadFile(work_ + "/KVTERROR.LOG");
+  EXPECT_NE(log.find("oError:operation    : DBUSEAREA"), std::string::npos) << log;
+  EXPECT_NE(log.find("oError:filename     : VIDF06.DBF"), std::string::npos) << log;
+  EXPECT_TRUE(run.err.starts_with("aging-reset: the connection to the display was lost\n")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\nError log was written to the file KVTERROR.LOG\n")) << run.err;
+}
+
 TEST_F(GraphicalRunTest, AStopSignalInTheBoxEndsTheRunByTheSignalWithoutALog) {
   StartedChild program(Program(display()));
   ErrorBox();
@@ -133,6 +247,9 @@ TEST_F(GraphicalRunTest, AStopSignalInTheBoxEndsTheRunByTheSignalWithoutALog) {
   EXPECT_TRUE(run.err.starts_with("aging-reset: stopped by SIGTERM; no table was open; the error on screen was: "))
       << run.err;
   EXPECT_TRUE(run.err.find("VIDF06.DBF") != std::string::npos && run.err.find('\n') == run.err.size() - 1) << run.err;
+  // The box's lines, joined as the line joins its clauses.
+  EXPECT_NE(run.err.find("; Called from MAIN("), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("\\x0D"), std::string::npos) << run.err;
   EXPECT_FALSE(LogWritten());
 }
 
@@ -238,6 +355,19 @@ TEST_F(WithoutGraphicsTest, ADisplayThatDoesNotOpenSaysSoInOneLineAndGoesOn) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(SaysWhyThenLogs(run.err, "aging-reset: no graphical console: the X display cannot be opened\n"));
+}
+
+// What the display says when it refuses the connection comes in the
+// program's line, escaped like all text from outside, never raw.
+TEST_F(WithoutGraphicsTest, ADisplayThatRefusesTheConnectionIsQuotedEscapedInTheOneLine) {
+  const auto refusing = RefusingDisplay::Open("Authorization required\x1B]0;owned\x07, come back later\n");
+  ASSERT_TRUE(refusing) << "no display number free";
+  const ChildResult run = RunChild(ProgramRequest("graphical", {{"DISPLAY", refusing->display()}}));
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(SaysWhyThenLogs(run.err,
+                              "aging-reset: no graphical console: the X display cannot be opened: Authorization "
+                              "required\\x1B]0;owned\\x07, come back later\n"));
 }
 
 TEST_F(WithoutGraphicsTest, ADisplayThatNeverAnswersIsGivenUpAndTheJobIsDone) {

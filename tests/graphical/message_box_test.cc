@@ -112,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"YesNoOtherLetterDoesNothing", 4, {"key x", "key y"}, 6}),
     test_support::CaseName());
 
+// On a Russian keyboard the keys of R and C give Cyrillic letters: by
+// their place they are still Retry's and Cancel's.
+TEST_F(MessageBoxTest, HotLettersGoByTheKeysPlaceOnALayoutWithoutLatinLetters) {
+  const ChildResult layout = test_support::RunChild({.argv = {"/usr/bin/setxkbmap", "-display", display(), "ru"}});
+  ASSERT_EQ(layout.exit_code, 0) << layout.err;
+  const struct {
+    const char* key;
+    const char* answer;
+  } cases[] = {{"Cyrillic_ka", "4\n"}, {"Cyrillic_es", "2\n"}};
+  for (const auto& key : cases) {
+    SCOPED_TRACE(key.key);
+    StartedChild probe = StartBox(5, 48, "Retry or cancel");
+    const auto box = desktop().WaitForBox(kBoxTitle);
+    ASSERT_TRUE(box) << "no box came up: " << probe.Kill().err;
+    desktop().Type(*box, key.key);
+    const ChildResult result = probe.Finish();
+    ASSERT_FALSE(result.timed_out) << "the key did nothing";
+    EXPECT_EQ(result.out, key.answer);
+  }
+}
+
 TEST_F(MessageBoxTest, NamesItsWindowInEveryTitlePropertyAndCarriesTheClass) {
   struct TitleCase {
     const char* title;

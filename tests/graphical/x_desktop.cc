@@ -170,6 +170,18 @@ XDesktop::Property XDesktop::WindowProperty(const XWindow& window, const std::st
     property.type = type_name;
     XFree(type_name);
     if (format == 8) property.bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (format == 32) {
+      // The X library hands 32-bit items over as longs.
+      const auto* words = reinterpret_cast<const unsigned long*>(data);
+      property.words.assign(words, words + count);
+    }
+    if (property.type == "ATOM") {
+      for (const unsigned long atom : property.words) {
+        char* atom_name = XGetAtomName(display, atom);
+        property.atoms.emplace_back(atom_name != nullptr ? atom_name : "");
+        if (atom_name != nullptr) XFree(atom_name);
+      }
+    }
   }
   if (data != nullptr) XFree(data);
   XCloseDisplay(display);
@@ -221,6 +233,22 @@ CoveringWindow::~CoveringWindow() {
   if (connection == nullptr) return;
   XDestroyWindow(connection, window_);
   XCloseDisplay(connection);
+}
+
+StaleWindowManagerCheck::StaleWindowManagerCheck(const std::string& display) {
+  Display* connection = XOpenDisplay(display.c_str());
+  display_ = connection;
+  if (connection == nullptr) return;
+  const Window root = DefaultRootWindow(connection);
+  Window gone = XCreateSimpleWindow(connection, root, 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(connection, gone);
+  XChangeProperty(connection, root, XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+  XSync(connection, False);
+}
+
+StaleWindowManagerCheck::~StaleWindowManagerCheck() {
+  if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
 }
 
 }  // namespace graphical_test

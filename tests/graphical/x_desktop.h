@@ -62,7 +62,9 @@ class XDesktop {
   // type when the window has no such property.
   struct Property {
     std::string type;
-    std::string bytes;
+    std::string bytes;                 // of a property of 8-bit items
+    std::vector<unsigned long> words;  // of one of 32-bit items
+    std::vector<std::string> atoms;    // the names of the words of an ATOM property
   };
   Property WindowProperty(const XWindow& window, const std::string& name) const;
   // The pixels of that rectangle of the screen, row by row, as 0xRRGGBB;
@@ -89,6 +91,23 @@ class CoveringWindow {
  private:
   void* display_;  // the X library's Display
   unsigned long window_ = 0;
+};
+
+// What a window manager that crashed leaves behind, while this lives: the
+// root window's _NET_SUPPORTING_WM_CHECK names a window that is gone. The
+// connection that made and destroyed it stays open, so that no other client
+// is given its id meanwhile.
+class StaleWindowManagerCheck {
+ public:
+  explicit StaleWindowManagerCheck(const std::string& display);
+  ~StaleWindowManagerCheck();
+  StaleWindowManagerCheck(const StaleWindowManagerCheck&) = delete;
+  StaleWindowManagerCheck& operator=(const StaleWindowManagerCheck&) = delete;
+
+  bool made() const { return display_ != nullptr; }
+
+ private:
+  void* display_;  // the X library's Display
 };
 
 }  // namespace graphical_test

@@ -33,8 +33,7 @@ if [ "$with_gui" = 1 ]; then
   expected+="
 usr/lib/aging-reset/libcorvane-graphical.so
 usr/share/doc/aging-reset-gui/changelog.gz
-usr/share/doc/aging-reset-gui/copyright
-usr/share/lintian/overrides/aging-reset-gui"
+usr/share/doc/aging-reset-gui/copyright"
 fi
 listing=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
 [ "$listing" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "installed files differ:

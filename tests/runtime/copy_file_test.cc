@@ -116,9 +116,9 @@ TEST_F(CopyFile, TellsWhetherTheFileClosedLastGotEverything) {
   EXPECT_TRUE(recorded_errors().empty());
 
   SET(setting::kAlternateFile, "OUT.TXT", false);
-  env.plan().disk_full_at = 4;
+  env.ChangePlan([](FaultEnv::Plan& plan) { plan.disk_full_at = 4; });
   QOUT({"longer than four bytes"});
-  env.plan().disk_full_at = 0;
+  env.ChangePlan([](FaultEnv::Plan& plan) { plan.disk_full_at = 0; });
   SET(setting::kAlternateFile, "");
   EXPECT_TRUE(COPYFILEWRITTEN().is_false());
   ASSERT_EQ(recorded_errors().size(), 1u);

@@ -70,7 +70,28 @@ class FaultFile final : public File {
 
 }  // namespace
 
+int FaultEnv::calls() const {
+  const std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+bool FaultEnv::fired() const {
+  const std::lock_guard lock(mutex_);
+  return fired_;
+}
+
+FaultEnv::Plan FaultEnv::plan() const {
+  const std::lock_guard lock(mutex_);
+  return plan_;
+}
+
+void FaultEnv::ChangePlan(const std::function<void(Plan&)>& change) {
+  const std::lock_guard lock(mutex_);
+  change(plan_);
+}
+
 int FaultEnv::NextMutation() {
+  const std::lock_guard lock(mutex_);
   ++calls_;
   bool fail = plan_.fail_at != 0 && (calls_ == plan_.fail_at || (plan_.persistent && calls_ > plan_.fail_at));
   if (!fail) return 0;
@@ -100,7 +121,7 @@ int FaultEnv::OpenOutput(const std::string& path, uint32_t create_mode, std::uni
 
 int FaultEnv::StatName(const std::string& path, FileStatus* status) {
   int err = Env::Default()->StatName(path, status);
-  status->device += plan_.device_shift;
+  status->device += plan().device_shift;
   return err;
 }
 

@@ -17,12 +17,16 @@
 // would; `size_shift` adds to the size every open file reports, as stale
 // attributes of a file that shrank would. With `path_suffix`, a file whose path does not end in it is opened
 // past the plan: it neither fails nor counts. The plan can be changed between calls,
-// so a table can be opened sound and fail later.
+// so a table can be opened sound and fail later. The plan and the counts
+// are kept under a lock: the engine's read-ahead thread reads them while
+// the test changes them.
 #ifndef CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
 #define CORVANE_TESTS_SUPPORT_FAULT_ENV_H_
 
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -50,13 +54,14 @@ class FaultEnv final : public corvane::Env {
 
   explicit FaultEnv(Plan plan) : plan_(std::move(plan)) {}
 
-  int calls() const { return calls_; }
-  bool fired() const { return fired_; }
+  int calls() const;
+  bool fired() const;
 
   // 0 to let the next mutating call through, else the errno it must fail with.
   int NextMutation();
-  const Plan& plan() const { return plan_; }
-  Plan& plan() { return plan_; }
+  // The plan as it stands now.
+  Plan plan() const;
+  void ChangePlan(const std::function<void(Plan&)>& change);
 
   int Open(const std::string& path, OpenMode mode, std::unique_ptr<corvane::File>* out) override;
   int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<corvane::File>* out) override;
@@ -69,8 +74,9 @@ class FaultEnv final : public corvane::Env {
 
  private:
   // Whether the plan applies to the file at `path`.
-  bool Planned(const std::string& path) const { return path.ends_with(plan_.path_suffix); }
+  bool Planned(const std::string& path) const { return path.ends_with(plan().path_suffix); }
 
+  mutable std::mutex mutex_;
   Plan plan_;
   int calls_ = 0;
   bool fired_ = false;

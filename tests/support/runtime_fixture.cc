@@ -68,7 +68,7 @@ void RuntimeTest::InstallRecordingBlock(std::function<corvane::Value(const corva
 }
 
 FaultEnv& RuntimeTest::UseFaultEnv(FaultEnv::Plan plan) {
-  fault_env_.plan() = std::move(plan);
+  fault_env_.ChangePlan([&](FaultEnv::Plan& current) { current = std::move(plan); });
   corvane::UseEnv(&fault_env_);
   return fault_env_;
 }

@@ -4,7 +4,8 @@
 // number from 1, or 0 when it is left without a choice; ";" separates the
 // text's lines. With no terminal it writes its text to standard error and
 // returns 0 at once. CONFIRMBOX and MSGBOX show a message box and return the
-// code of the button chosen.
+// code of the button chosen, or kNone when nobody could choose: there is no
+// window system, or the display was lost before an answer came.
 #ifndef CORVANE_DIALOGS_H_
 #define CORVANE_DIALOGS_H_
 
@@ -32,6 +33,7 @@ inline constexpr int kMask = 0xF0;
 
 // Answer codes: the button chosen.
 namespace answer {
+inline constexpr int kNone = 0;
 inline constexpr int kOk = 1;
 inline constexpr int kCancel = 2;
 inline constexpr int kAbort = 3;

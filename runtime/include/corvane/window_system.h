@@ -55,6 +55,11 @@ class CORVANE_EXPORT WindowSystem {
   virtual int MessageBox(const std::string& text, const std::string& title, int buttons, int style) = 0;
 };
 
+// One line of the window system's own on standard error: the program's
+// name, then the text escaped as all text from outside is, for what the X
+// library, the toolkit and the display say. Safe on any thread.
+CORVANE_EXPORT void ReportFromWindowSystem(std::string_view text);
+
 inline constexpr char kOpenWindowSystem[] = "corvane_open_window_system";
 using OpenWindowSystem = WindowSystem* (*)(const std::string& window_class, std::string* why_not);
 

@@ -47,14 +47,10 @@ Value TerminalLost(const std::string& text) {
   return 0;
 }
 
-// A message box that nobody could answer: there is no window system, or the
-// display was lost before an answer came.
-constexpr int kNoAnswer = 0;
-
-// The message box's lines: a carriage return, with or without a line feed
-// after it, ends a line. Nothing else in the text is the box's layout:
-// every control character left in a line came from outside, and is shown
-// escaped, as the alert shows it.
+// The message box's lines: a carriage return ends a line. Nothing else in
+// the text is the box's layout: every control character left in a line,
+// a line feed too, came from outside, and is shown escaped, as the alert
+// and the error log show it.
 std::string MessageLines(std::string_view text) {
   std::string lines;
   for (std::size_t start = 0;;) {
@@ -63,8 +59,20 @@ std::string MessageLines(std::string_view text) {
     if (end == std::string_view::npos) return lines;
     lines += '\n';
     start = end + 1;
-    if (start < text.size() && text[start] == '\n') ++start;
   }
+}
+
+// The box's lines in one line, for the line that a stop signal leaves.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\r') {
+      line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  return line;
 }
 
 // Shows the box through the window system when there is one; once the
@@ -73,13 +81,13 @@ int ShowMessageBox(const DialogRequest& request) {
   if (WindowSystem* windows = ProcessWindowSystem()) {
     const std::string title = PrintableText(request.title.empty() ? ProgramShortName() : request.title);
     const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
-    if (answer != kNoAnswer) return answer;
-    StopIfSignalled(request.text);
+    if (answer != answer::kNone) return answer;
+    StopIfSignalled(OneLine(request.text));
     std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramShortName().c_str());
     ForgetWindowSystem();
   }
   WriteToStandardError(request.title.empty() ? request.text : request.title + ": " + request.text, "");
-  return kNoAnswer;
+  return answer::kNone;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/letter_case.h"
+#include "core/printable_text.h"
 #include "core/process_state.h"
 #include "corvane/application.h"
 #include "corvane/error_codes.h"
@@ -193,7 +194,8 @@ void DecideApplicationType() {
       application_type = apptype::kGraphicalConsole;
       return;
     }
-    std::fprintf(stderr, "%s: no graphical console: %s\n", ProgramShortName().c_str(), why_not.c_str());
+    // The reason may hold what the display itself said.
+    std::fprintf(stderr, "%s: no graphical console: %s\n", ProgramShortName().c_str(), PrintableText(why_not).c_str());
   }
   application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
 }
