@@ -293,11 +293,11 @@ TEST(FaultEnvTest, AFailedPlaybackIsTheAnswerOfEveryLaterWriteAndCommit) {
   }
   ASSERT_TRUE(Exists(path + "-journal")) << "nothing was spilled to play back";
 
-  env.plan().failing_writes = true;
+  env.ChangePlan([](FaultEnv::Plan& plan) { plan.failing_writes = true; });
   const Status playback = table->Rollback();
   ASSERT_EQ(playback.code, Code::kWriteFailed) << playback.message;
   EXPECT_TRUE(playback.retryable) << "a second rollback plays the journal back again";
-  env.plan().failing_writes = false;
+  env.ChangePlan([](FaultEnv::Plan& plan) { plan.failing_writes = false; });
   const int calls = env.calls();
   for (const Status& refused : {table->PutNumber(2, 5), table->Commit(), table->Close()}) {
     EXPECT_EQ(refused.message, playback.message);

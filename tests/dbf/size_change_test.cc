@@ -100,7 +100,7 @@ TEST_F(SizeChangeTest, AWindowReadShortIsAReadFailure) {
   ASSERT_TRUE(Table::Open(path_, Table::Access::kReadOnly, options, &table).ok());
   const size_t cut = RecordStart(20) + 5;
   std::filesystem::resize_file(path_, cut);
-  env.plan().size_shift = original_.size() - cut;
+  env.ChangePlan([&](FaultEnv::Plan& plan) { plan.size_shift = original_.size() - cut; });
 
   const Status status = table->GoTo(19);
   EXPECT_EQ(status.code, Code::kReadFailed);
