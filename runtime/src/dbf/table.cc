@@ -201,6 +201,8 @@ class TableImpl final : public Table {
     return FinishCommit();
   }
 
+  bool has_changes() const override { return file_ != nullptr && (window_.changed() || journal_ != nullptr); }
+
   Status Rollback() override {
     if (file_ == nullptr) return Status::Ok();
     // A spill in flight ends first; whatever it wrote, the journal undoes.

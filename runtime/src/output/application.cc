@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "core/error_output.h"
 #include "core/letter_case.h"
 #include "core/process_state.h"
 #include "corvane/application.h"
@@ -193,7 +193,7 @@ void DecideApplicationType() {
       application_type = apptype::kGraphicalConsole;
       return;
     }
-    std::fprintf(stderr, "%s: no graphical console: %s\n", ProgramShortName().c_str(), why_not.c_str());
+    WriteErrorOutput(ProgramShortName() + ": no graphical console: " + why_not + "\n");
   }
   application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
 }

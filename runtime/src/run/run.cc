@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "core/error_output.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "corvane/error_block.h"
@@ -36,8 +37,8 @@ const ProgramTable* running_table = nullptr;
 int ExitCode() {
   const int level = static_cast<int>(ErrorLevel().number());
   if (level != 0 || FirstWriteFailure().empty()) return level;
-  std::fprintf(stderr, "%s: a table was not written safely (%s); the run ends with exit code 1\n",
-               ProgramShortName().c_str(), PrintableText(FirstWriteFailure()).c_str());
+  WriteErrorOutput(ProgramShortName() + ": a table was not written safely (" + PrintableText(FirstWriteFailure()) +
+                   "); the run ends with exit code 1\n");
   return 1;
 }
 
@@ -89,7 +90,7 @@ void RunStretch(const char* what, const std::function<void()>& stretch) {
   } catch (const QuitSignal&) {
     throw;
   } catch (const BreakSignal&) {
-    std::fprintf(stderr, "%s: the run was cancelled %s\n", ProgramShortName().c_str(), what);
+    WriteErrorOutput(ProgramShortName() + ": the run was cancelled " + what + "\n");
     SetErrorLevel(1);
     throw QuitSignal{};
   }
@@ -102,7 +103,7 @@ void RunExitProcedures() {
     } catch (const QuitSignal&) {
       return;
     } catch (const BreakSignal&) {
-      std::fprintf(stderr, "%s: an exit procedure could not finish\n", ProgramShortName().c_str());
+      WriteErrorOutput(ProgramShortName() + ": an exit procedure could not finish\n");
       if (ErrorLevel().number() == 0) SetErrorLevel(1);
     }
   }
@@ -162,7 +163,7 @@ int RunProgram(const StartRecord& record) {
     EndRun();
   } catch (const std::exception& failure) {
     EndRun();
-    std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), failure.what());
+    WriteErrorOutput(ProgramShortName() + ": " + failure.what() + "\n");
     return 1;
   }
   std::fflush(stdout);

@@ -249,7 +249,9 @@ void DiscardAllAreas() {
 std::vector<AreaRollback> RollBackAllAreas() {
   std::vector<AreaRollback> outcomes;
   for (const auto& area : Areas()) {
-    if (area) outcomes.push_back({area->file_name, area->table->Rollback()});
+    if (!area) continue;
+    const bool committed = area->committed && !area->table->has_changes();
+    outcomes.push_back({area->file_name, area->table->Rollback(), committed});
   }
   DiscardAllAreas();
   return outcomes;
@@ -348,7 +350,8 @@ Value EOF_() {
 Value DBCOMMIT() {
   WorkArea* area = Selected();
   if (!area) return RaiseNoTable("DBCOMMIT"), Value();
-  WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); });
+  const bool had_changes = area->table->has_changes();
+  if (WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); }) && had_changes) area->committed = true;
   return {};
 }
 

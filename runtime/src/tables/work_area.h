@@ -23,6 +23,7 @@ class WorkArea {
   std::string engine;     // the engine the table was opened through
   std::string file_name;  // as the program names it, with extension, without directory
   std::unique_ptr<dbf::Table> table;
+  bool committed = false;  // a commit of this area wrote changes
 };
 
 // Changes whenever a table is opened or closed, so that cached look-ups of
@@ -42,6 +43,7 @@ void DiscardAllAreas();
 struct AreaRollback {
   std::string file_name;
   dbf::Status status;
+  bool committed;  // nothing to roll back after a commit that wrote changes
 };
 // Rolls every open area back to its last commit and closes it; a table
 // whose rollback failed keeps its journal for the next open.
