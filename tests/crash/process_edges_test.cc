@@ -1,5 +1,5 @@
-// The program at the edges of its process, when the commit's sync of the
-// table fails and the run ends by the error's road (log, exit code 1, the
+// The program at the edges of its process, when a write or the sync of the
+// commit fails and the run ends by the error's road (log, exit code 1, the
 // exit procedure rolls the table back): started with its standard
 // descriptors closed, with standard error on a pipe nobody reads or nobody
 // ever will, and under a file-size limit. Each leaves the table as a run
@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "aging_reset_run.h"
@@ -31,6 +33,9 @@ using namespace test_support;
 
 constexpr uint32_t kRecords = 50;
 constexpr char kFailedSync[] = "fdatasync:VIDF06.DBF:1:5";
+// Before anything reaches the table: nothing puts its bytes back afterwards.
+constexpr char kFailedJournal[] = "pwrite:-journal-new:1:28";
+constexpr auto kDeadline = std::chrono::seconds(30);
 
 // How a child ended, for the runs started here with descriptors of our own.
 struct Ended {
@@ -76,8 +81,11 @@ class ProcessEdges : public ::testing::Test {
     Ended ended;
     if (spawned != 0) return ended;
     if (meanwhile) meanwhile(pid);
+    // A child that outlives its deadline is killed, so that no test hangs on it.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (const auto deadline = std::chrono::steady_clock::now() + kDeadline; waitpid(pid, &status, WNOHANG) == 0;) {
+      if (std::chrono::steady_clock::now() > deadline) kill(pid, SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (WIFEXITED(status)) ended.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
@@ -104,10 +112,10 @@ class ProcessEdges : public ::testing::Test {
 TEST_F(ProcessEdges, ClosedStandardDescriptorsLeaveTheTableAsOpenOnesDo) {
   ScratchDrive open;
   open.Put(kTablePath, original_);
-  const ChildResult with_descriptors = RunWithFaults(open.root(), {{"CORVANE_FAULT_FAIL", kFailedSync}});
+  const ChildResult with_descriptors = RunWithFaults(open.root(), {{"CORVANE_FAULT_FAIL", kFailedJournal}});
   ASSERT_EQ(with_descriptors.exit_code, 1) << with_descriptors.err;
 
-  const ChildResult closed = RunAfter("exec <&- >&- 2>&-;", {{"CORVANE_FAULT_FAIL", kFailedSync}});
+  const ChildResult closed = RunAfter("exec <&- >&- 2>&-;", {{"CORVANE_FAULT_FAIL", kFailedJournal}});
   EXPECT_EQ(closed.exit_code, 1);
   EXPECT_EQ(closed.err, "") << "standard error was closed";
   EXPECT_TRUE(ReadFile(table_) == ReadFile(open.root() + "/" + kTablePath)) << "the table is not what it should be";
