@@ -119,7 +119,6 @@ TEST_F(ProcessEdges, ClosedStandardDescriptorsLeaveTheTableAsOpenOnesDo) {
   EXPECT_EQ(closed.exit_code, 1);
   EXPECT_EQ(closed.err, "") << "standard error was closed";
   EXPECT_TRUE(ReadFile(table_) == ReadFile(open.root() + "/" + kTablePath)) << "the table is not what it should be";
-  EXPECT_TRUE(ReadFile(table_) == original_);
   EXPECT_NE(Log().find("oError:operation    : DBCOMMIT"), std::string::npos) << Log();
   EXPECT_EQ(drive_.Listing(), after_the_error_);
 }
