@@ -10,7 +10,6 @@
 // CORVANE_SWEEP_RECORDS and CORVANE_SWEEP_WINDOW_BYTES make the sweep larger
 // (doc/crash_testing.md): by default 300 records in windows of 5,000 bytes.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdio>

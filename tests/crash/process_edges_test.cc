@@ -4,8 +4,8 @@
 // descriptors closed, with standard error on a pipe nobody reads or nobody
 // ever will, and under a file-size limit. Each leaves the table as a run
 // with ordinary descriptors leaves it, and a stop still ends the run.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -124,8 +124,8 @@ class EverySignalThatEndsAProcess : public StopSignal, public ::testing::WithPar
 
 TEST_P(EverySignalThatEndsAProcess, IsAStop) {
   const int signal_number = GetParam();
-  const ChildResult run =
-      Run(drive_, {{"CORVANE_FAULT_SIGNAL", Plan(signal_number, NumberOf(calls_, {"pwrite", "VIDF06.DBF", 4}), "after")}});
+  const ChildResult run = Run(
+      drive_, {{"CORVANE_FAULT_SIGNAL", Plan(signal_number, NumberOf(calls_, {"pwrite", "VIDF06.DBF", 4}), "after")}});
   EXPECT_EQ(run.signal, signal_number) << run.err;
   EXPECT_EQ(run.err, StopLine(signal_number));
   EXPECT_TRUE(ReadFile(table_) == original_) << "not a byte of the reset may stay";

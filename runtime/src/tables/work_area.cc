@@ -241,6 +241,9 @@ WorkArea* FindArea(std::string_view alias) {
 }
 
 void DiscardAllAreas() {
+  for (const auto& area : Areas()) {
+    if (area) area->table->Rollback();
+  }
   Areas().clear();
   SelectArea(1);
   ++detail::area_state.generation;

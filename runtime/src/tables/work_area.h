@@ -37,7 +37,8 @@ inline int SelectedArea() { return detail::area_state.selected; }
 inline void SelectArea(int number) { detail::area_state.selected = number; }
 // Raises "alias does not exist" and returns nullptr.
 WorkArea* RaiseUnknownAlias(std::string_view alias);
-// Closes every open area without committing: pending changes are dropped.
+// Closes every open area without committing: pending changes are dropped,
+// those spilled to the file as well (its journal played back).
 void DiscardAllAreas();
 // What the rollback of one area gave.
 struct AreaRollback {
