@@ -36,9 +36,13 @@ void SetAsideMemory() {
   if (SetAside()) std::fill_n(SetAside().get(), kSetAside, '\0');
 }
 
-ErrorOutcome RaiseMemoryError(std::string_view operation) {
+ErrorOutcome RaiseMemoryError(std::string_view committed_tables) {
   SetAside().reset();
-  auto error = NewError(gen::kMemory, sub::kNoMemory, "BASE", operation, "Not enough memory");
+  std::string description = "Not enough memory";
+  if (!committed_tables.empty()) {
+    description += " after the commit of " + std::string(committed_tables) + ", whose changes stand";
+  }
+  auto error = NewError(gen::kMemory, sub::kNoMemory, "BASE", "", description);
   error->osCode = oscode::kNotEnoughMemory;
   error->severity = severity::kError;
   return RaiseError(error);

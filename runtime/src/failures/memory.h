@@ -15,9 +15,10 @@
 namespace corvane {
 
 void SetAsideMemory();
-// Gives back what was set aside and raises the memory error for `operation`
-// ("" for none known); returns the block's answer.
-ErrorOutcome RaiseMemoryError(std::string_view operation);
+// Gives back what was set aside and raises the memory error; returns the
+// block's answer. `committed_tables` names the tables whose changes are
+// committed already, which the failure leaves as they are ("" for none).
+ErrorOutcome RaiseMemoryError(std::string_view committed_tables);
 // The one line on standard error for when even the error's road ran out
 // of memory. Allocates nothing.
 void WriteMemoryErrorLine();

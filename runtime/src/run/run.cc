@@ -86,17 +86,32 @@ bool ForEachProcedure(const TableBounds& bounds, F f) {
 
 // Runs one stretch of the run. A quit ends the stretch; a break that no
 // protected section caught ends the run as a failure.
+// One line for memory that ran out where the error's road cannot be taken,
+// with the tables it leaves as they are.
+void ReportMemoryError() {
+  try {
+    const std::string committed = CommittedTables();
+    if (!committed.empty()) {
+      WriteErrorOutput(ProgramShortName() + ": not enough memory after the commit of " + committed +
+                       ", whose changes stand; the run ends with exit code 1\n");
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  WriteMemoryErrorLine();
+}
+
 // A stretch that ran out of memory ends by the error's road: the handler
 // shows the error and ends the run, its log written; where even that runs
 // out, one line says so. Either way the exit procedures run next.
 [[noreturn]] void EndByMemoryError() {
   try {
-    RaiseMemoryError("");
+    RaiseMemoryError(CommittedTables());
   } catch (const QuitSignal&) {
     throw;
   } catch (const BreakSignal&) {
   } catch (const std::bad_alloc&) {
-    WriteMemoryErrorLine();
+    ReportMemoryError();
   }
   SetErrorLevel(1);
   throw QuitSignal{};
@@ -127,7 +142,7 @@ void RunExitProcedures() {
       if (ErrorLevel().number() == 0) SetErrorLevel(1);
     } catch (const std::bad_alloc&) {
       // The areas it did not reach are rolled back at the run's end.
-      WriteMemoryErrorLine();
+      ReportMemoryError();
       SetErrorLevel(1);
     }
   }
@@ -190,7 +205,7 @@ int RunProgram(const StartRecord& record) {
     }
     RunExitProcedures();
   } catch (const std::bad_alloc&) {
-    WriteMemoryErrorLine();
+    ReportMemoryError();
     SetErrorLevel(1);
   } catch (const std::exception& failure) {
     WriteErrorOutput(ProgramShortName() + ": " + failure.what() + "\n");

@@ -22,6 +22,12 @@
 namespace corvane {
 namespace {
 
+// The tables closed since the run began whose changes were committed.
+std::vector<std::string>& ClosedCommitted() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 [[gnu::always_inline]] inline std::vector<std::unique_ptr<WorkArea>>& Areas() {
   static std::vector<std::unique_ptr<WorkArea>> areas;
   return areas;
@@ -245,12 +251,14 @@ void DiscardAllAreas() {
     if (area) area->table->Rollback();
   }
   Areas().clear();
+  ClosedCommitted().clear();
   SelectArea(1);
   ++detail::area_state.generation;
 }
 
 std::vector<AreaRollback> RollBackAllAreas() {
   std::vector<AreaRollback> outcomes;
+  for (const std::string& name : ClosedCommitted()) outcomes.push_back({name, dbf::Status::Ok(), true});
   for (const auto& area : Areas()) {
     if (!area) continue;
     const bool committed = area->committed && !area->table->has_changes();
@@ -258,6 +266,16 @@ std::vector<AreaRollback> RollBackAllAreas() {
   }
   DiscardAllAreas();
   return outcomes;
+}
+
+std::string CommittedTables() {
+  std::string names;
+  auto add = [&](const std::string& name) { names += (names.empty() ? "" : ", ") + name; };
+  for (const std::string& name : ClosedCommitted()) add(name);
+  for (const auto& area : Areas()) {
+    if (area && area->committed && !area->table->has_changes()) add(area->file_name);
+  }
+  return names;
 }
 
 mode_t NarrowestTableMode() {
@@ -374,7 +392,12 @@ Value DBRROLLBACK() {
 Value DBCLOSEAREA() {
   WorkArea* area = Selected();
   if (!area) return {};
-  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) Remove(area->number);
+  // A close commits what is pending.
+  const bool commits = area->committed || area->table->has_changes();
+  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) {
+    if (commits) ClosedCommitted().push_back(area->file_name);
+    Remove(area->number);
+  }
   return {};
 }
 
