@@ -4,9 +4,10 @@
 // without a terminal and in one whose alert the test answers with "Exit
 // with LOG file". Every run must end by itself (no abort, no core) with
 // exit code 0 or 1, leave the table all-old or all-new with nothing beside
-// it, and the next run must complete the job. The table is small, so that
-// the sweep stays quick; the allocations of a run hardly grow with its
-// records (CORVANE_SWEEP_RECORDS sets them, as for the kill sweep).
+// it, and the next run must complete the job. The table is small, in small
+// windows, so that the sweep stays quick and still spills windows before
+// the commit; the allocations of a run hardly grow with its records
+// (CORVANE_SWEEP_RECORDS sets them, as for the kill sweep).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,10 +32,14 @@ using namespace test_support;
 
 uint32_t Records() {
   const char* records = std::getenv("CORVANE_SWEEP_RECORDS");
-  return records != nullptr ? static_cast<uint32_t>(std::atoi(records)) : 20;
+  return records != nullptr ? static_cast<uint32_t>(std::atoi(records)) : 60;
 }
 
+// Small windows, so that the job spills several before its commit.
+constexpr char kWindowBytes[] = "2000";
+
 std::map<std::string, std::string> AllocationEnvironment(std::map<std::string, std::string> plan) {
+  plan["CORVANE_TABLE_WINDOW_BYTES"] = kWindowBytes;
   std::map<std::string, std::string> environment = FaultEnvironment(std::move(plan));
   environment["LD_PRELOAD"] = ALLOCATION_SHIM;
   return environment;
