@@ -23,7 +23,7 @@ std::unique_ptr<char[]>& SetAside() {
 }
 
 // Made while there is memory for it.
-char memory_error_line[256] = "not enough memory; the run ends with exit code 1\n";
+char memory_error_line[256] = "corvane runtime: not enough memory; the run ends with exit code 1\n";
 
 }  // namespace
 
