@@ -1,6 +1,8 @@
 // The program's entry point: the command line, the version test, then the
 // start record.
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -66,9 +68,8 @@ std::vector<unsigned char> ProcedureTable() {
 
 void RegisterExitProcedure() { corvane_add_exit_procedure(&program_table, aging_reset::APPEXIT); }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// The command line, the version test, then the start record.
+int Run(int argc, char* argv[]) {
   if (const std::optional<int> answered = aging_reset::AnswerCommandLine(argc, argv)) return *answered;
   if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
   corvane_needs_version_1_82_0();
@@ -98,4 +99,16 @@ int main(int argc, char* argv[]) {
   };
   corvane_start(&record);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Out of memory before the run began (the run takes its own): nothing is open yet.
+    std::fputs("aging-reset: not enough memory to start\n", stderr);
+    return 1;
+  }
 }

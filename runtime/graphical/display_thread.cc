@@ -6,6 +6,7 @@
 #include <FL/x.H>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -227,12 +228,20 @@ std::unique_ptr<DisplayThread> DisplayThread::Open(const std::string& window_cla
   }
   shared->window_class = window_class;
   std::unique_lock lock(shared->mutex);
+  // Signals are the run's: blocked from the thread's first instruction,
+  // which inherits the mask, so that a stop reaches the thread acting on it.
+  sigset_t every_signal;
+  sigset_t previous;
+  sigfillset(&every_signal);
+  pthread_sigmask(SIG_BLOCK, &every_signal, &previous);
   try {
     shared->thread = std::thread(Run, shared);
   } catch (const std::system_error&) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     *why_not = "no thread can be started for the display";
     return nullptr;
   }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   const bool answered =
       shared->changed.wait_for(lock, patience, [&] { return shared->stage != Shared::Stage::kOpening; });
   if (!answered) {

@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopAtTheAlert,
                          ::testing::Values(AlertStop{"CtrlCTyped", SIGINT, true},
                                            // The terminal's signal keys off: Ctrl-C arrives as a key.
                                            AlertStop{"CtrlCReadAsAKey", SIGINT, true, "stty -isig; "},
-                                           AlertStop{"TermFromOutside", SIGTERM, false}),
+                                           AlertStop{"TermFromOutside", SIGTERM, false},
+                                           AlertStop{"Usr1FromOutside", SIGUSR1, false},
+                                           AlertStop{"AlarmFromOutside", SIGALRM, false}),
                          CaseName());
 
 TEST_F(FaultInTerminal, TerminalClosedUnderTheAlertIsAHangupThatRollsBack) {

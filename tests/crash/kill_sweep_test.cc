@@ -14,6 +14,7 @@
 // CORVANE_SWEEP_RECORDS and CORVANE_SWEEP_WINDOW_BYTES make the sweep larger
 // (doc/crash_testing.md): by default 300 records in windows of 5,000 bytes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +104,7 @@ class SweptRun : public ::testing::Test {
     const std::string table = drive.Put(kTablePath, original_);
     faults["CORVANE_TABLE_WINDOW_BYTES"] = window_;
     const ChildResult killed = RunWithFaults(drive.root(), faults);
-    ASSERT_EQ(killed.exit_code, 128 + 9) << killed.err;
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
 
     // Recovery alone: the transaction is undone or was complete. It runs on
     // the same file, since a journal belongs to one; then the crash's files

@@ -26,10 +26,14 @@ using test_support::PrintTo;  // found by argument-dependent lookup on the cases
 constexpr uint32_t kRecords = 300;
 constexpr char kWindowBytes[] = "5000";
 
-std::string SignalName(int signal_number) { return std::string("SIG") + sigabbrev_np(signal_number); }
+std::string SignalName(int signal_number) {
+  if (signal_number >= SIGRTMIN) return "SIGRTMIN+" + std::to_string(signal_number - SIGRTMIN);
+  return std::string("SIG") + sigabbrev_np(signal_number);
+}
 
-std::string StopLine(int signal_number) {
-  return "aging-reset: stopped by " + SignalName(signal_number) + "; VIDF06.DBF was rolled back to its last commit\n";
+std::string StopLine(int signal_number, bool committed = false) {
+  return "aging-reset: stopped by " + SignalName(signal_number) + "; VIDF06.DBF " +
+         (committed ? "was committed before the stop, its changes kept" : "was rolled back to its last commit") + "\n";
 }
 
 // The nth call named `call` on a path
@@ -93,8 +97,8 @@ TEST_P(StopDuringTheRun, TableIsRolledBackAndTheProcessEndsByTheSignal) {
   ASSERT_GT(at, 0) << "no such call in the run";
 
   const ChildResult run = Run(drive_, {{"CORVANE_FAULT_SIGNAL", Plan(c.signal_number, at, c.when)}});
-  EXPECT_EQ(run.exit_code, 128 + c.signal_number) << run.err;
-  EXPECT_EQ(run.err, StopLine(c.signal_number));
+  EXPECT_EQ(run.signal, c.signal_number) << run.err;
+  EXPECT_EQ(run.err, StopLine(c.signal_number, c.committed));
   if (c.committed) {
     EXPECT_TRUE(WithoutDate(ReadFile(table_)) == WithoutDate(reset_)) << "the reset is not whole";
   } else {
@@ -109,16 +113,41 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"TermBeforeTheFirstFileCall", SIGTERM, {"", "", 1}, "before", false},
         StopCase{"IntAfterTheFirstWindowReachedTheTable", SIGINT, {"pwrite", "VIDF06.DBF", 1}, "after", false},
         StopCase{"HupAfterFourWindowsReachedTheTable", SIGHUP, {"pwrite", "VIDF06.DBF", 4}, "after", false},
-        StopCase{"TermDuringTheCommitLetsItFinish", SIGTERM, {"fdatasync", "VIDF06.DBF", 1}, "before", true}),
+        StopCase{"TermDuringTheCommitLetsItFinish", SIGTERM, {"fdatasync", "VIDF06.DBF", 1}, "before", true},
+        StopCase{"TermAfterTheCommitSaysSo", SIGTERM, {"unlink", "VIDF06.DBF-journal", 1}, "after", true}),
     CaseName());
+
+// Every signal whose default would end the process without a core is a
+// stop, as TERM is, wherever it comes; the real-time ones by their first,
+// one between and their last.
+class EverySignalThatEndsAProcess : public StopSignal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EverySignalThatEndsAProcess, IsAStop) {
+  const int signal_number = GetParam();
+  const ChildResult run = Run(
+      drive_, {{"CORVANE_FAULT_SIGNAL", Plan(signal_number, NumberOf(calls_, {"pwrite", "VIDF06.DBF", 4}), "after")}});
+  EXPECT_EQ(run.signal, signal_number) << run.err;
+  EXPECT_EQ(run.err, StopLine(signal_number));
+  EXPECT_TRUE(ReadFile(table_) == original_) << "not a byte of the reset may stay";
+  EXPECT_EQ(drive_.Listing(), (std::vector<std::string>{"Quor", "Quor/Data", kTablePath})) << "no journal, no log";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EverySignalThatEndsAProcess,
+                         ::testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
+                                           SIGRTMIN, SIGRTMIN + 5, SIGRTMAX),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                           std::string name = SignalName(signal.param);
+                           std::erase(name, '+');
+                           return name;
+                         });
 
 TEST_F(StopSignal, SecondSignalDuringTheRollbackDoesNotCutItShort) {
   const long stop = NumberOf(calls_, {"pwrite", "VIDF06.DBF", 4});
   const std::string first = Plan(SIGTERM, stop, "after");
   ScratchDrive traced;
   traced.Put(kTablePath, original_);
-  ASSERT_EQ(Run(traced, {{"CORVANE_FAULT_SIGNAL", first}, {"CORVANE_FAULT_TRACE", traced.root() + "/trace"}}).exit_code,
-            128 + SIGTERM);
+  ASSERT_EQ(Run(traced, {{"CORVANE_FAULT_SIGNAL", first}, {"CORVANE_FAULT_TRACE", traced.root() + "/trace"}}).signal,
+            SIGTERM);
   // The first write to the table after the stop puts its old pages back.
   std::vector<Call> after_stop;
   for (const Call& call : ReadTrace(traced.root() + "/trace")) {
@@ -128,7 +157,7 @@ TEST_F(StopSignal, SecondSignalDuringTheRollbackDoesNotCutItShort) {
   ASSERT_GT(playback, 0);
 
   const ChildResult run = Run(drive_, {{"CORVANE_FAULT_SIGNAL", first + "," + Plan(SIGINT, playback, "before")}});
-  EXPECT_EQ(run.exit_code, 128 + SIGTERM) << run.err;
+  EXPECT_EQ(run.signal, SIGTERM) << run.err;
   EXPECT_EQ(run.err, StopLine(SIGTERM));
   EXPECT_TRUE(ReadFile(table_) == original_) << "not a byte of the reset may stay";
   EXPECT_FALSE(Exists(table_ + "-journal"));
@@ -139,7 +168,7 @@ TEST_F(StopSignal, QuitKeepsItsDefaultAndTheJournalRecoversAtTheNextRun) {
   ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);  // the child inherits it
   const long at = NumberOf(calls_, {"pwrite", "VIDF06.DBF", 4});
   const ChildResult quit = Run(drive_, {{"CORVANE_FAULT_SIGNAL", Plan(SIGQUIT, at, "after")}});
-  EXPECT_EQ(quit.exit_code, 128 + SIGQUIT) << quit.err;
+  EXPECT_EQ(quit.signal, SIGQUIT) << quit.err;
   EXPECT_EQ(quit.err, "");
   EXPECT_TRUE(Exists(table_ + "-journal"));
 

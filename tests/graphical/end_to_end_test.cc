@@ -243,7 +243,7 @@ TEST_F(GraphicalRunTest, AStopSignalInTheBoxEndsTheRunByTheSignalWithoutALog) {
 
   const ChildResult run = program.Finish();
   ASSERT_FALSE(run.timed_out);
-  EXPECT_EQ(run.exit_code, 128 + SIGTERM);
+  EXPECT_EQ(run.signal, SIGTERM);
   EXPECT_TRUE(run.err.starts_with("aging-reset: stopped by SIGTERM; no table was open; the error on screen was: "))
       << run.err;
   EXPECT_TRUE(run.err.find("VIDF06.DBF") != std::string::npos && run.err.find('\n') == run.err.size() - 1) << run.err;

@@ -145,7 +145,8 @@ ChildResult StartedChild::Finish() {
   }
   pid_ = -1;
   result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

@@ -25,7 +25,8 @@ struct ChildRequest {
 };
 
 struct ChildResult {
-  int exit_code = -1;  // 128 + the signal for a child killed by one
+  int exit_code = -1;  // its exit status; -1 for a child that a signal ended
+  int signal = 0;      // the signal that ended it; 0 for a child that exited
   bool timed_out = false;
   std::string out;  // its standard output
   std::string err;  // its standard error

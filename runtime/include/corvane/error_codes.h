@@ -29,6 +29,7 @@ inline constexpr int kBound = 34;         // an array index out of range
 inline constexpr int kNoMember = 35;      // an object has no such member or method
 inline constexpr int kArgument = 36;      // a runtime function got an argument it cannot use
 inline constexpr int kCreate = 37;        // a file cannot be created
+inline constexpr int kMemory = 38;        // memory ran out
 // Raised by no operation of this runtime, but part of the contract programs
 // are written against: an open refused because the file is shared, and an
 // error whose default is to go on without the resource.
@@ -45,6 +46,7 @@ inline constexpr int kOutputWrite = 1002;        // TERM: console output could n
 inline constexpr int kUnknownField = 1003;       // the table has no such field
 inline constexpr int kCopyFileCreate = 1003;     // TERM: the copy file cannot be created
 inline constexpr int kCopyFileClose = 1004;      // TERM: the copy file cannot be flushed and closed
+inline constexpr int kNoMemory = 1005;           // BASE: an allocation failed
 inline constexpr int kReadError = 1010;
 inline constexpr int kWriteError = 1011;  // a write, commit or close of a table
 inline constexpr int kCorruption = 1012;
@@ -62,6 +64,7 @@ namespace oscode {
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kNotEnoughMemory = 8;
 inline constexpr int kInvalidData = 13;           // a table that fails for its data, not the system
 inline constexpr int kDeviceNotFunctioning = 31;  // an errno without a code of its own
 inline constexpr int kSharingViolation = 32;      // the file is in use by another process

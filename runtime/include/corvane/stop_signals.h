@@ -1,8 +1,10 @@
 // Stop signals as a plug-in sees them.
 //
-// During a run the runtime catches SIGTERM, SIGINT and SIGHUP itself: it
-// rolls back the open tables and ends the process by the same signal. A wait
-// that could last (a message box) must not keep it from doing so.
+// During a run the runtime catches the signals that would end the process
+// (SIGTERM, SIGINT, SIGHUP and the others without a core) itself: it rolls
+// back the open tables and ends the process by the same signal. A wait that
+// could last (a message box) must not keep it from doing so, and a thread of
+// a plug-in blocks every signal, so that they reach the run's own thread.
 #ifndef CORVANE_STOP_SIGNALS_H_
 #define CORVANE_STOP_SIGNALS_H_
 

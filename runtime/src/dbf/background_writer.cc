@@ -20,14 +20,12 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::Start(std::function<void()> job) {
   if (!thread_.joinable()) {
-    // Blocked from the thread's first instruction: it inherits the mask.
-    sigset_t stop_signals;
+    // Every signal goes to the thread that acts on it, not here: blocked
+    // from the thread's first instruction, which inherits the mask.
+    sigset_t every_signal;
     sigset_t previous;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGTERM);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, &previous);
+    sigfillset(&every_signal);
+    pthread_sigmask(SIG_BLOCK, &every_signal, &previous);
     try {
       thread_ = std::thread(&BackgroundWriter::Run, this);
     } catch (const std::system_error&) {

@@ -3,8 +3,8 @@
 // reads the window after the caller's.
 //
 // At most one job is in flight; Wait() returns once it has finished. The
-// thread is started with the first job and has the stop signals (SIGTERM,
-// SIGINT, SIGHUP) blocked, so that they reach the thread that acts on them.
+// thread is started with the first job and has every signal blocked, so
+// that the stop signals reach the thread that acts on them.
 // Where no thread can be started, Start() runs the job itself.
 #ifndef CORVANE_RUNTIME_DBF_BACKGROUND_WRITER_H_
 #define CORVANE_RUNTIME_DBF_BACKGROUND_WRITER_H_

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <random>
 #include <utility>
 
@@ -680,28 +681,35 @@ Status Journal::Create(Env* env, const std::string& path, const Layout& layout, 
     status.retryable = true;
     return status;
   }
-  std::string failed = "cannot write the journal " + creation;
-  err = TakeTablesAccess(*file, table);
-  if (err == 0) err = WriteFully(*file, 0, header.data(), header.size());
-  if (err == 0 && (err = file->Sync()) != 0) failed = "cannot make the journal " + creation + " durable";
-  std::string left = creation;
-  if (err == 0 && (err = env->RenameNew(creation, path)) != 0) {
-    failed = "cannot rename the journal " + creation + " to " + path;
-  }
-  if (err == 0) {
-    left = path;
-    if ((err = env->SyncDir(DirectoryOf(path))) != 0) {
-      failed = "cannot make the creation of the journal " + path + " durable";
+  const std::string* left = &creation;
+  try {
+    std::string failed = "cannot write the journal " + creation;
+    err = TakeTablesAccess(*file, table);
+    if (err == 0) err = WriteFully(*file, 0, header.data(), header.size());
+    if (err == 0 && (err = file->Sync()) != 0) failed = "cannot make the journal " + creation + " durable";
+    if (err == 0 && (err = env->RenameNew(creation, path)) != 0) {
+      failed = "cannot rename the journal " + creation + " to " + path;
     }
-  }
-  if (err != 0) {
+    if (err == 0) {
+      left = &path;
+      if ((err = env->SyncDir(DirectoryOf(path))) != 0) {
+        failed = "cannot make the creation of the journal " + path + " durable";
+      }
+    }
+    if (err != 0) {
+      file.reset();
+      // Nothing in the table depends on it yet.
+      Status status = MakeError(Code::kWriteFailed, err, failed);
+      status.retryable = env->Remove(*left) == 0;
+      return status;
+    }
+    out->reset(new Journal(env, path, std::move(file), Load(&header[kNonceOffset]), PageCeil(header.size())));
+  } catch (const std::bad_alloc&) {
+    // Out of memory on the way: the journal goes, as after any failure here.
     file.reset();
-    // Nothing in the table depends on it yet.
-    Status status = MakeError(Code::kWriteFailed, err, failed);
-    status.retryable = env->Remove(left) == 0;
-    return status;
+    env->Remove(*left);
+    throw;
   }
-  out->reset(new Journal(env, path, std::move(file), Load(&header[kNonceOffset]), PageCeil(header.size())));
   return Status::Ok();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "dbf/background_writer.h"
 #include "dbf/error.h"
@@ -124,7 +125,7 @@ class TableImpl final : public Table {
     return -1;
   }
 
-  Status MoveTo(uint32_t n) override {
+  Status MoveToThrowing(uint32_t n) {
     if (file_ == nullptr) return MakeError(Code::kReadFailed, 0, path_ + " is closed");
     assert(n >= 1 && n <= layout_.record_count + 1);
     uint32_t index = n - 1;
@@ -169,7 +170,7 @@ class TableImpl final : public Table {
     return Status::Ok();
   }
 
-  Status PutAnyNumber(int field, double value) override {
+  Status PutAnyNumberThrowing(int field, double value) {
     const FieldInfo& info = Field(field);
     if (cursor_.writable_record == nullptr || !format::IsNumericType(info.type)) {
       return RefusedPut(info);
@@ -180,7 +181,7 @@ class TableImpl final : public Table {
     return Status::Ok();
   }
 
-  Status Commit() override {
+  Status CommitThrowing() {
     if (file_ == nullptr) return Status::Ok();
     if (!failure_.ok()) return failure_;
     Status status = Settle();
@@ -201,7 +202,29 @@ class TableImpl final : public Table {
     return FinishCommit();
   }
 
+  Status MoveTo(uint32_t n) override {
+    return WithinMemory([&] { return MoveToThrowing(n); });
+  }
+
+  Status PutAnyNumber(int field, double value) override {
+    return WithinMemory([&] { return PutAnyNumberThrowing(field, value); });
+  }
+
+  Status Commit() override {
+    return WithinMemory([&] { return CommitThrowing(); });
+  }
+
   Status Rollback() override {
+    return WithinMemory([&] { return RollbackThrowing(); });
+  }
+
+  Status Close() override {
+    return WithinMemory([&] { return CloseThrowing(); });
+  }
+
+  bool has_changes() const override { return file_ != nullptr && (window_.changed() || journal_ != nullptr); }
+
+  Status RollbackThrowing() {
     if (file_ == nullptr) return Status::Ok();
     // A spill in flight ends first; whatever it wrote, the journal undoes.
     writer_.Wait();
@@ -239,7 +262,7 @@ class TableImpl final : public Table {
     return Status::Ok();
   }
 
-  Status Close() override {
+  Status CloseThrowing() {
     if (file_ == nullptr) return Status::Ok();
     // A table whose changes cannot be committed stays open with them, so
     // that the caller can try again or roll back before closing.
@@ -283,6 +306,18 @@ class TableImpl final : public Table {
 
   // Keeps `status` as the answer to every later write and commit, which no
   // retry of theirs can mend.
+  // Out of memory inside an operation is a failure of the table like an
+  // I/O error: kept, so that nothing more is written and a commit cannot
+  // make a half-done change durable; a rollback puts the table back.
+  template <class Operation>
+  Status WithinMemory(Operation operation) {
+    try {
+      return operation();
+    } catch (const std::bad_alloc&) {
+      return Fail(MakeError(Code::kWriteFailed, ENOMEM, "not enough memory for the changes to " + path_));
+    }
+  }
+
   Status Fail(Status status) {
     failure_ = status;
     failure_.retryable = false;

@@ -205,6 +205,9 @@ class Table {
   // Discards every change made since the last commit, including any already
   // spilled to the file.
   virtual Status Rollback() = 0;
+  // True while the table holds a change since its last commit (in memory or
+  // spilled), or a commit that did not finish.
+  virtual bool has_changes() const = 0;
   // Commits pending changes, releases the lock and closes the file. When the
   // commit fails the table stays open with its changes: try again, or roll
   // back and close. Once the file is closed, even by a close that failed,

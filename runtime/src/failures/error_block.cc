@@ -1,9 +1,9 @@
 // The error block, the error road, breaks, the error level and the quit.
 #include "corvane/error_block.h"
 
-#include <cstdio>
 #include <string>
 
+#include "core/error_output.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "corvane/error_codes.h"
@@ -42,7 +42,7 @@ Value RuntimeErrorBlock() {
   return NewBlock("{|e| RuntimeDefaultError(e)}", "(B)RUNTIME@0000", [](Args args) -> Value {
     if (!args.empty() && args[0].is_object()) {
       auto& error = static_cast<ErrorRecord&>(*args[0].object());
-      std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), Describe(error).c_str());
+      WriteErrorOutput(ProgramShortName() + ": " + Describe(error) + "\n");
     }
     ERRORLEVEL(1);
     QUIT_();
@@ -73,8 +73,8 @@ void ResetErrorBlock() { CurrentBlock() = RuntimeErrorBlock(); }
 
 ErrorOutcome RaiseError(const std::shared_ptr<ErrorRecord>& error) {
   if (nested_errors >= kMaxNestedErrors) {
-    std::fprintf(stderr, "%s: error handling failed %d times in a row; last error: %s\n", ProgramShortName().c_str(),
-                 kMaxNestedErrors, Describe(*error).c_str());
+    WriteErrorOutput(ProgramShortName() + ": error handling failed " + std::to_string(kMaxNestedErrors) +
+                     " times in a row; last error: " + Describe(*error) + "\n");
     ERRORLEVEL(1);
     QUIT_();
   }

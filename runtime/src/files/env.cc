@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace corvane {
 namespace {
@@ -130,7 +131,14 @@ int OpenFile(const std::string& path, int flags, mode_t create_mode, std::unique
     fd = ::open(path.c_str(), flags, create_mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  *out = std::make_unique<PosixFile>(fd);
+  try {
+    *out = std::make_unique<PosixFile>(fd);
+  } catch (const std::bad_alloc&) {
+    // Out of memory: as if the open had not been, a file it made included.
+    ::close(fd);
+    if ((flags & O_EXCL) != 0) ::unlink(path.c_str());
+    throw;
+  }
   return 0;
 }
 

@@ -2,9 +2,9 @@
 // seam that answers them.
 #include "corvane/dialogs.h"
 
-#include <cstdio>
 #include <string>
 
+#include "core/error_output.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "failures/raise.h"
@@ -32,8 +32,7 @@ void WriteToStandardError(const std::string& text, const std::string& choices) {
   }
   lines += PrintableText(std::string_view(text).substr(start)) + "\n";
   if (!choices.empty()) lines += PrintableText(choices) + "\n";
-  std::fputs(lines.c_str(), stderr);
-  std::fflush(stderr);
+  WriteErrorOutput(lines);
 }
 
 // The terminal can no longer be read or written: it is dropped as a lost
@@ -42,7 +41,7 @@ void WriteToStandardError(const std::string& text, const std::string& choices) {
 // a caller that asks again and again to stop.
 Value TerminalLost(const std::string& text) {
   ForgetTextConsole();
-  std::fprintf(stderr, "%s: the terminal can no longer be read or written\n", ProgramShortName().c_str());
+  WriteErrorOutput(ProgramShortName() + ": the terminal can no longer be read or written\n");
   WriteToStandardError(text, "");
   return 0;
 }
@@ -83,7 +82,7 @@ int ShowMessageBox(const DialogRequest& request) {
     const int answer = windows->MessageBox(MessageLines(request.text), title, request.buttons, request.style);
     if (answer != answer::kNone) return answer;
     StopIfSignalled(OneLine(request.text));
-    std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramShortName().c_str());
+    WriteErrorOutput(ProgramShortName() + ": the connection to the display was lost\n");
     ForgetWindowSystem();
   }
   WriteToStandardError(request.title.empty() ? request.text : request.title + ": " + request.text, "");

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "core/error_output.h"
 #include "core/letter_case.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
@@ -195,7 +195,7 @@ void DecideApplicationType() {
       return;
     }
     // The reason may hold what the display itself said.
-    std::fprintf(stderr, "%s: no graphical console: %s\n", ProgramShortName().c_str(), PrintableText(why_not).c_str());
+    WriteErrorOutput(ProgramShortName() + ": no graphical console: " + PrintableText(why_not) + "\n");
   }
   application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/error_output.h"
 #include "core/printable_text.h"
 #include "corvane/console_output.h"
 #include "corvane/env.h"
@@ -201,9 +202,7 @@ Value QQOUT(Args items) {
 }
 
 Value OUTERR(const Value& text) {
-  const std::string bytes = TextForm(text);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fflush(stderr);
+  WriteErrorOutput(TextForm(text));
   return {};
 }
 

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
+#include "core/error_output.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "corvane/error_block.h"
 #include "corvane/value.h"
+#include "failures/memory.h"
 #include "library/registry.h"
 #include "output/application.h"
 #include "output/console_output.h"
@@ -36,8 +39,8 @@ const ProgramTable* running_table = nullptr;
 int ExitCode() {
   const int level = static_cast<int>(ErrorLevel().number());
   if (level != 0 || FirstWriteFailure().empty()) return level;
-  std::fprintf(stderr, "%s: a table was not written safely (%s); the run ends with exit code 1\n",
-               ProgramShortName().c_str(), PrintableText(FirstWriteFailure()).c_str());
+  WriteErrorOutput(ProgramShortName() + ": a table was not written safely (" + PrintableText(FirstWriteFailure()) +
+                   "); the run ends with exit code 1\n");
   return 1;
 }
 
@@ -83,15 +86,48 @@ bool ForEachProcedure(const TableBounds& bounds, F f) {
 
 // Runs one stretch of the run. A quit ends the stretch; a break that no
 // protected section caught ends the run as a failure.
+// One line for memory that ran out where the error's road cannot be taken,
+// with the tables it leaves as they are.
+void ReportMemoryError() {
+  try {
+    const std::string committed = CommittedTables();
+    if (!committed.empty()) {
+      WriteErrorOutput(ProgramShortName() + ": not enough memory after the commit of " + committed +
+                       ", whose changes stand; the run ends with exit code 1\n");
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  WriteMemoryErrorLine();
+}
+
+// A stretch that ran out of memory ends by the error's road: the handler
+// shows the error and ends the run, its log written; where even that runs
+// out, one line says so. Either way the exit procedures run next.
+[[noreturn]] void EndByMemoryError() {
+  try {
+    RaiseMemoryError(CommittedTables());
+  } catch (const QuitSignal&) {
+    throw;
+  } catch (const BreakSignal&) {
+  } catch (const std::bad_alloc&) {
+    ReportMemoryError();
+  }
+  SetErrorLevel(1);
+  throw QuitSignal{};
+}
+
 void RunStretch(const char* what, const std::function<void()>& stretch) {
   try {
     stretch();
   } catch (const QuitSignal&) {
     throw;
   } catch (const BreakSignal&) {
-    std::fprintf(stderr, "%s: the run was cancelled %s\n", ProgramShortName().c_str(), what);
+    WriteErrorOutput(ProgramShortName() + ": the run was cancelled " + what + "\n");
     SetErrorLevel(1);
     throw QuitSignal{};
+  } catch (const std::bad_alloc&) {
+    EndByMemoryError();
   }
 }
 
@@ -102,10 +138,34 @@ void RunExitProcedures() {
     } catch (const QuitSignal&) {
       return;
     } catch (const BreakSignal&) {
-      std::fprintf(stderr, "%s: an exit procedure could not finish\n", ProgramShortName().c_str());
+      WriteErrorOutput(ProgramShortName() + ": an exit procedure could not finish\n");
       if (ErrorLevel().number() == 0) SetErrorLevel(1);
+    } catch (const std::bad_alloc&) {
+      // The areas it did not reach are rolled back at the run's end.
+      ReportMemoryError();
+      SetErrorLevel(1);
     }
   }
+}
+
+// Everything before the first procedure of the program runs.
+void PrepareRun(const StartRecord& record) {
+  SetAsideMemory();
+  ResetRuntime();
+  CatchStopSignals();
+  DecideApplicationType();
+  running_table = record.program_table;
+  const ProgramTable& table = *record.program_table;
+  auto* statics = static_cast<Value* const*>(table.statics.begin);
+  for (std::size_t i = 0; i < Span(table.statics) / sizeof(Value*); ++i) *statics[i] = Value();
+  auto* initialisers = static_cast<const InitialiserEntry*>(table.initialisers.begin);
+  for (std::size_t i = 0; i < Span(table.initialisers) / sizeof(InitialiserEntry); ++i) {
+    initialisers[i].initialiser();
+  }
+  ForEachProcedure(table.procedures, [](const char* name, Procedure procedure, uint32_t flags) {
+    RegisterProcedure(name, procedure, static_cast<int>(flags >> 16 & 0xFF));
+  });
+  AddExitProcedure(record.appexit);
 }
 
 }  // namespace
@@ -131,23 +191,8 @@ void RegisterExitProcedure(const ProgramTable* table, Procedure procedure) {
 }
 
 int RunProgram(const StartRecord& record) {
-  ResetRuntime();
-  CatchStopSignals();
-  DecideApplicationType();
-  running_table = record.program_table;
-  const ProgramTable& table = *record.program_table;
-  auto* statics = static_cast<Value* const*>(table.statics.begin);
-  for (std::size_t i = 0; i < Span(table.statics) / sizeof(Value*); ++i) *statics[i] = Value();
-  auto* initialisers = static_cast<const InitialiserEntry*>(table.initialisers.begin);
-  for (std::size_t i = 0; i < Span(table.initialisers) / sizeof(InitialiserEntry); ++i) {
-    initialisers[i].initialiser();
-  }
-  ForEachProcedure(table.procedures, [](const char* name, Procedure procedure, uint32_t flags) {
-    RegisterProcedure(name, procedure, static_cast<int>(flags >> 16 & 0xFF));
-  });
-  AddExitProcedure(record.appexit);
-
   try {
+    PrepareRun(record);
     try {
       RunStretch("during start-up", [&] {
         record.register_exit_procedure();
@@ -159,14 +204,21 @@ int RunProgram(const StartRecord& record) {
     } catch (const QuitSignal&) {
     }
     RunExitProcedures();
-    EndRun();
+  } catch (const std::bad_alloc&) {
+    ReportMemoryError();
+    SetErrorLevel(1);
   } catch (const std::exception& failure) {
+    WriteErrorOutput(ProgramShortName() + ": " + failure.what() + "\n");
+    SetErrorLevel(1);
+  }
+  try {
     EndRun();
-    std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), failure.what());
+    std::fflush(stdout);
+    return ExitCode();
+  } catch (const std::bad_alloc&) {
+    WriteMemoryErrorLine();
     return 1;
   }
-  std::fflush(stdout);
-  return ExitCode();
 }
 
 }  // namespace corvane

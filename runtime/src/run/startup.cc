@@ -1,10 +1,11 @@
 // The entry points a program imports by name.
 #include "corvane/startup.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "core/error_output.h"
 #include "run/run.h"
+#include "run/standard_descriptors.h"
 
 namespace {
 
@@ -15,9 +16,10 @@ void InitHook() {}
 corvane::InitHook corvane_init_hook() { return &InitHook; }
 
 int corvane_start(const corvane::StartRecord* record) {
+  corvane::HoldStandardDescriptors();
   const std::string problem = record ? corvane::CheckStartRecord(*record) : "there is no start record";
   if (!problem.empty()) {
-    std::fprintf(stderr, "corvane runtime: %s\n", problem.c_str());
+    corvane::WriteErrorOutput("corvane runtime: " + problem + "\n");
     return 1;
   }
   record->init_hook();

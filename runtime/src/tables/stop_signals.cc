@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/terminal_signals.h"
+#include "core/error_output.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "output/application.h"
@@ -23,14 +23,23 @@ std::atomic<int> noted_stop_signal{0};
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr std::size_t kStopCount = std::size(kStopSignals);
+// The signals that are ignored for the run: their default would end it
+// without a word in the middle of a write.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 // The self-pipe: made once, kept for the process's life, non-blocking at
 // both ends. Its read end is readable from the first signal on.
 int stop_pipe[2] = {-1, -1};
-struct sigaction previous[kStopCount];
-bool caught[kStopCount];
+struct sigaction previous[NSIG];
+bool taken[NSIG];  // by the run: caught as a stop, or ignored
+
+// SIGRTMIN and SIGRTMAX are not constants: the C library keeps the first few.
+std::vector<int> StopSignals() {
+  std::vector<int> signals = {SIGTERM,   SIGINT,  SIGHUP, SIGUSR1, SIGUSR2,  SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSTKFLT};
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
+}
 
 void OnStopSignal(int signal_number) {
   const int saved_errno = errno;
@@ -48,16 +57,25 @@ void DrainPipe() {
   }
 }
 
-const char* SignalName(int signal_number) {
-  switch (signal_number) {
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGINT:
-      return "SIGINT";
-    case SIGHUP:
-      return "SIGHUP";
+// Takes the signal for the run with `handler`, unless it was ignored.
+void Take(int signal_number, void (*handler)(int), const sigset_t& mask) {
+  struct sigaction current;
+  if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  // Blocking calls other than the waits that watch the pipe go on.
+  action.sa_flags = SA_RESTART;
+  action.sa_mask = mask;
+  taken[signal_number] = sigaction(signal_number, &action, &previous[signal_number]) == 0;
+}
+
+std::string SignalName(int signal_number) {
+  if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) {
+    return "SIGRTMIN+" + std::to_string(signal_number - SIGRTMIN);
   }
-  return "a signal";
+  const char* abbreviation = sigabbrev_np(signal_number);
+  return abbreviation != nullptr ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal_number);
 }
 
 // What became of the tables, as one clause of the stop line.
@@ -65,11 +83,13 @@ std::string RollBackTables() {
   std::string fate;
   for (const AreaRollback& area : RollBackAllAreas()) {
     if (!fate.empty()) fate += "; ";
-    if (area.status.ok()) {
-      fate += area.file_name + " was rolled back to its last commit";
-    } else {
+    if (!area.status.ok()) {
       fate += area.file_name + " could not be rolled back (" + area.status.message +
               "); its journal puts it back at its next open";
+    } else if (area.committed) {
+      fate += area.file_name + " was committed before the stop, its changes kept";
+    } else {
+      fate += area.file_name + " was rolled back to its last commit";
     }
   }
   return fate.empty() ? "no table was open" : fate;
@@ -92,34 +112,26 @@ void CatchStopSignals() {
   if (stop_pipe[0] < 0 && pipe2(stop_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   DrainPipe();
   noted_stop_signal.store(0, std::memory_order_relaxed);
-  for (std::size_t i = 0; i < kStopCount; ++i) {
-    struct sigaction current;
-    sigaction(kStopSignals[i], nullptr, &current);
-    caught[i] = current.sa_handler != SIG_IGN;
-    if (!caught[i]) continue;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnStopSignal;
-    // Blocking calls other than the waits that watch the pipe go on.
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int s : kStopSignals) sigaddset(&action.sa_mask, s);
-    sigaction(kStopSignals[i], &action, &previous[i]);
-  }
+  const std::vector<int> stops = StopSignals();
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int s : stops) sigaddset(&mask, s);
+  for (int s : stops) Take(s, OnStopSignal, mask);
+  for (int s : kIgnoredSignals) Take(s, SIG_IGN, mask);
   console::SetStopDescriptor(stop_pipe[0]);
 }
 
 void ReleaseStopSignals() {
   console::SetStopDescriptor(-1);
-  for (std::size_t i = 0; i < kStopCount; ++i) {
-    if (caught[i]) sigaction(kStopSignals[i], &previous[i], nullptr);
-    caught[i] = false;
+  for (int s = 1; s < NSIG; ++s) {
+    if (taken[s]) sigaction(s, &previous[s], nullptr);
+    taken[s] = false;
   }
 }
 
 int StopSignalDescriptor() {
-  for (bool is_caught : caught) {
-    if (is_caught) return stop_pipe[0];
+  for (int s : StopSignals()) {
+    if (taken[s]) return stop_pipe[0];
   }
   return -1;
 }
@@ -133,8 +145,7 @@ void StopBySignal(std::string_view on_screen) {
   std::string line = ProgramShortName() + ": stopped by " + SignalName(signal_number) + "; " + fate;
   if (!on_screen.empty()) line += "; the error on screen was: " + std::string(on_screen);
   // File names, system messages and the error's text come from outside.
-  std::fprintf(stderr, "%s\n", PrintableText(line).c_str());
-  std::fflush(stderr);
+  WriteErrorOutputWithoutWaiting(PrintableText(line) + "\n");
   EndBySignal(signal_number);
 }
 

@@ -1,4 +1,6 @@
-// Stop signals: SIGTERM, SIGINT and SIGHUP end a run cleanly.
+// Stop signals: every signal that would end the process without a core and
+// can be caught (TERM, INT, HUP, USR1, USR2, ALRM, VTALRM, PROF, IO, PWR,
+// STKFLT and the real-time ones) ends a run cleanly.
 //
 // The handler only notes the signal (a flag and a byte in a pipe, both
 // async-signal-safe). The runtime acts on it where that is safe: at the entry
@@ -6,9 +8,13 @@
 // at the run's end. It then rolls back every open table (nothing is
 // committed), gives the terminal back, writes one line on standard error and
 // ends the process by the same signal, so that whoever started it sees the
-// signal. Signals that come meanwhile change nothing. A signal the process
-// was started with ignored (as under nohup) stays ignored; SIGQUIT is not
-// caught, so it still leaves a core for debugging.
+// signal. Signals that come meanwhile change nothing; the runtime's other
+// threads block them all, so that they reach the thread that acts on them. A
+// signal the process was started with ignored (as under nohup) stays ignored;
+// SIGQUIT and the other signals that leave a core keep their default, for
+// debugging. SIGPIPE and SIGXFSZ are ignored during the run: a closed
+// standard output or error, or a file-size limit reached by a write, is then
+// a failed write like any other, never a silent death.
 #ifndef CORVANE_RUNTIME_STOP_SIGNALS_H_
 #define CORVANE_RUNTIME_STOP_SIGNALS_H_
 

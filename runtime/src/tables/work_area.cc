@@ -22,6 +22,12 @@
 namespace corvane {
 namespace {
 
+// The tables closed since the run began whose changes were committed.
+std::vector<std::string>& ClosedCommitted() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 [[gnu::always_inline]] inline std::vector<std::unique_ptr<WorkArea>>& Areas() {
   static std::vector<std::unique_ptr<WorkArea>> areas;
   return areas;
@@ -241,18 +247,35 @@ WorkArea* FindArea(std::string_view alias) {
 }
 
 void DiscardAllAreas() {
+  for (const auto& area : Areas()) {
+    if (area) area->table->Rollback();
+  }
   Areas().clear();
+  ClosedCommitted().clear();
   SelectArea(1);
   ++detail::area_state.generation;
 }
 
 std::vector<AreaRollback> RollBackAllAreas() {
   std::vector<AreaRollback> outcomes;
+  for (const std::string& name : ClosedCommitted()) outcomes.push_back({name, dbf::Status::Ok(), true});
   for (const auto& area : Areas()) {
-    if (area) outcomes.push_back({area->file_name, area->table->Rollback()});
+    if (!area) continue;
+    const bool committed = area->committed && !area->table->has_changes();
+    outcomes.push_back({area->file_name, area->table->Rollback(), committed});
   }
   DiscardAllAreas();
   return outcomes;
+}
+
+std::string CommittedTables() {
+  std::string names;
+  auto add = [&](const std::string& name) { names += (names.empty() ? "" : ", ") + name; };
+  for (const std::string& name : ClosedCommitted()) add(name);
+  for (const auto& area : Areas()) {
+    if (area && area->committed && !area->table->has_changes()) add(area->file_name);
+  }
+  return names;
 }
 
 mode_t NarrowestTableMode() {
@@ -348,7 +371,8 @@ Value EOF_() {
 Value DBCOMMIT() {
   WorkArea* area = Selected();
   if (!area) return RaiseNoTable("DBCOMMIT"), Value();
-  WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); });
+  const bool had_changes = area->table->has_changes();
+  if (WithRetries(*area, "DBCOMMIT", [&] { return area->table->Commit(); }) && had_changes) area->committed = true;
   return {};
 }
 
@@ -368,7 +392,12 @@ Value DBRROLLBACK() {
 Value DBCLOSEAREA() {
   WorkArea* area = Selected();
   if (!area) return {};
-  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) Remove(area->number);
+  // A close commits what is pending.
+  const bool commits = area->committed || area->table->has_changes();
+  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) {
+    if (commits) ClosedCommitted().push_back(area->file_name);
+    Remove(area->number);
+  }
   return {};
 }
 
