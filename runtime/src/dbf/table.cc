@@ -79,8 +79,9 @@ class TableImpl final : public Table {
     std::memcpy(date_, layout_.date, sizeof date_);
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
       const FieldInfo& info = layout_.fields[i];
-      // Always fits: a field has room for "0." and its decimals.
-      if (!format::IsNumericType(info.type)) continue;
+      // Always fits: a field has room for "0." and its decimals. A field
+      // that may hold NULL has its NULL bit cleared by PutAnyNumber() too.
+      if (info.number != format::NumberEncoding::kText || info.null_flag_mask != 0) continue;
       FormatNumber(0.0, info.length, info.decimals, numeric_[i].zero);
       numeric_[i].offset = info.offset;
       numeric_[i].length = info.length;
@@ -159,8 +160,16 @@ class TableImpl final : public Table {
 
   Status GetNumber(int field, double* value) const override {
     const FieldInfo& info = Field(field);
-    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    if (info.number == format::NumberEncoding::kNone) return NotNumeric(info);
+    if (IsNull(info)) {
+      *value = 0;
+      return Status::Ok();
+    }
     std::string_view text = RawField(field);
+    if (info.number != format::NumberEncoding::kText) {
+      *value = ReadBinaryNumber(info.number, text.data());
+      return Status::Ok();
+    }
     if (!ParseFieldNumber(text, info.decimals, value)) {
       return MakeError(Code::kBadNumber, 0,
                        path_ + ": field " + info.name + " of record " + std::to_string(cursor_.recno) + " holds " +
@@ -171,12 +180,19 @@ class TableImpl final : public Table {
 
   Status PutAnyNumber(int field, double value) override {
     const FieldInfo& info = Field(field);
-    if (cursor_.writable_record == nullptr || !format::IsNumericType(info.type)) {
+    if (cursor_.writable_record == nullptr || info.number == format::NumberEncoding::kNone) {
       return RefusedPut(info);
     }
     char text[format::kMaxNumericLength];
-    if (!FormatNumber(value, info.length, info.decimals, text)) return DoesNotFit(info, value);
+    const bool fits = info.number == format::NumberEncoding::kText
+                          ? FormatNumber(value, info.length, info.decimals, text)
+                          : WriteBinaryNumber(info.number, value, text);
+    if (!fits) return DoesNotFit(info, value);
     WriteField(info.offset, text, info.length);
+    if (IsNull(info)) {
+      const char flags = static_cast<char>(cursor_.record[info.null_flag_byte] & ~info.null_flag_mask);
+      WriteField(info.null_flag_byte, &flags, 1);
+    }
     return Status::Ok();
   }
 
@@ -259,26 +275,34 @@ class TableImpl final : public Table {
     return layout_.fields[static_cast<size_t>(field)];
   }
 
+  bool IsNull(const FieldInfo& info) const {
+    return (static_cast<uint8_t>(cursor_.record[info.null_flag_byte]) & info.null_flag_mask) != 0;
+  }
+
   // Why PutNumber() cannot write `info` at all; out of its way.
   [[gnu::cold, gnu::noinline]] Status RefusedPut(const FieldInfo& info) const {
     if (access_ != Access::kExclusive) {
       return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
     }
     if (!failure_.ok()) return failure_;
-    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    if (info.number == format::NumberEncoding::kNone) return NotNumeric(info);
     return MakeError(Code::kWriteFailed, 0, path_ + ": no record to write field " + info.name + " to (past the last)");
   }
 
   [[gnu::cold, gnu::noinline]] Status DoesNotFit(const FieldInfo& info, double value) const {
+    const std::string layout = info.number == format::NumberEncoding::kText
+                                   ? "(" + std::to_string(info.length) + "," + std::to_string(info.decimals) + ")"
+                                   : "";
     return MakeError(Code::kDataWidth, 0,
-                     path_ + ": " + NumberText(value) + " does not fit field " + info.name + " N(" +
-                         std::to_string(info.length) + "," + std::to_string(info.decimals) + ") of record " +
-                         std::to_string(cursor_.recno) + "; the field is unchanged");
+                     path_ + ": " + NumberText(value) + " does not fit field " + info.name + " " +
+                         std::string(1, info.type) + layout + " of record " + std::to_string(cursor_.recno) +
+                         "; the field is unchanged");
   }
 
   Status NotNumeric(const FieldInfo& info) const {
     return MakeError(Code::kNotNumeric, 0,
-                     path_ + ": field " + info.name + " has type " + std::string(1, info.type) + ", not N or F");
+                     path_ + ": field " + info.name + " has type " + std::string(1, info.type) +
+                         (format::HasBacklink(layout_.version) ? ", not N, F, I, Y or B" : ", not N or F"));
   }
 
   // Keeps `status` as the answer to every later write and commit, which no

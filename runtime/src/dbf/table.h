@@ -52,14 +52,15 @@ struct Status {
     kOk,
     kOpenFailed,    // the file cannot be opened (missing, directory, permissions)
     kLocked,        // another process holds the exclusive lock
-    kCorrupt,       // the file is not a table this engine can read safely
+    kCorrupt,       // the file's bytes contradict themselves: not a table that can be read safely
+    kUnsupported,   // a consistent file of a format or field layout this engine does not take
     kReadFailed,    // an I/O error while reading records
     kWriteFailed,   // an I/O error while writing pending changes
     kCommitFailed,  // the changes could not be made durable
     kCloseFailed,
     kBadNumber,   // a numeric field holds text that is not a number
     kDataWidth,   // a number does not fit its field
-    kNotNumeric,  // a number was put into a field that is not N or F
+    kNotNumeric,  // a number was put into a field that holds no number
   };
 
   Code code = Code::kOk;
@@ -81,6 +82,11 @@ struct FieldInfo {
   uint32_t length = 0;
   uint32_t decimals = 0;
   uint32_t offset = 0;  // from the start of the record; the deletion flag is byte 0
+  format::NumberEncoding number = format::NumberEncoding::kNone;
+  // Where its bit in _NullFlags is, for a field that may hold NULL: the
+  // byte's offset in the record and the bit's mask; mask 0 for none.
+  uint32_t null_flag_byte = 0;
+  uint8_t null_flag_mask = 0;
 };
 
 class Table {
@@ -161,10 +167,13 @@ class Table {
 
   // The raw bytes of a field of the current record (pending changes included).
   virtual std::string_view RawField(int field) const = 0;
-  // Reads an N or F field strictly: blanks are 0; anything but a plain decimal number is kBadNumber.
+  // Reads a number field: N and F strictly (blanks and all '*', the NULL
+  // some writers leave, are 0; anything but a plain decimal number is
+  // kBadNumber), Visual FoxPro's I, Y and B as binary; a NULL is 0.
   virtual Status GetNumber(int field, double* value) const = 0;
-  // Writes a number in the field's width and decimals, right-aligned; a value
-  // that does not fit is kDataWidth and leaves the field as it was. A zero,
+  // Writes a number in the field's width and decimals, right-aligned, or in
+  // its binary form, and clears its NULL bit; a value that does not fit is
+  // kDataWidth and leaves the field as it was. A zero to an N or F field,
   // the value most writes store, is written inline where nothing refuses it.
   Status PutNumber(int field, double value) {
     if (TryPutNumber(field, value)) [[likely]]

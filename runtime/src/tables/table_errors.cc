@@ -35,6 +35,8 @@ Kind KindOf(Code code) {
       return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kOpen, true, false};
     case Code::kCorrupt:
       return {gen::kOpen, sub::kCorruption, "Corruption detected", IoStep::kRead, true, false};
+    case Code::kUnsupported:
+      return {gen::kOpen, sub::kOpenError, "Unsupported table format", IoStep::kRead, true, false};
     case Code::kReadFailed:
       return {gen::kRead, sub::kReadError, "Read error", IoStep::kRead, true, true};
     case Code::kWriteFailed:
@@ -97,7 +99,8 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
     // An open that failed for a reason of the data itself has no platform
     // code; the session calls it invalid data.
     const int session_code = platform_code != 0 ? platform_code : oscode::kInvalidData;
-    SetSessionError(session_code, SessionText(session_code));
+    SetSessionError(session_code,
+                    status.code == Code::kUnsupported ? "Table format is not supported" : SessionText(session_code));
   }
   return error;
 }
