@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -164,6 +165,8 @@ bool SwitchCopyFile(const std::string& name, bool append) {
     error->fileName = name;
     error->canRetry = true;
     error->canDefault = true;
+    error->cargo =
+        err == EAGAIN ? std::string("the file is in use by another program") : std::string(std::strerror(err));
     return error;
   });
 }
