@@ -76,6 +76,8 @@ struct Failure {
   std::function<std::vector<std::string>(const std::string&)> log_lines;
   // The table as the run must leave it; empty: byte for byte as it was.
   std::function<std::string()> table_after = {};
+  // What the exit procedure says it left of the table; empty: it closed none.
+  const char* account = "";
 };
 
 class FailedRun : public ::testing::TestWithParam<Failure> {};
@@ -91,7 +93,7 @@ TEST_P(FailedRun, EndsWithExitCodeOneAndErrorLogAndLeavesTheTableWhole) {
 
   const ChildResult run = RunAgingReset(drive.root());
 
-  ExpectErrorLogged(run, drive, GetParam().log_lines(drive.root()));
+  ExpectErrorLogged(run, drive, GetParam().log_lines(drive.root()), GetParam().account);
   listing.emplace_back(kErrorLog);
   std::sort(listing.begin(), listing.end());
   EXPECT_EQ(drive.Listing(), listing) << "the run must create no file but its log";
@@ -145,11 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "oError:genCode      : 23", "oError:description  : Field does not exist",
                       "oError:operation    : THIRTY", "oError:cargo        : The table VIDF06.DBF has no field THIRTY"};
                 },
-                WithoutThirtyAsLeft},
-        Failure{"UnitsOfTypeC", [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithUnitsAsText())); },
+                WithoutThirtyAsLeft, "VIDF06.DBF: 1 record was changed and committed before the error"},
+        Failure{"UnitsOfTypeC",
+                [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithUnitsAsText())); },
                 [](const std::string&) {
                   return std::vector<std::string>{"oError:genCode      : 22", "oError:operation    : <"};
-                }},
+                },
+                {},
+                "VIDF06.DBF: unchanged"},
         Failure{"GarbageInUnitsOfSecondRecord",
                 [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithGarbageInSecondUnits())); },
                 [](const std::string& root) {
@@ -158,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "oError:cargo        : " + root +
                           "/Quor/Data/VIDF06.DBF: field UNITS of record 2 holds \"   1x\", which is not a number"};
                 },
-                GarbageInSecondUnitsAsLeft}),
+                GarbageInSecondUnitsAsLeft, "VIDF06.DBF: 1 record was changed and committed before the error"}),
     CaseName());
 
 }  // namespace

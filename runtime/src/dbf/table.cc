@@ -111,6 +111,8 @@ class TableImpl final : public Table {
     return {yy < 80 ? 2000 + yy : format::kDateYearBase + yy, date_[1], date_[2]};
   }
   const std::vector<FieldInfo>& fields() const override { return layout_.fields; }
+  uint64_t committed_records() const override { return committed_records_; }
+  bool discarded_changes() const override { return discarded_changes_; }
 
   int FindField(std::string_view name) const override {
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
@@ -226,6 +228,8 @@ class TableImpl final : public Table {
     window_.DropAhead();  // the playback may write where it was read
     // A removal whose durability was not proven: committed, nothing to undo.
     if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
+    if (journal_ != nullptr || window_.changed()) discarded_changes_ = true;
+    transaction_records_ = 0;
     if (journal_ == nullptr) {
       // Nothing was written: the file holds the records as they were.
       window_.Accept();
@@ -363,6 +367,8 @@ class TableImpl final : public Table {
       Status status = journal_->Unlink();
       if (!status.ok()) return status;
       journal_.reset();
+      committed_records_ += transaction_records_;
+      transaction_records_ = 0;
       if (stamped_) std::memcpy(date_, stamped_date_, sizeof date_);
       stamped_ = false;
       pending_ = CommitStep::kSyncDirectory;
@@ -501,6 +507,8 @@ class TableImpl final : public Table {
     }
     status = EnsureJournal(pages.now);
     if (!status.ok()) return status;
+    // Counted once: a spill that fails is done again, not made anew.
+    transaction_records_ += RecordWindow::CountDiffering(records, spill_.extent, pages.records, layout_.record_length);
     if (when == Spilling::kInBackground) {
       spill_state_ = SpillState::kInFlight;
       writer_.Start([this] { WriteSpill(); });
@@ -656,7 +664,10 @@ class TableImpl final : public Table {
   uint8_t date_[format::kDateSize];
   std::vector<NumericField> numeric_;  // what PutNumber()'s inline path reads
   std::unique_ptr<Journal> journal_;   // exists once this transaction wrote to the table
-  Status failure_;                     // a failure no retry can mend; only Rollback() clears it
+  uint64_t transaction_records_ = 0;   // records this transaction's spills change
+  uint64_t committed_records_ = 0;
+  bool discarded_changes_ = false;
+  Status failure_;  // a failure no retry can mend; only Rollback() clears it
   enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };
   CommitStep pending_ = CommitStep::kNone;        // of a commit whose table sync succeeded
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed

@@ -128,6 +128,12 @@ class Table {
   virtual const std::vector<FieldInfo>& fields() const = 0;
   // Index into fields() of the field with this name, ignoring letter case; -1 if none.
   virtual int FindField(std::string_view name) const = 0;
+  // What the table went through since the open, for an account of what a
+  // run leaves: the records whose bytes commits changed (counted at each
+  // commit point, the removal of the journal), and whether a Rollback()
+  // discarded changes.
+  virtual uint64_t committed_records() const = 0;
+  virtual bool discarded_changes() const = 0;
 
   // These four and GoTo() within the records in memory are inline: record
   // loops call them on every record.

@@ -24,6 +24,8 @@
 namespace corvane {
 namespace {
 
+bool error_output_mid_line = false;  // see ErrorOutputMidLine()
+
 std::unique_ptr<File> copy_file;
 // Where the next byte goes in the copy file.
 uint64_t copy_end = 0;
@@ -203,8 +205,11 @@ Value QQOUT(Args items) {
   return {};
 }
 
+bool ErrorOutputMidLine() { return error_output_mid_line; }
+
 Value OUTERR(const Value& text) {
   const std::string bytes = TextForm(text);
+  if (!bytes.empty()) error_output_mid_line = bytes.back() != '\n';
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fflush(stderr);
   return {};

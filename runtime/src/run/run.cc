@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "core/printable_text.h"
 #include "core/process_state.h"
@@ -16,6 +18,7 @@
 #include "output/console_output.h"
 #include "run/exit_procedures.h"
 #include "run/runtime_reset.h"
+#include "tables/exit_account.h"
 #include "tables/stop_signals.h"
 #include "tables/table_errors.h"
 #include "tables/work_area.h"
@@ -158,8 +161,15 @@ int RunProgram(const StartRecord& record) {
       RunStretch("by an error", [&] { record.main({}); });
     } catch (const QuitSignal&) {
     }
+    BeginExitAccount();
     RunExitProcedures();
+    const std::vector<std::string> account = EndExitAccount();
     EndRun();
+    // After the screen is given back, which would take the lines with it.
+    if (!account.empty() && ErrorOutputMidLine()) std::fputc('\n', stderr);
+    for (const std::string& line : account) {
+      std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), PrintableText(line).c_str());
+    }
   } catch (const std::exception& failure) {
     EndRun();
     std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), failure.what());

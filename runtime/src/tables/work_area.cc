@@ -15,6 +15,7 @@
 #include "output/console_output.h"
 #include "output/settings.h"
 #include "tables/engines.h"
+#include "tables/exit_account.h"
 #include "tables/session.h"
 #include "tables/stop_signals.h"
 #include "tables/table_errors.h"
@@ -368,7 +369,10 @@ Value DBRROLLBACK() {
 Value DBCLOSEAREA() {
   WorkArea* area = Selected();
   if (!area) return {};
-  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) Remove(area->number);
+  if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) {
+    AccountForClosing(*area);
+    Remove(area->number);
+  }
   return {};
 }
 
