@@ -57,6 +57,9 @@ int unfinished_logs = 0;
 // program or by a break. Of nested logs only the outermost tells: its
 // record is the error that the user met; the inner ones are failures of
 // the log itself.
+// The working directory, where the log goes, by its whole path; defined below.
+Value LogDirectory();
+
 class UnwrittenLogReport {
  public:
   explicit UnwrittenLogReport(Value e) : e_(std::move(e)), outermost_(unfinished_logs++ == 0) {}
@@ -66,8 +69,7 @@ class UnwrittenLogReport {
     if (!outermost_ || told_) return;
     // On a line of its own also after a notice, which ends without a line feed.
     OUTERR(CHR(10));
-    OUTERR(ErrorLine(e_, file_name_.is_nil() ? Value("no error log was written")
-                                              : Add(Add("the log ", FULLPATH(file_name_)), " may be incomplete")));
+    OUTERR(ErrorLine(e_, WhatOfTheLog()));
   }
   UnwrittenLogReport(const UnwrittenLogReport&) = delete;
   UnwrittenLogReport& operator=(const UnwrittenLogReport&) = delete;
@@ -86,6 +88,15 @@ class UnwrittenLogReport {
   bool outermost() const { return outermost_; }
 
  private:
+  // A log that took not one byte (a full disk) is no log: it goes at the
+  // end of the run, and the line says why there is none.
+  Value WhatOfTheLog() const {
+    if (file_name_.is_nil()) return "no error log was written";
+    const Value lost = LOSTCOPYFILE(file_name_);
+    if (!Condition(EMPTY(lost))) return Add(Add(Add("cannot write an error log in ", LogDirectory()), ": "), lost);
+    return Add(Add("the log ", FULLPATH(file_name_)), " may be incomplete");
+  }
+
   Value e_;
   bool outermost_;
   Value file_name_;
@@ -249,15 +260,18 @@ void Notify(const Value& text, const Value& first_line) {
   }
 }
 
-Value NoLogWritable(const Value& failure) {
+Value LogDirectory() {
   std::string directory = FULLPATH("").string();
   if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  if (directory.empty()) directory = "the working directory";
+  return directory.empty() ? Value("the working directory") : Value(directory);
+}
+
+Value NoLogWritable(const Value& failure) {
   const Value cargo = Member(failure, "cargo");
   const Value cause = Condition(ExactlyEqual(VALTYPE(cargo), "C")) && !Condition(EMPTY(cargo))
                           ? cargo
                           : DOSERRORMESSAGE(Member(failure, "osCode"));
-  return Add(Add(Add("cannot write an error log in ", directory), ": "), cause);
+  return Add(Add(Add("cannot write an error log in ", LogDirectory()), ": "), cause);
 }
 
 Value BreakingBlock() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "faulty_run.h"
@@ -168,6 +169,30 @@ INSTANTIATE_TEST_SUITE_P(
                           LogIs(root) + kNotice;
                  }}),
     test_support::CaseName());
+
+// A drive, and so a working directory, whose name would retitle a
+// terminal, and a disk on which no log takes a byte: the line names the
+// directory escaped, never raw.
+TEST(UnwritableLogTest, TheLineNamesTheDirectoryEscapedAndTheFullDisk) {
+  ScratchDrive drive;
+  const std::string raw = "/\x1B]0;owned\x07";
+  drive.MakeDirectory(raw.substr(1) + "/Quor/Data");
+  const std::string root = drive.root() + raw;
+  const std::string shown = drive.root() + "/\\x1B]0;owned\\x07";
+
+  const test_support::ChildResult run = RunWithFaults(root, {{"CORVANE_FAULT_FAIL", "pwrite:*:1+:28"}});
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "\naging-reset: The table file " + shown +
+                         "/Quor/Data/VIDF06.DBF does not exist; Error DBFNTX/1001; Description : Open error; "
+                         "File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1; File not found; Operating system "
+                         "error : 2; The system cannot find the file specified.; cannot write an error log in " +
+                         shown + ": No space left on device\n");
+  EXPECT_EQ(drive.Listing(),
+            (std::vector<std::string>{raw.substr(1), raw.substr(1) + "/Quor", raw.substr(1) + "/Quor/Data"}))
+      << "no empty log is left";
+}
 
 }  // namespace
 }  // namespace crash_test

@@ -25,7 +25,8 @@
 //                               the nth call named `call` on a file whose
 //                               path ends in `suffix` fails with errno (a
 //                               failing close closes the file first); with
-//                               nth written "n+", that call and every later one
+//                               nth written "n+", that call and every later
+//                               one; the suffix "*" stands for every path
 //   CORVANE_FAULT_SIGNAL=signal:n:before|after[,...]
 //                               the process sends itself `signal` (a number)
 //                               just before or just after counted call n
@@ -101,7 +102,7 @@ int PlannedFailure(const char* call, const char* path) {
   char nth_text[16] = {};
   int err = 0;
   if (std::sscanf(plan, "%31[^:]:%255[^:]:%15[^:]:%d", name, suffix, nth_text, &err) != 4) return 0;
-  if (std::strcmp(name, call) != 0 || !EndsWith(path, suffix)) return 0;
+  if (std::strcmp(name, call) != 0 || (std::strcmp(suffix, "*") != 0 && !EndsWith(path, suffix))) return 0;
   const int nth = std::atoi(nth_text);
   const bool onwards = EndsWith(nth_text, "+");
   ++fail_seen;

@@ -20,6 +20,7 @@
 #include "library/environment.h"
 #include "logged_error.h"
 #include "output/application.h"
+#include "output/console_output.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -110,15 +111,23 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
   EXPECT_EQ(errors_.Text(), IncompleteLogLine());
 }
 
-TEST_F(UnwrittenLogTest, DiskFullForEveryLogLeavesNoLogClaimedAndTellsTheError) {
+TEST_F(UnwrittenLogTest, DiskFullForEveryLogLeavesNoLogAndNamesTheFullDisk) {
   UseFaultEnv({.error = ENOSPC, .failing_writes = true});
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
-  // The log and the log of its write error failed; the error the user met
-  // is told, and what became of its log.
-  EXPECT_EQ(errors_.Text(), IncompleteLogLine());
+  // The log and the log of its write error took not a byte; the error the
+  // user met is told, and why there is no log.
+  EXPECT_EQ(errors_.Text(), "\n" + corvane::APPNAME().string() +
+                                ": Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : "
+                                "DBUSEAREA; Thread ID : 1; cannot write an error log in " +
+                                dir().path() + ": No space left on device\n");
+  // The empty files go with the end of the run.
+  ASSERT_TRUE(Exists(dir().File("KVTERROR.LOG")));
+  corvane::DiscardCopyFile();
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.LOG")));
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.001")));
 }
 
 struct LogCloseFault {

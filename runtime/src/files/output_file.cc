@@ -45,7 +45,7 @@ int Prepare(Env* env, File& file, bool existed, bool append, mode_t mode, uint64
 }  // namespace
 
 int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
-                   uint64_t* end) {
+                   uint64_t* end, bool* created) {
   const mode_t mode = kOutputFileMode & mode_limit;
   // Nothing is emptied by the open: whatever the name turns out to be,
   // nothing is changed yet.
@@ -57,6 +57,7 @@ int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_l
   // A refused file is closed as `file` goes.
   if (const int err = Prepare(env, *file, existed, append, mode, end); err != 0) return err;
   *out = std::move(file);
+  if (created != nullptr) *created = !existed;
   return 0;
 }
 

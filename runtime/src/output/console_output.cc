@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,13 @@ struct KeptLock {
   bool whole;
 };
 std::vector<KeptLock> kept_locks;
+// The open copy file's name, and whether its open made it. A file this
+// run made and a write failed to put a first byte into holds nothing of
+// the run's: it is removed at the end of the run if still empty, and the
+// errno of that write is kept by name.
+std::string copy_name;
+bool copy_created = false;
+std::map<std::string, int> lost_copy_files;
 // The registered provider of the mode limit, if any.
 mode_t (*copy_mode_limit)() = nullptr;
 
@@ -77,6 +85,7 @@ void WriteAll(File& file, std::string_view text) {
     if (err == 0 && n == 0) err = ENOSPC;
     if (err != 0) {
       copy_whole = false;
+      if (copy_created && copy_end == 0) lost_copy_files.emplace(copy_name, err);
       RaiseCopyFileError(gen::kWrite, sub::kOutputWrite, "QOUT", "Write error", err, IoStep::kWrite,
                          SET(setting::kAlternateFile));
       return;
@@ -154,8 +163,9 @@ bool SwitchCopyFile(const std::string& name, bool append) {
   if (append && ResumeKeptFile(name)) return true;
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
     const mode_t mode_limit = copy_mode_limit != nullptr ? copy_mode_limit() : 0777;
-    const int err = OpenOutputFile(CurrentEnv(), name, append, mode_limit, &copy_file, &copy_end);
+    const int err = OpenOutputFile(CurrentEnv(), name, append, mode_limit, &copy_file, &copy_end, &copy_created);
     if (err == 0) {
+      copy_name = name;
       copy_whole = true;
       copy_hold = holds;
       return nullptr;
@@ -174,9 +184,15 @@ bool SwitchCopyFile(const std::string& name, bool append) {
 }
 
 void DiscardCopyFile() {
-  if (!copy_file) return;
-  IoStep step = IoStep::kClose;
-  CloseCopyFile(&step);
+  if (copy_file) {
+    IoStep step = IoStep::kClose;
+    CloseCopyFile(&step);
+  }
+  for (const auto& [name, err] : lost_copy_files) {
+    FileStatus status;
+    if (CurrentEnv()->StatName(name, &status) == 0 && status.regular && status.size == 0) CurrentEnv()->Remove(name);
+  }
+  lost_copy_files.clear();
 }
 
 namespace {
@@ -213,6 +229,11 @@ Value OUTERR(const Value& text) {
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fflush(stderr);
   return {};
+}
+
+Value LOSTCOPYFILE(const Value& name) {
+  const auto lost = name.is_string() ? lost_copy_files.find(name.string()) : lost_copy_files.end();
+  return lost == lost_copy_files.end() ? Value("") : Value(std::string(std::strerror(lost->second)));
 }
 
 Value COPYFILEWRITTEN() { return !copy_file && closed_whole; }
