@@ -13,6 +13,7 @@
 #include "core/process_state.h"
 #include "corvane/error_block.h"
 #include "corvane/value.h"
+#include "failures/error_block.h"
 #include "library/registry.h"
 #include "output/application.h"
 #include "output/console_output.h"
@@ -161,12 +162,14 @@ int RunProgram(const StartRecord& record) {
       RunStretch("by an error", [&] { record.main({}); });
     } catch (const QuitSignal&) {
     }
+    const std::string break_line = TakeBreakLine();
     BeginExitAccount();
     RunExitProcedures();
     const std::vector<std::string> account = EndExitAccount();
     EndRun();
     // After the screen is given back, which would take the lines with it.
-    if (!account.empty() && ErrorOutputMidLine()) std::fputc('\n', stderr);
+    if ((!break_line.empty() || !account.empty()) && ErrorOutputMidLine()) std::fputc('\n', stderr);
+    std::fputs(break_line.c_str(), stderr);  // the program's own line, escaped by it
     for (const std::string& line : account) {
       std::fprintf(stderr, "%s: %s\n", ProgramShortName().c_str(), PrintableText(line).c_str());
     }
