@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const std::string& root) {
                   return OpenError("87",
                                    "Several files match " + root +
-                                       "/Quor/Data/VIDF06.DBF when letter case is ignored, 87, Table cannot be opened");
+                                       "/Quor/Data/VIDF06.DBF when letter case is ignored: Vidf06.dbf, vidf06.dbf, 87, "
+                                       "Table cannot be opened");
                 }},
         Failure{"TruncatedTable", [](const ScratchDrive& d) { d.Put(kTablePath, Truncated()); },
                 [](const std::string& root) {

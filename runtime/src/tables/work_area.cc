@@ -179,8 +179,10 @@ std::shared_ptr<ErrorRecord> OpenTable(const OpenRequest& request, std::unique_p
     return MissingTableError(oscode::kPathNotFound, request.engine, request.file_name, resolved.path);
   }
   if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
+    std::string names;
+    for (const std::string& match : resolved.matches) names += (names.empty() ? "" : ", ") + match;
     return MissingTableError(oscode::kInvalidParameter, request.engine, request.file_name,
-                             "Several files match " + resolved.path + " when letter case is ignored");
+                             "Several files match " + resolved.path + " when letter case is ignored: " + names);
   }
   if (FindArea(request.alias)) {
     return MissingTableError(0, request.engine, request.file_name, "The alias " + request.alias + " is already in use");
