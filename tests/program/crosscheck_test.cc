@@ -73,5 +73,45 @@ INSTANTIATE_TEST_SUITE_P(Flavours, ToolTable,
                                            Flavour{"FoxProWithMemo", "fp", ".fpt"}),
                          CaseName());
 
+// Visual FoxPro's binary numbers in the job's fields: UNITS an integer,
+// CURRENT currency, THIRTY a double; a NULL SIXTY. Record C3 is deleted.
+constexpr const char* kWriteVisualFoxProTable = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1] + '/VIDF06',
+              'custno C(8); units I; current Y; thirty B; sixty N(10,2) null; ninety I; one_twent Y',
+              dbf_type='vfp')
+t.open(dbf.READ_WRITE)
+for row in [('C1', -5, 10.5, 2.25, None, 4, 5), ('C2', 7, -1, 1, 1, 1, 1), ('C3', -9, 8, 8, 8, 8, 8)]:
+    t.append(row)
+dbf.delete(t[2])
+t.close()
+)";
+
+constexpr const char* kReadVisualFoxPro = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+for r in t:
+    print('deleted' if dbf.is_deleted(r) else 'live', r.custno.strip(), r.units, r.current, r.thirty, r.sixty,
+          r.ninety, r.one_twent, sep='|')
+t.close()
+)";
+
+TEST(VisualFoxProTable, BinaryNumbersAreComparedAndZeroedByTheJob) {
+  ScratchDrive drive;
+  drive.MakeDirectory("Quor/Data");
+  const std::string directory = drive.root() + "/Quor/Data";
+  RunTool({kPython, "-c", kWriteVisualFoxProTable, directory});
+
+  const ChildResult run = RunAgingReset(drive.root());
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(RunTool({kPython, "-c", kReadVisualFoxPro, directory + "/VIDF06.dbf"}).out,
+            "live|C1|0|0.0000|0.0|0.0|0|0.0000\n"
+            "live|C2|7|0.0000|0.0|0.0|0|0.0000\n"
+            "deleted|C3|-9|8.0000|8.0|8.0|8|8.0000\n");
+}
+
 }  // namespace
 }  // namespace program_test
