@@ -116,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                           LogIs(root) + kNotice +
                           "\naging-reset: VIDF06.DBF: unchanged: its changes were rolled back\n";
                  }},
+        // The journal is gone, its removal only not proven durable: committed.
+        LineCase{"JournalRemovalNotDurable",
+                 [] { return SampleTable(kRecords); },
+                 {{"CORVANE_FAULT_FAIL", "fsync:Data:2+:5"}},
+                 false,
+                 [](const std::string& root) {
+                   return "aging-reset: cannot make the removal of the journal " + Table(root) +
+                          "-journal durable: Input/output error; Error DBFNTX/1011; Description : Commit error; "
+                          "File : VIDF06.DBF; Operation : DBCOMMIT; Thread ID : 1; Operating system error : 29; "
+                          "The system cannot write to the specified device." +
+                          LogIs(root) + kNotice + "\naging-reset: VIDF06.DBF: all its changes were committed\n";
+                 }},
         LineCase{"BadUnits",
                  [] { return WithUnitsOfRecord4(SampleTable(kRecords), "SECRET12"); },
                  {},
