@@ -153,6 +153,22 @@ TEST_P(XBaseTableTest, DBase4MarkedLevel4IsReadAsOneAndKeepsItsMemo) {
 INSTANTIATE_TEST_SUITE_P(Memo, XBaseTableTest, ::testing::Bool(),
                          [](const auto& test) { return std::string(test.param ? "WithMemo" : "WithoutMemo"); });
 
+// Perl XBase writes an N(3,2), which holds ".50" but not the text of zero,
+// "0.00": the table is whole, and refused for that rule, not as damaged.
+TEST(XBaseNumericLayoutTest, AFieldOfTwoDecimalsInAWidthOfThreeIsRefusedByItsRule) {
+  ScratchDir dir;
+  const std::string path = dir.File("T.dbf");
+  RunTool({"/usr/bin/perl", "-MXBase", "-e",
+           "my $t = XBase->create(name => $ARGV[0], version => 3, field_names => ['NAME', 'UNITS'], "
+           "field_types => ['C', 'N'], field_lengths => [10, 3], field_decimals => [0, 2]) or die XBase->errstr; "
+           "$t->set_record(0, 'alpha', 0.5); $t->close;",
+           path});
+  std::unique_ptr<Table> table;
+  const Status status = Table::Open(path, Table::Access::kExclusive, &table);
+  EXPECT_EQ(status.code, Status::Code::kUnsupported) << status.message;
+  EXPECT_EQ(status.message, path + ": field UNITS: 2 decimals in a width of 3");
+}
+
 // GDAL writes an empty number of a CSV as a field full of '*'.
 TEST(StarFilledTableTest, AStarFilledUnitsIsKeptAndAStarFilledAgingColumnZeroed) {
   ScratchDir dir;
