@@ -48,6 +48,9 @@ Value LogicalFromField(std::string_view raw) {
                   value);
 }
 
+// The type FieldRef keeps for a field whose every read goes to the engine.
+constexpr char kReadByTheEngine = '\0';
+
 // The engine's own read of the field: a binary number, a NULL, the text
 // that the quick read does not take, or its account of what is wrong.
 [[gnu::noinline, gnu::cold]] Value NumberFromEngine(WorkArea& area, int index, const std::string& field) {
@@ -113,7 +116,10 @@ bool FieldRef::LookUp() const {
     return false;
   }
   const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index_)];
-  type_ = info.type;
+  // A number field that may hold NULL is read by the engine, which knows its
+  // NULL bit: its type is kept as none that the quick read of N and F takes.
+  const bool may_be_null_number = info.null_flag_mask != 0 && info.number != dbf::format::NumberEncoding::kNone;
+  type_ = may_be_null_number ? kReadByTheEngine : info.type;
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
