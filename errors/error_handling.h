@@ -11,9 +11,10 @@ namespace aging_reset {
 corvane::Value STANDARDEH(corvane::Args args);
 // The message text of an error record, lines separated by ";".
 corvane::Value ERRORMESSAGE(corvane::Args args);
-// The same text with the texts of a session triple as they are, not
-// wrapped: for a line that no dialog frames.
-corvane::Value UnwrappedMessage(const corvane::Value& e);
+// The error for a line that no dialog frames: the cause (the cargo's text)
+// first, then the message's lines and the operating-system error, each as
+// it is, not wrapped, "; " between them.
+corvane::Value ErrorText(const corvane::Value& e);
 // Writes the error log file; ends the program when no file can be opened.
 corvane::Value ERRORLOG(corvane::Args args);
 
@@ -22,10 +23,12 @@ corvane::Value ERRORLOG(corvane::Args args);
 corvane::Value WithOperatingSystemError(const corvane::Value& message, const corvane::Value& os_code);
 
 // The error on one line of standard error, for the administrator who reads
-// it in a mail or the journal: the program's name, the message with "; "
-// between its lines and its outside texts escaped, and where its log is.
+// it in a mail or the journal: the program's name, the ErrorText(), and
+// `what_of_the_log` (where the log is, or why there is none), escaped.
 // Ends in a line feed and holds no other control character.
-corvane::Value ErrorLine(const corvane::Value& e, const corvane::Value& log_name);
+corvane::Value ErrorLine(const corvane::Value& e, const corvane::Value& what_of_the_log);
+// "the log is <its whole path>", for ErrorLine().
+corvane::Value LogIsAt(const corvane::Value& log_name);
 
 }  // namespace aging_reset
 

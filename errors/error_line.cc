@@ -14,10 +14,11 @@ namespace aging_reset {
 
 using namespace corvane;
 
-Value ErrorLine(const Value& e, const Value& log_name) {
-  const Value message = STRTRAN(WithOperatingSystemError(UnwrappedMessage(e), Member(e, "osCode")), ";", "; ");
-  const Value line = Add(Add(Add(Add(APPNAME(), ": "), message), "; the log is "), FULLPATH(log_name));
+Value ErrorLine(const Value& e, const Value& what_of_the_log) {
+  const Value line = Add(Add(Add(Add(APPNAME(), ": "), ErrorText(e)), "; "), what_of_the_log);
   return Add(PRINTABLE(line), CHR(10));
 }
+
+Value LogIsAt(const Value& log_name) { return Add("the log is ", FULLPATH(log_name)); }
 
 }  // namespace aging_reset

@@ -11,14 +11,15 @@
 //
 // The user learns of the error even when its log cannot be written whole:
 // no file could be opened, a write failed (a full disk), or the file could
-// not be flushed and closed. Then the error's message, as the alert shows
-// it, goes to standard error on a line of its own, followed by a line that
-// the log may be incomplete when a file had been opened, and the notice
-// that the log was written is not given.
+// not be flushed and closed. Then the error's line goes to standard error
+// all the same, ending with what became of the log: which directory took
+// no log and why, or that the log opened may be incomplete; and the
+// notice that the log was written is not given.
 //
 // The file opened stays locked until ERRORLOG is done with it, also after
 // its flush or close failed: another run's log, or the log of a failure of
 // this one, then goes to the next name and never empties this one.
+#include <string>
 #include <utility>
 
 #include "corvane/application.h"
@@ -42,7 +43,6 @@ namespace {
 
 const char* const kUnableText = "Unable to open error log file";
 const char* const kWrittenText = "Error log was written to the file ";
-const char* const kIncompleteText = "Error log in the file ";
 const char* const kArgumentLineSource =
     "{|x| QOut(Space(9), \"-> VALTYPE:\", ValType(x)), IIf(ValType(x) == \"O\", "
     "QQOut(\" CLASS:\", x:className()), QQOut(\" VALUE:\", Var2Char(x)))}";
@@ -57,15 +57,19 @@ int unfinished_logs = 0;
 // program or by a break. Of nested logs only the outermost tells: its
 // record is the error that the user met; the inner ones are failures of
 // the log itself.
+// The working directory, where the log goes, by its whole path; defined below.
+Value LogDirectory();
+
 class UnwrittenLogReport {
  public:
-  explicit UnwrittenLogReport(Value line) : line_(std::move(line)), outermost_(unfinished_logs++ == 0) {}
+  explicit UnwrittenLogReport(Value e) : e_(std::move(e)), outermost_(unfinished_logs++ == 0) {}
   ~UnwrittenLogReport() {
     if (written_) return;
     --unfinished_logs;
-    if (!outermost_) return;
-    OUTERR(line_);
-    if (!file_name_.is_nil()) OUTERR(Add(Add(Add(kIncompleteText, file_name_), " may be incomplete"), CHR(10)));
+    if (!outermost_ || told_) return;
+    // On a line of its own also after a notice, which ends without a line feed.
+    OUTERR(CHR(10));
+    OUTERR(ErrorLine(e_, WhatOfTheLog()));
   }
   UnwrittenLogReport(const UnwrittenLogReport&) = delete;
   UnwrittenLogReport& operator=(const UnwrittenLogReport&) = delete;
@@ -75,13 +79,29 @@ class UnwrittenLogReport {
     written_ = true;
     --unfinished_logs;
   }
+  // The error's line, with `what_of_the_log`, for the caller to tell now:
+  // nothing is told at the end then.
+  Value LineToTell(const Value& what_of_the_log) {
+    told_ = true;
+    return outermost_ ? ErrorLine(e_, what_of_the_log) : Value();
+  }
   bool outermost() const { return outermost_; }
 
  private:
-  Value line_;
+  // A log that took not one byte (a full disk) is no log: it goes at the
+  // end of the run, and the line says why there is none.
+  Value WhatOfTheLog() const {
+    if (file_name_.is_nil()) return "no error log was written";
+    const Value lost = LOSTCOPYFILE(file_name_);
+    if (!Condition(EMPTY(lost))) return Add(Add(Add("cannot write an error log in ", LogDirectory()), ": "), lost);
+    return Add(Add("the log ", FULLPATH(file_name_)), " may be incomplete");
+  }
+
+  Value e_;
   bool outermost_;
   Value file_name_;
   bool written_ = false;
+  bool told_ = false;
 };
 
 // The steps of ERRORLOG that are no lines of its own, defined after it.
@@ -91,9 +111,9 @@ class UnwrittenLogReport {
 // Lets the user know; without a console the text also goes to standard
 // error, after `first_line` when one is given.
 void Notify(const Value& text, const Value& first_line = {});
-// The alert's message as a line of its own, "; " between the message's
-// lines, its outside texts escaped.
-Value MessageLine(const Value& e);
+// Why no log could be opened, from the failure of the last name tried:
+// "cannot write an error log in <the working directory>: <its cause>".
+Value NoLogWritable(const Value& failure);
 // The block that breaks out of the try of a name with the error it meets.
 Value BreakingBlock();
 // Whether the application's `window` is a text console: it shows the log too.
@@ -136,7 +156,7 @@ Value ERRORLOG(Args args) {
   // error on standard error as the program ends.
   if (unfinished_logs >= 2) return {};
   const CopyFileHold hold;
-  UnwrittenLogReport report(MessageLine(e));
+  UnwrittenLogReport report(e);
 
   self.Line(__LINE__); const Value saved_block = ERRORBLOCK(BreakingBlock());
   // The output settings, to be put back at the end; the log's own in force
@@ -162,11 +182,11 @@ Value ERRORLOG(Args args) {
           report.Opened(file_name);
           open = true;
         },
-        [&](const Value&) {
+        [&](const Value& failure) {
           self.Line(__LINE__); counter = Add(counter, 1);
           self.Line(__LINE__); extension = PADL(counter, 3, "0");
           self.Line(__LINE__); if (Condition(Greater(counter, 999))) {
-            self.Line(__LINE__); Notify(kUnableText);
+            self.Line(__LINE__); Notify(kUnableText, report.LineToTell(NoLogWritable(failure)));
             self.Line(__LINE__); ERRORLEVEL(1);
             self.Line(__LINE__); QUIT_();
           }
@@ -214,7 +234,7 @@ Value ERRORLOG(Args args) {
     report.Written();
     // The error itself on standard error, once: the nested logs are of
     // failures of the outermost one.
-    self.Line(__LINE__); Notify(Add(kWrittenText, file_name), report.outermost() ? ErrorLine(e, file_name) : Value());
+    self.Line(__LINE__); Notify(Add(kWrittenText, file_name), report.outermost() ? ErrorLine(e, LogIsAt(file_name)) : Value());
   }
 
   self.Line(__LINE__); SET(setting::kPrinter, saved_printer);
@@ -240,10 +260,18 @@ void Notify(const Value& text, const Value& first_line) {
   }
 }
 
-Value MessageLine(const Value& e) {
-  const Value args[] = {e};
-  const Value message = WithOperatingSystemError(ERRORMESSAGE(args), Member(e, "osCode"));
-  return Add(Add(CHR(10), PRINTABLE(STRTRAN(message, ";", "; "))), CHR(10));
+Value LogDirectory() {
+  std::string directory = FULLPATH("").string();
+  if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory.empty() ? Value("the working directory") : Value(directory);
+}
+
+Value NoLogWritable(const Value& failure) {
+  const Value cargo = Member(failure, "cargo");
+  const Value cause = Condition(ExactlyEqual(VALTYPE(cargo), "C")) && !Condition(EMPTY(cargo))
+                          ? cargo
+                          : DOSERRORMESSAGE(Member(failure, "osCode"));
+  return Add(Add(Add("cannot write an error log in ", LogDirectory()), ": "), cause);
 }
 
 Value BreakingBlock() {

@@ -31,6 +31,8 @@ static_assert(kConfirmStyle == icon::kExclamation + kStyleAboveIcon);
 // The title of both boxes; the label of the log's exit is also the question.
 const char* const kBoxTitle = "Corvane Error Message";
 const char* const kExitWithLog = "Exit with LOG file";
+// What became of the log when the user cancelled at the alert.
+const char* const kCancelledWithoutLog = "cancelled at the alert, no error log was written";
 // Below the procedure, whose statements keep the lines the call stack shows.
 Value ShowErrorBox(const Value& message, const Value& button_set, const Value& box_icon);
 
@@ -112,6 +114,9 @@ Value STANDARDEH(Args args) {
       } else if (Condition(ExactlyEqual(label, "Retry"))) {
         return true;
       } else if (Condition(ExactlyEqual(label, "Cancel"))) {
+        // Should the break end the run, the error is told once the screen
+        // that showed it is given back.
+        self.Line(__LINE__); TellIfTheBreakEndsTheRun(ErrorLine(e, kCancelledWithoutLog));
         self.Line(__LINE__); BREAK_(e);
       } else if (Condition(ExactlyEqual(label, kExitWithLog))) {
         self.Line(__LINE__); Log(e);

@@ -32,7 +32,8 @@ TEST(FailedClose, InTheJobReachesTheHandlerAndTheCommittedTableStays) {
   ExpectErrorLogged(run, drive,
                     {"oError:genCode      : 28", "oError:description  : Close error",
                      "oError:operation    : DBCLOSEAREA", "oError:osCode       : 29", "oError:canRetry     : .F.",
-                     "oError:cargo        : cannot close " + table + ": Input/output error"});
+                     "oError:cargo        : cannot close " + table + ": Input/output error"},
+                    "VIDF06.DBF: all its changes were committed");
   EXPECT_EQ(ReadFile(table), StampedToday(TableImage(kDbase3, job.fields, job.after)));
   EXPECT_FALSE(Exists(table + "-journal"));
 }
@@ -49,8 +50,10 @@ TEST(FailedClose, InTheExitProcedureIsSettledSilently) {
 
   const test_support::ChildResult run = RunWithFaults(drive.root(), {{"CORVANE_FAULT_FAIL", kFailFirstClose}});
 
-  // Only the job's own error is logged; the close shows nothing.
-  ExpectErrorLogged(run, drive, {"oError:genCode      : 33", "oError:operation    : UNITS"});
+  // Only the job's own error is logged; the close shows nothing, and the
+  // account tells the one record the exit procedure committed.
+  ExpectErrorLogged(run, drive, {"oError:genCode      : 33", "oError:operation    : UNITS"},
+                    "VIDF06.DBF: 1 record was changed and committed before the error");
   EXPECT_EQ(ReadFile(table), StampedToday(TableImage(kDbase3, job.fields, committed)));
   EXPECT_FALSE(Exists(table + "-journal"));
 }

@@ -21,10 +21,12 @@
 //   CORVANE_FAULT_GARBAGE=beyond  ...the same, also where the file had no
 //                               bytes yet, as far as the write would have
 //                               grown it
-//   CORVANE_FAULT_FAIL=call:suffix:nth:errno
+//   CORVANE_FAULT_FAIL=call:suffix:nth:errno  (an open that may create is "open")
 //                               the nth call named `call` on a file whose
 //                               path ends in `suffix` fails with errno (a
-//                               failing close closes the file first)
+//                               failing close closes the file first); with
+//                               nth written "n+", that call and every later
+//                               one; the suffix "*" stands for every path
 //   CORVANE_FAULT_SIGNAL=signal:n:before|after[,...]
 //                               the process sends itself `signal` (a number)
 //                               just before or just after counted call n
@@ -97,11 +99,14 @@ int PlannedFailure(const char* call, const char* path) {
   if (plan == nullptr || path == nullptr) return 0;
   char name[32] = {};
   char suffix[256] = {};
-  int nth = 0;
+  char nth_text[16] = {};
   int err = 0;
-  if (std::sscanf(plan, "%31[^:]:%255[^:]:%d:%d", name, suffix, &nth, &err) != 4) return 0;
-  if (std::strcmp(name, call) != 0 || !EndsWith(path, suffix)) return 0;
-  return ++fail_seen == nth ? err : 0;
+  if (std::sscanf(plan, "%31[^:]:%255[^:]:%15[^:]:%d", name, suffix, nth_text, &err) != 4) return 0;
+  if (std::strcmp(name, call) != 0 || (std::strcmp(suffix, "*") != 0 && !EndsWith(path, suffix))) return 0;
+  const int nth = std::atoi(nth_text);
+  const bool onwards = EndsWith(nth_text, "+");
+  ++fail_seen;
+  return fail_seen == nth || (onwards && fail_seen > nth) ? err : 0;
 }
 
 // Sends each signal that CORVANE_FAULT_SIGNAL plans for call n at `when`.
@@ -183,7 +188,10 @@ void Remember(int fd, const char* path) {
 // open and open64 alike, by the name of the real one: an open that may
 // create is counted, and the file's path kept for the calls on it.
 int OpenCounted(const char* real_name, const char* path, int flags, mode_t mode) {
-  if ((flags & O_CREAT) != 0 && Counts(path)) Count("open", path, -1, 0, 0, nullptr);
+  if ((flags & O_CREAT) != 0 && Counts(path)) {
+    Count("open", path, -1, 0, 0, nullptr);
+    if (const int err = PlannedFailure("open", path)) return errno = err, -1;
+  }
   using OpenFn = int (*)(const char*, int, ...);
   const int fd = Real<OpenFn>(real_name)(path, flags, mode);
   if (fd >= 0) Remember(fd, path);

@@ -41,23 +41,21 @@ TEST_P(ParseNumberTest, AcceptsOnlyPlainDecimalText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberTest,
-                         ::testing::Values(ParseCase{"     ", 0.0}, ParseCase{"", 0.0}, ParseCase{"   -3", -3.0},
-                                           ParseCase{"00012", 12.0}, ParseCase{"12   ", 12.0}, ParseCase{"  1.5", 1.5},
-                                           ParseCase{"  -1234.50", -1234.5}, ParseCase{"   -0", 0.0},
-                                           ParseCase{" -0.00", 0.0}, ParseCase{"5.", 5.0}, ParseCase{".25", 0.25},
-                                           ParseCase{"12345678901234567890", 12345678901234567890.0},
-                                           ParseCase{"  -1x", std::nullopt}, ParseCase{"*****", std::nullopt},
-                                           ParseCase{std::string(5, '\0'), std::nullopt},
-                                           ParseCase{std::string("   1\0", 5), std::nullopt},
-                                           ParseCase{" 1e3 ", std::nullopt}, ParseCase{" 0x1F", std::nullopt},
-                                           ParseCase{" 1,5 ", std::nullopt}, ParseCase{"  -", std::nullopt},
-                                           ParseCase{"   +5", std::nullopt}, ParseCase{"  abc", std::nullopt},
-                                           ParseCase{" 12ab", std::nullopt}, ParseCase{"  1-2", std::nullopt},
-                                           ParseCase{" 1 2 ", std::nullopt}, ParseCase{" - 12", std::nullopt},
-                                           ParseCase{"  1.2.3", std::nullopt}, ParseCase{"    .", std::nullopt},
-                                           ParseCase{"  inf", std::nullopt}, ParseCase{"  nan", std::nullopt},
-                                           ParseCase{"\t12", std::nullopt}, ParseCase{"--1", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseNumberTest,
+    ::testing::Values(
+        ParseCase{"     ", 0.0}, ParseCase{"", 0.0}, ParseCase{"   -3", -3.0}, ParseCase{"00012", 12.0},
+        ParseCase{"12   ", 12.0}, ParseCase{"  1.5", 1.5}, ParseCase{"  -1234.50", -1234.5}, ParseCase{"   -0", 0.0},
+        ParseCase{" -0.00", 0.0}, ParseCase{"5.", 5.0}, ParseCase{".25", 0.25},
+        ParseCase{"12345678901234567890", 12345678901234567890.0}, ParseCase{"  -1x", std::nullopt},
+        ParseCase{"*****", 0.0}, ParseCase{"*", 0.0}, ParseCase{"  ***", std::nullopt},
+        ParseCase{"0.00**", std::nullopt}, ParseCase{std::string(5, '\0'), std::nullopt},
+        ParseCase{std::string("   1\0", 5), std::nullopt}, ParseCase{" 1e3 ", std::nullopt},
+        ParseCase{" 0x1F", std::nullopt}, ParseCase{" 1,5 ", std::nullopt}, ParseCase{"  -", std::nullopt},
+        ParseCase{"   +5", std::nullopt}, ParseCase{"  abc", std::nullopt}, ParseCase{" 12ab", std::nullopt},
+        ParseCase{"  1-2", std::nullopt}, ParseCase{" 1 2 ", std::nullopt}, ParseCase{" - 12", std::nullopt},
+        ParseCase{"  1.2.3", std::nullopt}, ParseCase{"    .", std::nullopt}, ParseCase{"  inf", std::nullopt},
+        ParseCase{"  nan", std::nullopt}, ParseCase{"\t12", std::nullopt}, ParseCase{"--1", std::nullopt}));
 
 struct FormatCase {
   double value;

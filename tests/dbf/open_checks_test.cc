@@ -67,6 +67,8 @@ struct RefusedCase {
   const char* name;
   Mutation mutate;
   Code code = Code::kCorrupt;
+  // What the message says of the rule broken; "" where only its file is asked for.
+  const char* says = "";
 };
 
 class RefusedTableTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -83,6 +85,7 @@ TEST_P(RefusedTableTest, FailsNamingTheFileAndLeavesItByteIdentical) {
     Status status = Table::Open(path, access, &table);
     EXPECT_EQ(status.code, GetParam().code) << status.message;
     EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
+    EXPECT_NE(status.message.find(GetParam().says), std::string::npos) << status.message;
     EXPECT_EQ(table, nullptr);
   }
   EXPECT_EQ(ReadFile(path), bytes);
@@ -113,15 +116,32 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DuplicateName", RenameField(kNameDescriptor, "UNITS")},
         RefusedCase{"DuplicateNameOtherCase", RenameField(kNameDescriptor, "units")},
         RefusedCase{"DuplicateNameTrailingBlank", RenameField(kNameDescriptor, "UNITS ")},
-        RefusedCase{"LowerCaseType", SetByte(kDescriptor2 + 11, 'n')},
-        RefusedCase{"UnknownType", SetByte(kDescriptor2 + 11, 'Z')},
+        RefusedCase{"LowerCaseType", SetByte(kDescriptor2 + 11, 'n'), Code::kUnsupported, "not a supported field type"},
+        RefusedCase{"UnknownType", SetByte(kDescriptor2 + 11, 'Z'), Code::kUnsupported, "not a supported field type"},
         RefusedCase{"FieldLengthZero", SetByte(kDescriptor2 + 16, 0)},
-        RefusedCase{"DecimalsBeyondLength", SetByte(kDescriptor2 + 17, 9)},
-        RefusedCase{"DecimalsLeaveNoDigit", SetByte(kDescriptor2 + 17, 4)},
-        RefusedCase{"NumericLongerThan20", SetByte(kDescriptor2 + 16, 21)},
-        RefusedCase{"VersionLevel7", SetByte(0, 0x04)}, RefusedCase{"Version02", SetByte(0, 0x02)},
-        RefusedCase{"Version00", SetByte(0, 0x00)}, RefusedCase{"VersionFF", SetByte(0, static_cast<char>(0xFF))},
-        RefusedCase{"Encrypted", SetByte(15, 1)}),
+        RefusedCase{"DecimalsBeyondLength", SetByte(kDescriptor2 + 17, 9), Code::kCorrupt,
+                    "9 decimals in a width of 5"},
+        RefusedCase{"DecimalsLeaveNoDigit", SetByte(kDescriptor2 + 17, 4), Code::kUnsupported,
+                    ": field UNITS: 4 decimals in a width of 5"},
+        RefusedCase{"NumericLongerThan20", SetByte(kDescriptor2 + 16, 21), Code::kUnsupported},
+        RefusedCase{"Version02", SetByte(0, 0x02), Code::kUnsupported,
+                    "version byte 0x02 is not a supported table format"},
+        RefusedCase{"Version00", SetByte(0, 0x00), Code::kUnsupported},
+        RefusedCase{"VersionFF", SetByte(0, static_cast<char>(0xFF)), Code::kUnsupported},
+        // The level-7 layout behind 0x04: the header does not end with 32-byte descriptors.
+        RefusedCase{"Version04WithPaddedHeader",
+                    [](std::string* b) {
+                      PadHeader(kCleanHeaderLength, std::string(16, '\0'))(b);
+                      (*b)[0] = 0x04;
+                    },
+                    Code::kUnsupported, "version byte 0x04 with a header of"},
+        RefusedCase{"Version84WithoutTerminator",
+                    [](std::string* b) {
+                      (*b)[0] = static_cast<char>(0x84);
+                      (*b)[kTerminatorAt] = '\0';
+                    },
+                    Code::kUnsupported, "not a supported table format"},
+        RefusedCase{"Encrypted", SetByte(15, 1), Code::kUnsupported, "marked encrypted"}),
     CaseName());
 
 struct ToleratedCase {
@@ -224,6 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ToleratedTableTest,
                                                          SetByte(0, static_cast<char>(0x83))},
                                            ToleratedCase{"DBase4MemoVersion",
                                                          SetByte(0, static_cast<char>(0x8B))},
+                                           ToleratedCase{"DBase4MarkedLevel4", SetByte(0, 0x04)},
+                                           ToleratedCase{"DBase4MarkedLevel4WithMemo",
+                                                         SetByte(0, static_cast<char>(0x84))},
                                            ToleratedCase{"FoxProMemoVersion",
                                                          SetByte(0, static_cast<char>(0xF5))},
                                            ToleratedCase{

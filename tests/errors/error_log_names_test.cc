@@ -117,9 +117,11 @@ TEST_F(ErrorLogNamesTest, GivesUpAfterEveryNameFailedAndEndsTheProgram) {
   corvane::SET(setting::kExtra, "ON");
   EXPECT_THROW(Log(), corvane::QuitSignal);
 
-  EXPECT_EQ(errors_.Text(),
-            "\n\rUnable to open error log file"
-            "\nError DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1\n");
+  // The error's line, saying which directory took no log and why, then the notice.
+  EXPECT_EQ(errors_.Text(), corvane::APPNAME().string() +
+                                ": Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : "
+                                "DBUSEAREA; Thread ID : 1; cannot write an error log in " +
+                                dir().path() + ": Is a directory\n\n\rUnable to open error log file");
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
   // KVTERROR.000 was free: a search past the 1000th name, or one that began
   // its numbers at 000, would have taken it.

@@ -117,9 +117,10 @@ TEST_F(ErrorLogTest, ErrorLineHoldsTheCargoUnwrappedAndOutsideTextEscaped) {
 
   EXPECT_EQ(errors_.Text(),
             LoggedErrorOutput(corvane::APPNAME().string(),
-                              "Error DBFNTX/1001; Description : Open error; File : VID\\x1B]0; owned\\x07F06\\xFF.DBF; "
-                              "Operation : DBUSEAREA; Thread ID : 1; " +
-                                  std::string(kInUseText) + " by the nightly backup; Sharing violation",
+                              std::string(kInUseText) +
+                                  " by the nightly backup; Error DBFNTX/1001; Description : Open error; "
+                                  "File : VID\\x1B]0;owned\\x07F06\\xFF.DBF; Operation : DBUSEAREA; "
+                                  "Thread ID : 1; Sharing violation",
                               dir().path()));
 }
 

@@ -50,7 +50,8 @@ enum class Hostile {
   kDirectory,
   kHardLink,
   kHeldByAnotherRun,
-  kOwnedByAnotherUser
+  kOwnedByAnotherUser,
+  kReadOnly
 };
 
 // A user that is neither root nor the one running the tests.
@@ -110,6 +111,11 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         ASSERT_EQ(::chown(log_.c_str(), kOtherUser, kOtherUser), 0);
         ASSERT_EQ(::chmod(log_.c_str(), 0666), 0);
         break;
+      case Hostile::kReadOnly:
+        // Kept on purpose; root, whom the bits do not stop, keeps it too.
+        WriteFile(log_, kVictimText);
+        ASSERT_EQ(::chmod(log_.c_str(), 0444), 0);
+        break;
     }
   }
   void ExpectUnharmed(Hostile kind) const {
@@ -150,6 +156,13 @@ class HostileLogNameTest : public ::testing::TestWithParam<HostileCase>, protect
         EXPECT_EQ(st.st_mode & 07777, 0666u);
         break;
       }
+      case Hostile::kReadOnly: {
+        EXPECT_EQ(ReadFile(log_), kVictimText);
+        struct stat st {};
+        ASSERT_EQ(::stat(log_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        break;
+      }
     }
   }
 
@@ -179,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileLogNameTest,
                                            HostileCase{"Directory", Hostile::kDirectory},
                                            HostileCase{"HardLink", Hostile::kHardLink},
                                            HostileCase{"HeldByAnotherRun", Hostile::kHeldByAnotherRun},
-                                           HostileCase{"OwnedByAnotherUser", Hostile::kOwnedByAnotherUser}),
+                                           HostileCase{"OwnedByAnotherUser", Hostile::kOwnedByAnotherUser},
+                                           HostileCase{"ReadOnly", Hostile::kReadOnly}),
                          CaseName());
 
 }  // namespace

@@ -34,13 +34,13 @@ TEST_F(NoTerminalTest, MissingTableWritesTheLogAndEndsWithCode1) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  // The cause in one line before the notice, the cargo's text unwrapped.
+  // The cause first in one line before the notice, the cargo's text unwrapped.
   EXPECT_EQ(run.err, LoggedErrorOutput("aging-reset",
-                                       "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; "
-                                       "Operation : DBUSEAREA; Thread ID : 1; The table file " +
-                                           TablePath(drive_) +
-                                           " does not exist; File not found; Operating system error : 2; "
-                                           "The system cannot find the file specified.",
+                                       "The table file " + TablePath(drive_) +
+                                           " does not exist; Error DBFNTX/1001; Description : Open error; "
+                                           "File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1; File not "
+                                           "found; Operating system error : 2; The system cannot find the file "
+                                           "specified.",
                                        work_));
   const std::string log = Log();
   EXPECT_NE(log.find("\noError:osCode       : 2\n"), std::string::npos) << log;
@@ -62,13 +62,7 @@ TEST_F(NoTerminalTest, TableHeldByAnotherProgramLogsTheSharingViolation) {
 
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, LoggedErrorOutput("aging-reset",
-                                       "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; "
-                                       "Operation : DBUSEAREA; Thread ID : 1; The table is in use by another "
-                                       "program and cannot be opened for exclusive use; Sharing violation; "
-                                       "Operating system error : 32; The process cannot access the file because "
-                                       "it is being used by another process.",
-                                       work_));
+  EXPECT_EQ(run.err, LoggedErrorOutput("aging-reset", kHeldTableMessage, work_));
   const std::string log = Log();
   EXPECT_NE(log.find("\noError:osCode       : 32\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\noError:cargo        : {The table is in use by another program and cannot be opened "
@@ -94,7 +88,10 @@ TEST_F(NoTerminalTest, DirectoryThatTakesNoFileEndsWithoutLogButTellsTheError) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, std::string("\n\rUnable to open error log file\n") + kHeldTableMessage + "\n");
+  // The line says which directory took no log and why, then the notice.
+  EXPECT_EQ(run.err, std::string("aging-reset: ") + kHeldTableMessage +
+                         "; cannot write an error log in the working directory: No such file or directory"
+                         "\n\n\rUnable to open error log file");
 }
 
 }  // namespace

@@ -69,6 +69,25 @@ TEST_F(TerminalTest, AlertComesBackAfterEscAndExitWritesTheLog) {
   EXPECT_TRUE(Contains(ReadFile(dir_.File("KVTERROR.LOG")), "\noError:osCode       : 2\n"));
 }
 
+TEST_F(TerminalTest, CancelLeavesTheErrorsLineOnTheScreenGivenBack) {
+  Launch(ShellQuoted(drive_));
+  tmux_.SendKeys({"Enter"});  // Cancel, the first choice
+  ASSERT_TRUE(tmux_.WaitForText("exit=")) << tmux_.Screen();
+
+  EXPECT_EQ(tmux_.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  // The line, whole, after the last byte of the screen's alert.
+  const std::string output = ReadFile(dir_.File("pane.out"));
+  const std::string line = "aging-reset: The table file " + TablePath(drive_) +
+                           " does not exist; Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; "
+                           "Operation : DBUSEAREA; Thread ID : 1; File not found; Operating system error : 2; The "
+                           "system cannot find the file specified.; cancelled at the alert, no error log was written";
+  const std::size_t at = output.rfind(line);
+  ASSERT_NE(at, std::string::npos) << output;
+  EXPECT_GT(at, output.rfind("Exit with LOG file")) << output;
+  EXPECT_TRUE(Contains(tmux_.Screen({.history = true}), "exit=1\n")) << tmux_.Screen({.history = true});
+  EXPECT_FALSE(Exists(dir_.File("KVTERROR.LOG")));
+}
+
 TEST_F(TerminalTest, RetryAfterTheTableArrivedFinishesTheJob) {
   Launch(ShellQuoted(drive_));
   ASSERT_TRUE(PlaceSampleTable(drive_));

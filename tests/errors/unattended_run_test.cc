@@ -20,12 +20,11 @@ namespace {
 
 using namespace test_support;
 
-// The open error of the missing table, as its line shows it.
+// The open error of the missing table, as its line shows it: the cause first.
 std::string MissingTableMessage(const std::string& drive) {
-  return "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1; "
-         "The table file " +
-         TablePath(drive) +
-         " does not exist; File not found; Operating system error : 2; The system cannot find the file specified.";
+  return "The table file " + TablePath(drive) +
+         " does not exist; Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; "
+         "Thread ID : 1; File not found; Operating system error : 2; The system cannot find the file specified.";
 }
 
 class UnattendedRunTest : public ::testing::Test, protected ProgramPlaces {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "dialog_script.h"
 #include "error_records.h"
@@ -19,6 +20,7 @@
 #include "library/environment.h"
 #include "logged_error.h"
 #include "output/application.h"
+#include "output/console_output.h"
 #include "runtime_fixture.h"
 #include "stderr_capture.h"
 
@@ -29,10 +31,6 @@ using namespace test_support;
 using test_support::PrintTo;  // found by argument-dependent lookup on the cases here
 
 const char kWritten[] = "Error log was written to the file KVTERROR.LOG";
-// The error's message as the alert shows it, on a line of its own.
-const char kErrorLine[] =
-    "\nError DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1\n";
-const char kIncomplete[] = "Error log in the file KVTERROR.LOG may be incomplete\n";
 
 class UnwrittenLogTest : public RuntimeTest {
  protected:
@@ -48,6 +46,13 @@ class UnwrittenLogTest : public RuntimeTest {
     UseFaultEnv();
   }
   std::string Log() const { return ReadFile(dir().File("KVTERROR.LOG")); }
+  // The error's line, `cause` first, saying that its log may be incomplete.
+  std::string IncompleteLogLine(const std::string& cause = "") const {
+    return "\n" + corvane::APPNAME().string() + ": " + (cause.empty() ? "" : cause + "; ") +
+           "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; "
+           "Thread ID : 1; the log " +
+           dir().File("KVTERROR.LOG") + " may be incomplete\n";
+  }
   StderrCapture errors_{dir().File("stderr.txt")};
 };
 
@@ -74,7 +79,7 @@ TEST_F(UnwrittenLogTest, WriteFailingWhileLoggingPutsTheLogOfThatFailureUnderThe
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
   EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
   // Its notice is true; the error the user met follows, and the state of its log.
-  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + kErrorLine + kIncomplete);
+  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + IncompleteLogLine(std::string(3000, 'c')));
 }
 
 TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
@@ -103,18 +108,26 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
             "Error TERM/1002;Description : Write error;File : KVTERROR.LOG;Operation : QOUT;Thread ID : 1;"
             "Operating system error : 112;There is not enough space on the disk.");
   EXPECT_EQ(screen().find(kWritten, screen_before), std::string::npos) << screen().substr(screen_before);
-  EXPECT_EQ(errors_.Text(), std::string(kErrorLine) + kIncomplete);
+  EXPECT_EQ(errors_.Text(), IncompleteLogLine());
 }
 
-TEST_F(UnwrittenLogTest, DiskFullForEveryLogLeavesNoLogClaimedAndTellsTheError) {
+TEST_F(UnwrittenLogTest, DiskFullForEveryLogLeavesNoLogAndNamesTheFullDisk) {
   UseFaultEnv({.error = ENOSPC, .failing_writes = true});
   const HandlerOutcome outcome = CallHandlerFromMain(AsValue(OpenError()));
 
   EXPECT_EQ(outcome.kind, HandlerOutcome::Kind::kQuit);
   EXPECT_EQ(corvane::ERRORLEVEL().number(), 1);
-  // The log and the log of its write error failed; the error the user met
-  // is told, and what became of its log.
-  EXPECT_EQ(errors_.Text(), std::string(kErrorLine) + kIncomplete);
+  // The log and the log of its write error took not a byte; the error the
+  // user met is told, and why there is no log.
+  EXPECT_EQ(errors_.Text(), "\n" + corvane::APPNAME().string() +
+                                ": Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : "
+                                "DBUSEAREA; Thread ID : 1; cannot write an error log in " +
+                                dir().path() + ": No space left on device\n");
+  // The empty files go with the end of the run.
+  ASSERT_TRUE(Exists(dir().File("KVTERROR.LOG")));
+  corvane::DiscardCopyFile();
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.LOG")));
+  EXPECT_FALSE(Exists(dir().File("KVTERROR.001")));
 }
 
 struct LogCloseFault {
@@ -141,7 +154,7 @@ TEST_P(FailedLogClose, KeepsTheLogAndPutsTheLogOfTheFailureUnderTheNextName) {
     EXPECT_NE(second.find("\n" + line + "\n"), std::string::npos) << line << " missing in\n" << second;
   }
   EXPECT_FALSE(Exists(dir().File("KVTERROR.002")));
-  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + kErrorLine + kIncomplete);
+  EXPECT_EQ(errors_.Text(), LogWrittenNotice("KVTERROR.001") + IncompleteLogLine());
 }
 
 INSTANTIATE_TEST_SUITE_P(

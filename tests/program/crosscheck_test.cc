@@ -73,5 +73,81 @@ INSTANTIATE_TEST_SUITE_P(Flavours, ToolTable,
                                            Flavour{"FoxProWithMemo", "fp", ".fpt"}),
                          CaseName());
 
+// Visual FoxPro's binary numbers in the job's fields: UNITS an integer,
+// CURRENT currency, THIRTY a double; a NULL SIXTY. Record C3 is deleted.
+constexpr const char* kWriteVisualFoxProTable = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1] + '/VIDF06',
+              'custno C(8); units I; current Y; thirty B; sixty N(10,2) null; ninety I; one_twent Y',
+              dbf_type='vfp')
+t.open(dbf.READ_WRITE)
+for row in [('C1', -5, 10.5, 2.25, None, 4, 5), ('C2', 7, -1, 1, 1, 1, 1), ('C3', -9, 8, 8, 8, 8, 8)]:
+    t.append(row)
+dbf.delete(t[2])
+t.close()
+)";
+
+constexpr const char* kReadVisualFoxPro = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+for r in t:
+    print('deleted' if dbf.is_deleted(r) else 'live', r.custno.strip(), r.units, r.current, r.thirty, r.sixty,
+          r.ninety, r.one_twent, sep='|')
+t.close()
+)";
+
+TEST(VisualFoxProTable, BinaryNumbersAreComparedAndZeroedByTheJob) {
+  ScratchDrive drive;
+  drive.MakeDirectory("Quor/Data");
+  const std::string directory = drive.root() + "/Quor/Data";
+  RunTool({kPython, "-c", kWriteVisualFoxProTable, directory});
+
+  const ChildResult run = RunAgingReset(drive.root());
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(RunTool({kPython, "-c", kReadVisualFoxPro, directory + "/VIDF06.dbf"}).out,
+            "live|C1|0|0.0000|0.0|0.0|0|0.0000\n"
+            "live|C2|7|0.0000|0.0|0.0|0|0.0000\n"
+            "deleted|C3|-9|8.0000|8.0|8.0|8|8.0000\n");
+}
+
+// UNITS N(5,0) of C1 is NULL, over the text of -5 that python3-dbf wrote:
+// the job reads it as empty, not below zero, and leaves it and its NULL bit
+// alone.
+TEST(VisualFoxProTable, ANullUnitsIsKeptWithItsBytesAndItsNullBit) {
+  ScratchDrive drive;
+  drive.MakeDirectory("Quor/Data");
+  const std::string directory = drive.root() + "/Quor/Data";
+  RunTool({kPython, "-c",
+           "import dbf, sys\n"
+           "t = dbf.Table(sys.argv[1] + '/VIDF06', 'custno C(8); units N(5,0) null; current Y; thirty B;"
+           " sixty N(10,2); ninety I; one_twent Y', dbf_type='vfp')\n"
+           "t.open(dbf.READ_WRITE)\n"
+           "t.append(('C1', -5, 10.5, 2.25, 3, 4, 5))\n"
+           "t.close()\n",
+           directory});
+  const std::string table = directory + "/VIDF06.dbf";
+  std::string bytes = ReadFile(table);
+  const size_t header_length =
+      static_cast<unsigned char>(bytes[8]) | static_cast<size_t>(static_cast<unsigned char>(bytes[9])) << 8;
+  const size_t record_length =
+      static_cast<unsigned char>(bytes[10]) | static_cast<size_t>(static_cast<unsigned char>(bytes[11])) << 8;
+  const size_t null_flags = header_length + record_length - 1;  // _NullFlags, last; bit 0 is UNITS
+  bytes[null_flags] = 0x01;
+  WriteFile(table, bytes);
+
+  const ChildResult run = RunAgingReset(drive.root());
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string after = ReadFile(table);
+  constexpr size_t kUnits = 9;  // after the deletion flag and CUSTNO
+  EXPECT_EQ(after.substr(header_length + kUnits, 5), "   -5");
+  EXPECT_EQ(after[null_flags], 0x01);
+  EXPECT_EQ(after.substr(header_length + kUnits + 5, 8), std::string(8, '\0')) << "CURRENT is zeroed";
+}
+
 }  // namespace
 }  // namespace program_test

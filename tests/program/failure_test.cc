@@ -77,6 +77,8 @@ struct Failure {
   std::function<std::vector<std::string>(const std::string&)> log_lines;
   // The table as the run must leave it; empty: byte for byte as it was.
   std::function<std::string()> table_after = {};
+  // What the exit procedure says it left of the table; empty: it closed none.
+  const char* account = "";
 };
 
 class FailedRun : public ::testing::TestWithParam<Failure> {};
@@ -92,7 +94,7 @@ TEST_P(FailedRun, EndsWithExitCodeOneAndErrorLogAndLeavesTheTableWhole) {
 
   const ChildResult run = RunAgingReset(drive.root());
 
-  ExpectErrorLogged(run, drive, GetParam().log_lines(drive.root()));
+  ExpectErrorLogged(run, drive, GetParam().log_lines(drive.root()), GetParam().account);
   listing.emplace_back(kErrorLog);
   std::sort(listing.begin(), listing.end());
   EXPECT_EQ(drive.Listing(), listing) << "the run must create no file but its log";
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const std::string& root) {
                   return OpenError("87",
                                    "Several files match " + root +
-                                       "/Quor/Data/VIDF06.DBF when letter case is ignored, 87, Table cannot be opened");
+                                       "/Quor/Data/VIDF06.DBF when letter case is ignored: Vidf06.dbf, vidf06.dbf, 87, "
+                                       "Table cannot be opened");
                 }},
         Failure{"TruncatedTable", [](const ScratchDrive& d) { d.Put(kTablePath, Truncated()); },
                 [](const std::string& root) {
@@ -173,11 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "oError:genCode      : 23", "oError:description  : Field does not exist",
                       "oError:operation    : THIRTY", "oError:cargo        : The table VIDF06.DBF has no field THIRTY"};
                 },
-                WithoutThirtyAsLeft},
-        Failure{"UnitsOfTypeC", [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithUnitsAsText())); },
+                WithoutThirtyAsLeft, "VIDF06.DBF: 1 record was changed and committed before the error"},
+        Failure{"UnitsOfTypeC",
+                [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithUnitsAsText())); },
                 [](const std::string&) {
                   return std::vector<std::string>{"oError:genCode      : 22", "oError:operation    : <"};
-                }},
+                },
+                {},
+                "VIDF06.DBF: unchanged"},
         Failure{"GarbageInUnitsOfSecondRecord",
                 [](const ScratchDrive& d) { d.Put(kTablePath, Image(WithGarbageInSecondUnits())); },
                 [](const std::string& root) {
@@ -186,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "oError:cargo        : " + root +
                           "/Quor/Data/VIDF06.DBF: field UNITS of record 2 holds \"   1x\", which is not a number"};
                 },
-                GarbageInSecondUnitsAsLeft}),
+                GarbageInSecondUnitsAsLeft, "VIDF06.DBF: 1 record was changed and committed before the error"}),
     CaseName());
 
 }  // namespace

@@ -15,11 +15,15 @@ namespace program_test {
 using test_support::ChildResult;
 using test_support::ReadFile;
 
-void ExpectErrorLogged(const ChildResult& run, const ScratchDrive& drive, const std::vector<std::string>& log_lines) {
+void ExpectErrorLogged(const ChildResult& run, const ScratchDrive& drive, const std::vector<std::string>& log_lines,
+                       const std::string& account) {
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(test_support::IsLoggedErrorOutput(run.err, drive.root(), kErrorLog));
+  const std::string account_line = account.empty() ? "" : "\naging-reset: " + account + "\n";
+  EXPECT_TRUE(run.err.ends_with(account_line)) << run.err;
+  EXPECT_TRUE(test_support::IsLoggedErrorOutput(run.err.substr(0, run.err.size() - account_line.size()), drive.root(),
+                                                kErrorLog));
   const std::string path = drive.root() + "/" + kErrorLog;
   ASSERT_TRUE(std::filesystem::exists(path)) << "no error log";
   const std::string log = ReadFile(path);

@@ -15,9 +15,11 @@ namespace program_test {
 
 inline constexpr const char* kErrorLog = "KVTERROR.LOG";
 
-// Expects that ending, with each of log_lines a whole line of the log.
+// Expects that ending, with each of log_lines a whole line of the log,
+// and after the notice `account`: what the exit procedure left of the
+// table ("VIDF06.DBF: unchanged"), none when empty.
 void ExpectErrorLogged(const test_support::ChildResult& run, const ScratchDrive& drive,
-                       const std::vector<std::string>& log_lines);
+                       const std::vector<std::string>& log_lines, const std::string& account = "");
 
 }  // namespace program_test
 

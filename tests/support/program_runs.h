@@ -58,11 +58,11 @@ class HeldTable {
   bool held_ = false;
 };
 
-// The open error of a held table as the alert shows it, with "; " between
-// its lines: what standard error carries when no log could be written.
+// The open error of a held table as the error's line on standard error
+// says it, after the program's name: the cause first, one line.
 inline constexpr char kHeldTableMessage[] =
-    "Error DBFNTX/1001; Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1; "
-    "The table is in use by another program and cannot; be opened for exclusive use; Sharing violation; "
+    "The table is in use by another program and cannot be opened for exclusive use; Error DBFNTX/1001; "
+    "Description : Open error; File : VIDF06.DBF; Operation : DBUSEAREA; Thread ID : 1; Sharing violation; "
     "Operating system error : 32; The process cannot access the file because it is being used by another process.";
 
 }  // namespace errors_test

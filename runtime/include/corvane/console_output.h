@@ -24,6 +24,11 @@ CORVANE_EXPORT Value OUTERR(const Value& text);
 // was written to it and was flushed and closed without error (true as well
 // when none was ever opened): the file holds the whole output.
 CORVANE_EXPORT Value COPYFILEWRITTEN();
+// Why the copy file of this name, made by this run, holds nothing of it: the
+// system's text for the error of the write that failed to put its first byte
+// there; "" when it is no such file. Such a file is removed at the end of the
+// run if it is empty then.
+CORVANE_EXPORT Value LOSTCOPYFILE(const Value& name);
 
 // A copy file is locked from its open on, and a file that another open
 // holds cannot be made the copy file. While a hold lives, a copy file that

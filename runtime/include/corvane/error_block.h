@@ -54,6 +54,12 @@ struct CORVANE_EXPORT QuitSignal {};
 CORVANE_EXPORT Value ERRORLEVEL(const Value& level);
 CORVANE_EXPORT Value ERRORLEVEL();
 
+// A line for standard error that tells of the break about to be made,
+// should that break end the run: it is written after the screen is given
+// back, which takes along what was written before; a protected section that
+// catches the break drops it.
+CORVANE_EXPORT void TellIfTheBreakEndsTheRun(const Value& line);
+
 // Runs body; a BREAK out of it (at any depth) runs recovery with the break
 // value instead. A quit passes through.
 CORVANE_EXPORT void ProtectedSection(const std::function<void()>& body,

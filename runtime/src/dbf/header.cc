@@ -19,6 +19,11 @@ Status Corrupt(const std::string& path, const std::string& what) {
   return MakeError(Code::kCorrupt, 0, path + ": not a readable table: " + what);
 }
 
+// A file that is consistent in itself but breaks a rule of what the engine takes.
+Status Unsupported(const std::string& path, const std::string& what) {
+  return MakeError(Code::kUnsupported, 0, path + ": " + what);
+}
+
 std::string Hex(unsigned value) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", value);
@@ -81,30 +86,81 @@ Status PlaceFields(const std::string& path, const std::vector<uint8_t>& long_c_h
   return Status::Ok();
 }
 
-Status ReadField(const std::string& path, const uint8_t* descriptor, size_t index, FieldInfo* field,
+Status ReadField(const std::string& path, uint8_t version, const uint8_t* descriptor, size_t index, FieldInfo* field,
                  uint8_t* long_c_high) {
   field->name = FieldName(descriptor);
   field->type = static_cast<char>(descriptor[format::kFieldTypeOffset]);
   field->length = descriptor[format::kFieldLengthOffset];
   field->decimals = descriptor[format::kFieldDecimalsOffset];
+  field->number = format::NumberEncodingOf(version, field->type);
   *long_c_high = 0;
   std::string which = "field " + std::to_string(index + 1) + " " + Quoted(field->name);
   if (!format::IsKnownFieldType(field->type)) {
-    return Corrupt(path, which + " has unknown type " + Quoted(std::string_view(&field->type, 1)));
+    return Unsupported(
+        path, which + " has type " + Quoted(std::string_view(&field->type, 1)) + ", not a supported field type");
   }
   if (field->length == 0) return Corrupt(path, which + " has length 0");
-  if (format::IsNumericType(field->type)) {
+  if (field->number == format::NumberEncoding::kText) {
     if (field->length > format::kMaxNumericLength) {
-      return Corrupt(path, which + " is numeric with length " + std::to_string(field->length) + ", more than 20");
+      return Unsupported(path, which + " is numeric with length " + std::to_string(field->length) + ", more than 20");
     }
-    if (field->decimals > 0 && field->decimals + 2 > field->length) {
-      return Corrupt(path, which + " has " + std::to_string(field->decimals) + " decimals, too many for length " +
+    if (field->decimals >= field->length) {
+      return Corrupt(path, which + " has " + std::to_string(field->decimals) + " decimals in a width of " +
                                std::to_string(field->length));
     }
+    if (field->decimals > 0 && field->decimals + 2 > field->length) {
+      // Room for the decimals and the point, but for no digit before it.
+      return Unsupported(path, "field " + field->name + ": " + std::to_string(field->decimals) +
+                                   " decimals in a width of " + std::to_string(field->length));
+    }
+  } else if (const uint32_t width = format::BinaryNumberWidth(field->number); width != 0 && field->length != width) {
+    return Unsupported(path, which + " of type " + std::string(1, field->type) + " has " +
+                                 std::to_string(field->length) + " bytes, not " + std::to_string(width));
   } else if (field->type == 'C') {
     *long_c_high = static_cast<uint8_t>(field->decimals);
   }
   return Status::Ok();
+}
+
+// The bit of each field that may hold NULL, in Visual FoxPro's _NullFlags;
+// a table without that field keeps no NULLs, whatever its flags say.
+Status PlaceNullFlags(const std::string& path, const std::vector<uint8_t>& flags, std::vector<FieldInfo>* fields) {
+  const FieldInfo* null_flags = nullptr;
+  for (const FieldInfo& field : *fields) {
+    if (field.type == format::kNullFlagsType && SameName(field.name, format::kNullFlagsName)) null_flags = &field;
+  }
+  if (null_flags == nullptr) return Status::Ok();
+  uint32_t bit = 0;
+  for (size_t i = 0; i < fields->size(); ++i) {
+    FieldInfo& field = (*fields)[i];
+    if (&field == null_flags) continue;
+    if (format::TakesLengthBit(field.type)) ++bit;
+    if ((flags[i] & format::kNullableField) == 0) continue;
+    if (bit / 8 >= null_flags->length) {
+      return Corrupt(path, "field " + Quoted(field.name) + " may hold NULL, but its _NullFlags field of " +
+                               std::to_string(null_flags->length) + " bytes has no bit " + std::to_string(bit) +
+                               " for it");
+    }
+    field.null_flag_byte = null_flags->offset + bit / 8;
+    field.null_flag_mask = static_cast<uint8_t>(1u << (bit % 8));
+    ++bit;
+  }
+  return Status::Ok();
+}
+
+// A version byte of two layouts is read as the 32-byte one only when the
+// header shows it: its last byte is the terminator right after whole
+// 32-byte descriptors, and no earlier descriptor starts with one.
+bool ProvesShortDescriptors(const std::vector<uint8_t>& header, uint32_t header_length) {
+  if (header_length < format::kHeaderSize + 1 ||
+      (header_length - format::kHeaderSize - 1) % format::kDescriptorSize != 0 ||
+      header[header_length - 1] != format::kTerminator) {
+    return false;
+  }
+  for (size_t pos = format::kHeaderSize; pos + 1 < header_length; pos += format::kDescriptorSize) {
+    if (header[pos] == format::kTerminator) return false;
+  }
+  return true;
 }
 
 std::string SizePromise(const Layout& layout) {
@@ -142,9 +198,11 @@ Status ReadFixedHeader(const std::string& path, const uint8_t* header, uint64_t 
     return Corrupt(path, "its record count leaves no number for the position past the last record");
   }
   if (!format::IsSupportedVersion(out->version)) {
-    return Corrupt(path, "version byte " + Hex(out->version) + " is not a supported table format");
+    return Unsupported(path, "version byte " + Hex(out->version) + " is not a supported table format");
   }
-  if (header[format::kEncryptedFlagOffset] != 0) return Corrupt(path, "it is marked encrypted");
+  if (header[format::kEncryptedFlagOffset] != 0) {
+    return Unsupported(path, "it is marked encrypted, not a supported table format");
+  }
   if (out->header_length < format::kHeaderSize) {
     return Corrupt(path, "its header length of " + std::to_string(out->header_length) +
                              " bytes is shorter than the 32-byte header");
@@ -187,12 +245,19 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
     return Corrupt(path, "the file ends inside the header");
   }
 
+  if (format::NeedsLayoutProof(out.version) && !ProvesShortDescriptors(header, out.header_length)) {
+    return Unsupported(path, "version byte " + Hex(out.version) + " with a header of " +
+                                 std::to_string(out.header_length) +
+                                 " bytes that does not end with 32-byte field descriptors and their terminator "
+                                 "is not a supported table format");
+  }
   size_t pos = format::kHeaderSize;
   std::vector<uint8_t> long_c_high;
+  std::vector<uint8_t> flags;
   while (pos + format::kDescriptorSize <= out.header_length && header[pos] != format::kTerminator) {
     FieldInfo field;
     uint8_t high = 0;
-    status = ReadField(path, &header[pos], out.fields.size(), &field, &high);
+    status = ReadField(path, out.version, &header[pos], out.fields.size(), &field, &high);
     if (!status.ok()) return status;
     for (const FieldInfo& other : out.fields) {
       if (SameName(other.name, field.name)) {
@@ -201,6 +266,7 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
     }
     out.fields.push_back(std::move(field));
     long_c_high.push_back(high);
+    flags.push_back(header[pos + format::kFieldFlagsOffset]);
     pos += format::kDescriptorSize;
   }
   // The terminator slot: 0x0D, or NUL / blank / LF as some writers leave it,
@@ -223,6 +289,10 @@ Status LayoutFromHeader(const std::string& path, const std::vector<uint8_t>& hea
   }
   status = PlaceFields(path, long_c_high, out.record_length, &out.fields);
   if (!status.ok()) return status;
+  if (format::HasBacklink(out.version)) {
+    status = PlaceNullFlags(path, flags, &out.fields);
+    if (!status.ok()) return status;
+  }
   if (out.file_size < out.RecordOffset(out.record_count)) {
     return Corrupt(path, "it is truncated: " + SizePromise(out));
   }

@@ -4,10 +4,12 @@
 // and every field placed without guessing, tolerates the harmless oddities
 // real files carry (padding after the terminator, a missing or NUL
 // terminator, record padding, junk after the last record), and refuses the
-// rest with kCorrupt and a message naming the file: unsupported version,
-// misplaced terminator, bad field lengths or decimals, duplicate names,
-// fields longer than the record, a truncated file, or whole records beyond
-// the record count.
+// rest with a message naming the file: with kCorrupt where the bytes
+// contradict themselves (a misplaced terminator, fields longer than the
+// record, a truncated file, whole records beyond the record count, duplicate
+// names), with kUnsupported where a consistent file breaks a rule of what
+// the engine takes (the version byte, an encryption mark, a field type or a
+// numeric layout it does not read), naming the rule.
 #ifndef CORVANE_RUNTIME_DBF_HEADER_H_
 #define CORVANE_RUNTIME_DBF_HEADER_H_
 

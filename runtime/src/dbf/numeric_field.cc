@@ -44,7 +44,7 @@ bool ParseNumber(std::string_view text, double* value) {
   size_t end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
-  if (begin == end) {
+  if (begin == end || (!text.empty() && text.find_first_not_of('*') == std::string_view::npos)) {
     *value = 0.0;
     return true;
   }
@@ -136,6 +136,67 @@ bool FormatNumber(double value, uint32_t width, uint32_t decimals, char* out) {
   if (length > width) return false;
   std::memset(out, ' ', width - length);
   std::memcpy(out + (width - length), begin, length);
+  return true;
+}
+
+namespace {
+
+uint64_t LoadLittleEndian(const char* bytes, uint32_t width) {
+  uint64_t value = 0;
+  for (uint32_t i = width; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+void StoreLittleEndian(uint64_t value, uint32_t width, char* out) {
+  for (uint32_t i = 0; i < width; ++i, value >>= 8) out[i] = static_cast<char>(value & 0xFF);
+}
+
+}  // namespace
+
+double ReadBinaryNumber(format::NumberEncoding encoding, const char* bytes) {
+  using format::NumberEncoding;
+  const uint32_t width = format::BinaryNumberWidth(encoding);
+  const uint64_t raw = LoadLittleEndian(bytes, width);
+  switch (encoding) {
+    case NumberEncoding::kInt32:
+      return static_cast<int32_t>(static_cast<uint32_t>(raw));
+    case NumberEncoding::kCurrency:
+      return static_cast<double>(static_cast<int64_t>(raw)) / format::kCurrencyScale;
+    case NumberEncoding::kDouble: {
+      const double value = std::bit_cast<double>(raw);
+      return value == 0.0 ? 0.0 : value;  // -0 reads as plain 0
+    }
+    default:
+      assert(false && "not a binary number");
+      return 0;
+  }
+}
+
+bool WriteBinaryNumber(format::NumberEncoding encoding, double value, char* out) {
+  using format::NumberEncoding;
+  if (!std::isfinite(value)) return false;
+  if (value == 0.0) value = 0.0;  // no -0
+  uint64_t raw = 0;
+  switch (encoding) {
+    case NumberEncoding::kInt32:
+      if (value != std::trunc(value) || value < INT32_MIN || value > INT32_MAX) return false;
+      raw = static_cast<uint32_t>(static_cast<int32_t>(value));
+      break;
+    case NumberEncoding::kCurrency: {
+      // The range of int64 in 1/10,000ths, short of its very ends, which a
+      // double cannot tell apart.
+      const double scaled = std::nearbyint(value * format::kCurrencyScale);
+      if (!(std::fabs(scaled) < 9.2e18)) return false;
+      raw = static_cast<uint64_t>(static_cast<int64_t>(scaled));
+      break;
+    }
+    case NumberEncoding::kDouble:
+      raw = std::bit_cast<uint64_t>(value);
+      break;
+    default:
+      return false;
+  }
+  StoreLittleEndian(raw, format::BinaryNumberWidth(encoding), out);
   return true;
 }
 

@@ -80,4 +80,18 @@ RecordWindow::Extent RecordWindow::Differing(const Extent& records, const char* 
   return {records.offset + first, records.bytes + first, last + 1 - first};
 }
 
+uint32_t RecordWindow::CountDiffering(const Extent& records, const Extent& differing, const char* old_bytes,
+                                      uint32_t record_length) {
+  if (differing.size == 0) return 0;
+  // The first and the last record of `differing` differ; those between are compared.
+  const size_t first = (differing.offset - records.offset) / record_length;
+  const size_t last = (differing.offset + differing.size - 1 - records.offset) / record_length;
+  uint32_t count = first == last ? 1 : 2;
+  for (size_t record = first + 1; record < last; ++record) {
+    const size_t at = record * record_length;
+    if (FirstDifference(records.bytes, old_bytes, at, at + record_length) != at + record_length) ++count;
+  }
+  return count;
+}
+
 }  // namespace corvane::dbf

@@ -68,6 +68,11 @@ class RecordWindow {
   // The part of `records` from the first to the last byte that differs from
   // `old_bytes`, the same records as the file holds them; size 0 when none does.
   static Extent Differing(const Extent& records, const char* old_bytes);
+  // How many of the `record_length`-byte records in `differing`, a part of
+  // Differing()'s result within whole records of `records`, differ from
+  // their `old_bytes`.
+  static uint32_t CountDiffering(const Extent& records, const Extent& differing, const char* old_bytes,
+                                 uint32_t record_length);
   // The changed bytes are now on disk, or the records will be read again.
   void Accept() { ClearChanged(); }
   // Holds no records any more, so that the next move reads them anew.

@@ -80,8 +80,9 @@ class TableImpl final : public Table {
     std::memcpy(date_, layout_.date, sizeof date_);
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
       const FieldInfo& info = layout_.fields[i];
-      // Always fits: a field has room for "0." and its decimals.
-      if (!format::IsNumericType(info.type)) continue;
+      // Always fits: a field has room for "0." and its decimals. A field
+      // that may hold NULL has its NULL bit cleared by PutAnyNumber() too.
+      if (info.number != format::NumberEncoding::kText || info.null_flag_mask != 0) continue;
       FormatNumber(0.0, info.length, info.decimals, numeric_[i].zero);
       numeric_[i].offset = info.offset;
       numeric_[i].length = info.length;
@@ -111,6 +112,8 @@ class TableImpl final : public Table {
     return {yy < 80 ? 2000 + yy : format::kDateYearBase + yy, date_[1], date_[2]};
   }
   const std::vector<FieldInfo>& fields() const override { return layout_.fields; }
+  uint64_t committed_records() const override { return committed_records_; }
+  bool discarded_changes() const override { return discarded_changes_; }
 
   int FindField(std::string_view name) const override {
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
@@ -160,8 +163,16 @@ class TableImpl final : public Table {
 
   Status GetNumber(int field, double* value) const override {
     const FieldInfo& info = Field(field);
-    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    if (info.number == format::NumberEncoding::kNone) return NotNumeric(info);
+    if (IsNull(info)) {
+      *value = 0;
+      return Status::Ok();
+    }
     std::string_view text = RawField(field);
+    if (info.number != format::NumberEncoding::kText) {
+      *value = ReadBinaryNumber(info.number, text.data());
+      return Status::Ok();
+    }
     if (!ParseFieldNumber(text, info.decimals, value)) {
       return MakeError(Code::kBadNumber, 0,
                        path_ + ": field " + info.name + " of record " + std::to_string(cursor_.recno) + " holds " +
@@ -172,12 +183,19 @@ class TableImpl final : public Table {
 
   Status PutAnyNumberThrowing(int field, double value) {
     const FieldInfo& info = Field(field);
-    if (cursor_.writable_record == nullptr || !format::IsNumericType(info.type)) {
+    if (cursor_.writable_record == nullptr || info.number == format::NumberEncoding::kNone) {
       return RefusedPut(info);
     }
     char text[format::kMaxNumericLength];
-    if (!FormatNumber(value, info.length, info.decimals, text)) return DoesNotFit(info, value);
+    const bool fits = info.number == format::NumberEncoding::kText
+                          ? FormatNumber(value, info.length, info.decimals, text)
+                          : WriteBinaryNumber(info.number, value, text);
+    if (!fits) return DoesNotFit(info, value);
     WriteField(info.offset, text, info.length);
+    if (IsNull(info)) {
+      const char flags = static_cast<char>(cursor_.record[info.null_flag_byte] & ~info.null_flag_mask);
+      WriteField(info.null_flag_byte, &flags, 1);
+    }
     return Status::Ok();
   }
 
@@ -233,6 +251,8 @@ class TableImpl final : public Table {
     window_.DropAhead();  // the playback may write where it was read
     // A removal whose durability was not proven: committed, nothing to undo.
     if (pending_ == CommitStep::kSyncDirectory) pending_ = CommitStep::kNone;
+    if (journal_ != nullptr || window_.changed()) discarded_changes_ = true;
+    transaction_records_ = 0;
     if (journal_ == nullptr) {
       // Nothing was written: the file holds the records as they were.
       window_.Accept();
@@ -282,26 +302,34 @@ class TableImpl final : public Table {
     return layout_.fields[static_cast<size_t>(field)];
   }
 
+  bool IsNull(const FieldInfo& info) const {
+    return (static_cast<uint8_t>(cursor_.record[info.null_flag_byte]) & info.null_flag_mask) != 0;
+  }
+
   // Why PutNumber() cannot write `info` at all; out of its way.
   [[gnu::cold, gnu::noinline]] Status RefusedPut(const FieldInfo& info) const {
     if (access_ != Access::kExclusive) {
       return MakeError(Code::kWriteFailed, EBADF, path_ + " is open read-only");
     }
     if (!failure_.ok()) return failure_;
-    if (!format::IsNumericType(info.type)) return NotNumeric(info);
+    if (info.number == format::NumberEncoding::kNone) return NotNumeric(info);
     return MakeError(Code::kWriteFailed, 0, path_ + ": no record to write field " + info.name + " to (past the last)");
   }
 
   [[gnu::cold, gnu::noinline]] Status DoesNotFit(const FieldInfo& info, double value) const {
+    const std::string layout = info.number == format::NumberEncoding::kText
+                                   ? "(" + std::to_string(info.length) + "," + std::to_string(info.decimals) + ")"
+                                   : "";
     return MakeError(Code::kDataWidth, 0,
-                     path_ + ": " + NumberText(value) + " does not fit field " + info.name + " N(" +
-                         std::to_string(info.length) + "," + std::to_string(info.decimals) + ") of record " +
-                         std::to_string(cursor_.recno) + "; the field is unchanged");
+                     path_ + ": " + NumberText(value) + " does not fit field " + info.name + " " +
+                         std::string(1, info.type) + layout + " of record " + std::to_string(cursor_.recno) +
+                         "; the field is unchanged");
   }
 
   Status NotNumeric(const FieldInfo& info) const {
     return MakeError(Code::kNotNumeric, 0,
-                     path_ + ": field " + info.name + " has type " + std::string(1, info.type) + ", not N or F");
+                     path_ + ": field " + info.name + " has type " + std::string(1, info.type) +
+                         (format::HasBacklink(layout_.version) ? ", not N, F, I, Y or B" : ", not N or F"));
   }
 
   // Keeps `status` as the answer to every later write and commit, which no
@@ -374,6 +402,8 @@ class TableImpl final : public Table {
       Status status = journal_->Unlink();
       if (!status.ok()) return status;
       journal_.reset();
+      committed_records_ += transaction_records_;
+      transaction_records_ = 0;
       if (stamped_) std::memcpy(date_, stamped_date_, sizeof date_);
       stamped_ = false;
       pending_ = CommitStep::kSyncDirectory;
@@ -512,6 +542,8 @@ class TableImpl final : public Table {
     }
     status = EnsureJournal(pages.now);
     if (!status.ok()) return status;
+    // Counted once: a spill that fails is done again, not made anew.
+    transaction_records_ += RecordWindow::CountDiffering(records, spill_.extent, pages.records, layout_.record_length);
     if (when == Spilling::kInBackground) {
       spill_state_ = SpillState::kInFlight;
       writer_.Start([this] { WriteSpill(); });
@@ -667,7 +699,10 @@ class TableImpl final : public Table {
   uint8_t date_[format::kDateSize];
   std::vector<NumericField> numeric_;  // what PutNumber()'s inline path reads
   std::unique_ptr<Journal> journal_;   // exists once this transaction wrote to the table
-  Status failure_;                     // a failure no retry can mend; only Rollback() clears it
+  uint64_t transaction_records_ = 0;   // records this transaction's spills change
+  uint64_t committed_records_ = 0;
+  bool discarded_changes_ = false;
+  Status failure_;  // a failure no retry can mend; only Rollback() clears it
   enum class CommitStep { kNone, kRemoveJournal, kSyncDirectory };
   CommitStep pending_ = CommitStep::kNone;        // of a commit whose table sync succeeded
   uint8_t stamped_date_[format::kDateSize] = {};  // written, not yet committed

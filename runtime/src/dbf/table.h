@@ -50,9 +50,10 @@ using corvane::Env;
 struct Status {
   enum class Code {
     kOk,
-    kOpenFailed,  // the file cannot be opened (missing, directory, permissions)
-    kLocked,      // another process holds the exclusive lock
-    kCorrupt,     // the file is not a table this engine can read safely
+    kOpenFailed,    // the file cannot be opened (missing, directory, permissions)
+    kLocked,        // another process holds the exclusive lock
+    kCorrupt,       // the file's bytes contradict themselves: not a table that can be read safely
+    kUnsupported,   // a consistent file of a format or field layout this engine does not take
     // A journal beside the table is not played back (not made for it,
     // damaged, unknown, in the way): the table may be half-written.
     kJournalRefused,
@@ -62,7 +63,7 @@ struct Status {
     kCloseFailed,
     kBadNumber,   // a numeric field holds text that is not a number
     kDataWidth,   // a number does not fit its field
-    kNotNumeric,  // a number was put into a field that is not N or F
+    kNotNumeric,  // a number was put into a field that holds no number
   };
 
   Code code = Code::kOk;
@@ -84,6 +85,11 @@ struct FieldInfo {
   uint32_t length = 0;
   uint32_t decimals = 0;
   uint32_t offset = 0;  // from the start of the record; the deletion flag is byte 0
+  format::NumberEncoding number = format::NumberEncoding::kNone;
+  // Where its bit in _NullFlags is, for a field that may hold NULL: the
+  // byte's offset in the record and the bit's mask; mask 0 for none.
+  uint32_t null_flag_byte = 0;
+  uint8_t null_flag_mask = 0;
 };
 
 class Table {
@@ -134,6 +140,12 @@ class Table {
   virtual const std::vector<FieldInfo>& fields() const = 0;
   // Index into fields() of the field with this name, ignoring letter case; -1 if none.
   virtual int FindField(std::string_view name) const = 0;
+  // What the table went through since the open, for an account of what a
+  // run leaves: the records whose bytes commits changed (counted at each
+  // commit point, the removal of the journal), and whether a Rollback()
+  // discarded changes.
+  virtual uint64_t committed_records() const = 0;
+  virtual bool discarded_changes() const = 0;
 
   // These four and GoTo() within the records in memory are inline: record
   // loops call them on every record.
@@ -173,10 +185,13 @@ class Table {
 
   // The raw bytes of a field of the current record (pending changes included).
   virtual std::string_view RawField(int field) const = 0;
-  // Reads an N or F field strictly: blanks are 0; anything but a plain decimal number is kBadNumber.
+  // Reads a number field: N and F strictly (blanks and all '*', the NULL
+  // some writers leave, are 0; anything but a plain decimal number is
+  // kBadNumber), Visual FoxPro's I, Y and B as binary; a NULL is 0.
   virtual Status GetNumber(int field, double* value) const = 0;
-  // Writes a number in the field's width and decimals, right-aligned; a value
-  // that does not fit is kDataWidth and leaves the field as it was. A zero,
+  // Writes a number in the field's width and decimals, right-aligned, or in
+  // its binary form, and clears its NULL bit; a value that does not fit is
+  // kDataWidth and leaves the field as it was. A zero to an N or F field,
   // the value most writes store, is written inline where nothing refuses it.
   Status PutNumber(int field, double value) {
     if (TryPutNumber(field, value)) [[likely]]

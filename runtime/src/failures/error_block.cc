@@ -2,6 +2,7 @@
 #include "corvane/error_block.h"
 
 #include <string>
+#include <utility>
 
 #include "core/error_output.h"
 #include "core/printable_text.h"
@@ -19,6 +20,8 @@ namespace {
 // without end; past this depth the run is ended instead.
 constexpr int kMaxNestedErrors = 8;
 int nested_errors = 0;
+
+std::string break_line;  // see TellIfTheBreakEndsTheRun()
 
 // One line for standard error; its texts come from outside and are escaped.
 std::string Describe(ErrorRecord& error) {
@@ -69,7 +72,10 @@ Value ERRORBLOCK(const Value& block) {
   return previous;
 }
 
-void ResetErrorBlock() { CurrentBlock() = RuntimeErrorBlock(); }
+void ResetErrorBlock() {
+  CurrentBlock() = RuntimeErrorBlock();
+  break_line.clear();
+}
 
 ErrorOutcome RaiseError(const std::shared_ptr<ErrorRecord>& error) {
   if (nested_errors >= kMaxNestedErrors) {
@@ -101,6 +107,10 @@ Value ERRORLEVEL(const Value& level) {
   return previous;
 }
 
+void TellIfTheBreakEndsTheRun(const Value& line) { break_line = line.is_string() ? line.string() : std::string(); }
+
+std::string TakeBreakLine() { return std::exchange(break_line, std::string()); }
+
 void ProtectedSection(const std::function<void()>& body, const std::function<void(const Value&)>& recovery) {
   Value break_value;
   try {
@@ -108,6 +118,7 @@ void ProtectedSection(const std::function<void()>& body, const std::function<voi
     return;
   } catch (const BreakSignal& signal) {
     break_value = signal.value;
+    break_line.clear();
   }
   recovery(break_value);
 }

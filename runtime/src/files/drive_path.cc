@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -35,9 +36,10 @@ ResolvedPath DriveRoot(char letter) {
   const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   const std::string variable = std::string("CORVANE_DRIVE_") + upper;
   if (const char* root = std::getenv(variable.c_str())) {
-    if (*root) return {ResolvedPath::Outcome::kFound, root};
+    if (*root) return {ResolvedPath::Outcome::kFound, root, {}};
     return {ResolvedPath::Outcome::kNoDriveDirectory,
-            variable + " is set but empty: set it to the directory that drive " + upper + ": stands for, or unset it"};
+            variable + " is set but empty: set it to the directory that drive " + upper + ": stands for, or unset it",
+            {}};
   }
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); IsAbsolute(xdg)) {
@@ -47,9 +49,10 @@ ResolvedPath DriveRoot(char letter) {
   } else {
     return {ResolvedPath::Outcome::kNoDriveDirectory,
             "Drive " + std::string(1, upper) + ": names no directory: " + variable +
-                " is unset, HOME is unset or empty and the password database has no home directory for this user"};
+                " is unset, HOME is unset or empty and the password database has no home directory for this user",
+            {}};
   }
-  return {ResolvedPath::Outcome::kFound, base + "/corvane/drive_" + lower};
+  return {ResolvedPath::Outcome::kFound, base + "/corvane/drive_" + lower, {}};
 }
 
 bool Exists(const std::string& path) {
@@ -113,6 +116,8 @@ ResolvedPath ResolvePath(std::string_view path) {
     if (matches.size() > 1) {
       result.outcome = ResolvedPath::Outcome::kAmbiguous;
       result.path = exact;
+      result.matches = matches;
+      std::sort(result.matches.begin(), result.matches.end());
       return result;
     }
     if (matches.empty()) {

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -33,6 +34,8 @@ struct ResolvedPath {
   // The platform path: as found, or as far as it could be mapped; for
   // kNoDriveDirectory, why the drive names none.
   std::string path;
+  // For kAmbiguous, the entries that match, sorted.
+  std::vector<std::string> matches;
 };
 
 // The platform path of a Windows-style path, without looking at the disk:

@@ -1,6 +1,8 @@
 // The checked open of a file the runtime writes.
 #include "files/output_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace corvane {
@@ -17,10 +19,13 @@ int LockForWriting(File& file) {
 }
 
 // The checks and changes that make an open `file` fit to be written; `end`
-// is where writing starts.
-int Prepare(Env* env, File& file, bool append, mode_t mode, uint64_t* end) {
+// is where writing starts. A file that was there before the open and gives
+// its owner no write permission was made read-only on purpose; root, whom
+// the bits do not stop, takes it no more than anyone else.
+int Prepare(Env* env, File& file, bool existed, bool append, mode_t mode, uint64_t* end) {
   FileStatus status;
   if (const int err = file.Stat(&status); err != 0) return err;
+  if (existed && (status.mode & S_IWUSR) == 0) return EACCES;
   // Another link would let the same bytes be read, or destroyed, under a
   // name that was never given here.
   if (!status.regular || status.links != 1) return EACCES;
@@ -40,15 +45,19 @@ int Prepare(Env* env, File& file, bool append, mode_t mode, uint64_t* end) {
 }  // namespace
 
 int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
-                   uint64_t* end) {
+                   uint64_t* end, bool* created) {
   const mode_t mode = kOutputFileMode & mode_limit;
   // Nothing is emptied by the open: whatever the name turns out to be,
   // nothing is changed yet.
+  FileStatus before;
+  const bool existed = env->StatName(name, &before) == 0;
+  if (existed && before.regular && (before.mode & S_IWUSR) == 0) return EACCES;
   std::unique_ptr<File> file;
   if (const int err = env->OpenOutput(name, mode, &file); err != 0) return err;
   // A refused file is closed as `file` goes.
-  if (const int err = Prepare(env, *file, append, mode, end); err != 0) return err;
+  if (const int err = Prepare(env, *file, existed, append, mode, end); err != 0) return err;
   *out = std::move(file);
+  if (created != nullptr) *created = !existed;
   return 0;
 }
 

@@ -40,9 +40,11 @@ inline constexpr mode_t kOutputFileMode = 0644;
 // returns 0 or the errno: ELOOP for a symbolic link, ENXIO for a FIFO
 // without a reader, EISDIR for a directory, EAGAIN for a file that another
 // open holds locked, EACCES for anything else that is not a regular file
-// of our own with one link, or the errno of the call that failed.
+// of our own with one link or an existing file without its owner's write
+// permission (refused to root too), or the errno of the call that failed.
+// *created, when given, tells whether the open made the file.
 int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
-                   uint64_t* end);
+                   uint64_t* end, bool* created = nullptr);
 
 }  // namespace corvane
 

@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,8 @@
 
 namespace corvane {
 namespace {
+
+bool error_output_mid_line = false;  // see ErrorOutputMidLine()
 
 std::unique_ptr<File> copy_file;
 // Where the next byte goes in the copy file.
@@ -44,6 +48,13 @@ struct KeptLock {
   bool whole;
 };
 std::vector<KeptLock> kept_locks;
+// The open copy file's name, and whether its open made it. A file this
+// run made and a write failed to put a first byte into holds nothing of
+// the run's: it is removed at the end of the run if still empty, and the
+// errno of that write is kept by name.
+std::string copy_name;
+bool copy_created = false;
+std::map<std::string, int> lost_copy_files;
 // The registered provider of the mode limit, if any.
 mode_t (*copy_mode_limit)() = nullptr;
 
@@ -75,6 +86,7 @@ void WriteAll(File& file, std::string_view text) {
     if (err == 0 && n == 0) err = ENOSPC;
     if (err != 0) {
       copy_whole = false;
+      if (copy_created && copy_end == 0) lost_copy_files.emplace(copy_name, err);
       RaiseCopyFileError(gen::kWrite, sub::kOutputWrite, "QOUT", "Write error", err, IoStep::kWrite,
                          SET(setting::kAlternateFile));
       return;
@@ -152,8 +164,9 @@ bool SwitchCopyFile(const std::string& name, bool append) {
   if (append && ResumeKeptFile(name)) return true;
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
     const mode_t mode_limit = copy_mode_limit != nullptr ? copy_mode_limit() : 0777;
-    const int err = OpenOutputFile(CurrentEnv(), name, append, mode_limit, &copy_file, &copy_end);
+    const int err = OpenOutputFile(CurrentEnv(), name, append, mode_limit, &copy_file, &copy_end, &copy_created);
     if (err == 0) {
+      copy_name = name;
       copy_whole = true;
       copy_hold = holds;
       return nullptr;
@@ -165,14 +178,22 @@ bool SwitchCopyFile(const std::string& name, bool append) {
     error->fileName = name;
     error->canRetry = true;
     error->canDefault = true;
+    error->cargo =
+        err == EAGAIN ? std::string("the file is in use by another program") : std::string(std::strerror(err));
     return error;
   });
 }
 
 void DiscardCopyFile() {
-  if (!copy_file) return;
-  IoStep step = IoStep::kClose;
-  CloseCopyFile(&step);
+  if (copy_file) {
+    IoStep step = IoStep::kClose;
+    CloseCopyFile(&step);
+  }
+  for (const auto& [name, err] : lost_copy_files) {
+    FileStatus status;
+    if (CurrentEnv()->StatName(name, &status) == 0 && status.regular && status.size == 0) CurrentEnv()->Remove(name);
+  }
+  lost_copy_files.clear();
 }
 
 namespace {
@@ -201,9 +222,18 @@ Value QQOUT(Args items) {
   return {};
 }
 
+bool ErrorOutputMidLine() { return error_output_mid_line; }
+
 Value OUTERR(const Value& text) {
-  WriteErrorOutput(TextForm(text));
+  const std::string bytes = TextForm(text);
+  if (!bytes.empty()) error_output_mid_line = bytes.back() != '\n';
+  WriteErrorOutput(bytes);
   return {};
+}
+
+Value LOSTCOPYFILE(const Value& name) {
+  const auto lost = name.is_string() ? lost_copy_files.find(name.string()) : lost_copy_files.end();
+  return lost == lost_copy_files.end() ? Value("") : Value(std::string(std::strerror(lost->second)));
 }
 
 Value COPYFILEWRITTEN() { return !copy_file && closed_whole; }

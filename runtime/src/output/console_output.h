@@ -33,6 +33,9 @@ void SetCopyFileModeLimit(mode_t (*limit)());
 // Replaces the screen: tests capture it, the text console draws it. An
 // empty writer puts standard output back.
 void SetScreenWriter(std::function<void(std::string_view)> writer);
+// Whether what OUTERR wrote last ends inside a line (a notice ends without
+// a line feed), so that a line of the runtime's own begins on a new one.
+bool ErrorOutputMidLine();
 
 }  // namespace corvane
 

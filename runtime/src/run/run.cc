@@ -7,18 +7,22 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/error_output.h"
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "corvane/error_block.h"
 #include "corvane/value.h"
+#include "failures/error_block.h"
 #include "failures/memory.h"
 #include "library/registry.h"
 #include "output/application.h"
 #include "output/console_output.h"
 #include "run/exit_procedures.h"
 #include "run/runtime_reset.h"
+#include "tables/exit_account.h"
 #include "tables/stop_signals.h"
 #include "tables/table_errors.h"
 #include "tables/work_area.h"
@@ -191,6 +195,8 @@ void RegisterExitProcedure(const ProgramTable* table, Procedure procedure) {
 }
 
 int RunProgram(const StartRecord& record) {
+  std::string break_line;
+  std::vector<std::string> account;
   try {
     PrepareRun(record);
     try {
@@ -203,7 +209,10 @@ int RunProgram(const StartRecord& record) {
       RunStretch("by an error", [&] { record.main({}); });
     } catch (const QuitSignal&) {
     }
+    break_line = TakeBreakLine();
+    BeginExitAccount();
     RunExitProcedures();
+    account = EndExitAccount();
   } catch (const std::bad_alloc&) {
     ReportMemoryError();
     SetErrorLevel(1);
@@ -213,6 +222,10 @@ int RunProgram(const StartRecord& record) {
   }
   try {
     EndRun();
+    // After the screen is given back, which would take the lines with it.
+    if ((!break_line.empty() || !account.empty()) && ErrorOutputMidLine()) WriteErrorOutput("\n");
+    WriteErrorOutput(break_line);  // the program's own line, escaped by it
+    for (const std::string& line : account) WriteErrorOutput(ProgramShortName() + ": " + PrintableText(line) + "\n");
     std::fflush(stdout);
     return ExitCode();
   } catch (const std::bad_alloc&) {

@@ -48,17 +48,27 @@ Value LogicalFromField(std::string_view raw) {
                   value);
 }
 
-// With the engine's own read of the field, for its account of what is wrong.
-[[gnu::noinline, gnu::cold]] Value RaiseBadNumber(WorkArea& area, int index, const std::string& field) {
+// The type FieldRef keeps for a field whose every read goes to the engine.
+constexpr char kReadByTheEngine = '\0';
+
+// The engine's own read of the field: a binary number, a NULL, the text
+// that the quick read does not take, or its account of what is wrong.
+[[gnu::noinline, gnu::cold]] Value NumberFromEngine(WorkArea& area, int index, const std::string& field) {
   double number = 0;
-  auto error = TableError(area.table->GetNumber(index, &number), area.engine, field, area.file_name);
+  const dbf::Status status = area.table->GetNumber(index, &number);
+  if (status.ok()) return number;
+  auto error = TableError(status, area.engine, field, area.file_name);
   error->canSubstitute = true;
   return RaiseForValue(error);
 }
 
-// A field that is not numeric; out of line, so that a number's read needs
-// no frame for the others.
-[[gnu::noinline]] Value ValueOfText(char type, std::string_view raw) {
+// A field that holds no number as text; out of line, so that a number's
+// read needs no frame for the others. A binary number is the engine's to read.
+[[gnu::noinline]] Value ValueOfOther(WorkArea& area, int index, const std::string& field, char type,
+                                     std::string_view raw) {
+  if (area.table->fields()[static_cast<std::size_t>(index)].number != dbf::format::NumberEncoding::kNone) {
+    return NumberFromEngine(area, index, field);
+  }
   if (type == 'D') return DateFromField(raw);
   if (type == 'L') return LogicalFromField(raw);
   return Value(raw);
@@ -106,15 +116,20 @@ bool FieldRef::LookUp() const {
     return false;
   }
   const dbf::FieldInfo& info = table.fields()[static_cast<std::size_t>(index_)];
-  type_ = info.type;
+  // A number field that may hold NULL is read by the engine, which knows its
+  // NULL bit: its type is kept as none that the quick read of N and F takes.
+  const bool may_be_null_number = info.null_flag_mask != 0 && info.number != dbf::format::NumberEncoding::kNone;
+  type_ = may_be_null_number ? kReadByTheEngine : info.type;
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
   writable_record_ = table.writable_record();
   // The engine writes a zero as this text; where it cannot, there is none.
+  // A field that may hold NULL, or holds a binary number, has none either:
+  // its zero goes to the engine, which also clears the NULL bit.
   static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
   zero_width_ = 0;
-  if (dbf::format::IsNumericType(info.type) && info.length <= sizeof zero_ &&
+  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length <= sizeof zero_ &&
       dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
     zero_width_ = static_cast<uint8_t>(info.length);
   }
@@ -135,9 +150,9 @@ Value FieldRef::Get() const {
     double number = 0;
     if (dbf::ParseFieldNumber(raw, decimals_, &number)) [[likely]]
       return number;
-    return RaiseBadNumber(area, index_, field_);
+    return NumberFromEngine(area, index_, field_);
   }
-  return ValueOfText(type_, raw);
+  return ValueOfOther(area, index_, field_, type_, raw);
 }
 
 void FieldRef::Put(const Value& value) const {

@@ -39,6 +39,8 @@ Kind KindOf(Code code) {
     // waits beside it, and a person decides which of the two goes on.
     case Code::kJournalRefused:
       return {gen::kOpen, sub::kOpenError, "Open error", IoStep::kRead, true, false};
+    case Code::kUnsupported:
+      return {gen::kOpen, sub::kOpenError, "Unsupported table format", IoStep::kRead, true, false};
     case Code::kReadFailed:
       return {gen::kRead, sub::kReadError, "Read error", IoStep::kRead, true, true};
     case Code::kWriteFailed:
@@ -103,7 +105,8 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
     const int session_code = platform_code != 0 ? platform_code : oscode::kInvalidData;
     SetSessionError(session_code, status.code == Code::kJournalRefused && platform_code == 0
                                       ? "Journal refused, the table may be half-written"
-                                      : SessionText(session_code));
+                                  : status.code == Code::kUnsupported ? "Table format is not supported"
+                                                                      : SessionText(session_code));
   }
   return error;
 }

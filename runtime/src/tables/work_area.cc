@@ -15,6 +15,7 @@
 #include "output/console_output.h"
 #include "output/settings.h"
 #include "tables/engines.h"
+#include "tables/exit_account.h"
 #include "tables/session.h"
 #include "tables/stop_signals.h"
 #include "tables/table_errors.h"
@@ -184,8 +185,10 @@ std::shared_ptr<ErrorRecord> OpenTable(const OpenRequest& request, std::unique_p
     return MissingTableError(oscode::kPathNotFound, request.engine, request.file_name, resolved.path);
   }
   if (resolved.outcome == ResolvedPath::Outcome::kAmbiguous) {
+    std::string names;
+    for (const std::string& match : resolved.matches) names += (names.empty() ? "" : ", ") + match;
     return MissingTableError(oscode::kInvalidParameter, request.engine, request.file_name,
-                             "Several files match " + resolved.path + " when letter case is ignored");
+                             "Several files match " + resolved.path + " when letter case is ignored: " + names);
   }
   if (FindArea(request.alias)) {
     return MissingTableError(0, request.engine, request.file_name, "The alias " + request.alias + " is already in use");
@@ -396,6 +399,7 @@ Value DBCLOSEAREA() {
   const bool commits = area->committed || area->table->has_changes();
   if (WithRetries(*area, "DBCLOSEAREA", [&] { return area->table->Close(); })) {
     if (commits) ClosedCommitted().push_back(area->file_name);
+    AccountForClosing(*area);
     Remove(area->number);
   }
   return {};
