@@ -50,10 +50,10 @@ using corvane::Env;
 struct Status {
   enum class Code {
     kOk,
-    kOpenFailed,    // the file cannot be opened (missing, directory, permissions)
-    kLocked,        // another process holds the exclusive lock
-    kCorrupt,       // the file's bytes contradict themselves: not a table that can be read safely
-    kUnsupported,   // a consistent file of a format or field layout this engine does not take
+    kOpenFailed,   // the file cannot be opened (missing, directory, permissions)
+    kLocked,       // another process holds the exclusive lock
+    kCorrupt,      // the file's bytes contradict themselves: not a table that can be read safely
+    kUnsupported,  // a consistent file of a format or field layout this engine does not take
     // A journal beside the table is not played back (not made for it,
     // damaged, unknown, in the way): the table may be half-written.
     kJournalRefused,
