@@ -43,7 +43,7 @@ aging_reset_gzip(${packaging_dir}/aging-reset.1 ${packaging_dir}/aging-reset.1.g
 aging_reset_gzip(${PROJECT_SOURCE_DIR}/doc/changelog ${packaging_dir}/changelog.gz)
 aging_reset_gzip(${PROJECT_SOURCE_DIR}/doc/README.installed ${packaging_dir}/README.gz)
 set(tool_pages)
-foreach(tool make-sample-table dbf-dump)
+foreach(tool make-sample-table dbf-dump dbf-journal)
   configure_file(doc/${tool}.1.in ${packaging_dir}/${tool}.1 @ONLY)
   aging_reset_gzip(${packaging_dir}/${tool}.1 ${packaging_dir}/${tool}.1.gz)
   list(APPEND tool_pages ${packaging_dir}/${tool}.1.gz)

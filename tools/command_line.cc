@@ -1,7 +1,7 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string_view>
 
 namespace tools {
 
@@ -25,12 +25,32 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// "usage: NAME FORM", and a line "       NAME FORM" for each further form.
+void PrintUsage(std::FILE* out, const ToolUsage& usage) {
+  const char* lead = "usage:";
+  for (std::string_view forms = usage.synopsis; !forms.empty();) {
+    const std::string_view form = forms.substr(0, forms.find('\n'));
+    std::fprintf(out, "%s %s %.*s\n", lead, usage.name, static_cast<int>(form.size()), form.data());
+    forms.remove_prefix(std::min(forms.size(), form.size() + 1));
+    lead = "      ";
+  }
+}
+
 ParsedCommandLine Refuse(const ToolUsage& usage, const std::string& why) {
-  std::fprintf(stderr, "%s: %s\nusage: %s %s\n", usage.name, why.c_str(), usage.name, usage.synopsis);
-  return {.operands = {}, .exit_status = kUsageError};
+  return {.operands = {}, .flags = {}, .exit_status = UsageError(usage, why)};
 }
 
 }  // namespace
+
+bool ParsedCommandLine::Has(std::string_view flag) const {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+int UsageError(const ToolUsage& usage, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", usage.name, why.c_str());
+  PrintUsage(stderr, usage);
+  return kUsageError;
+}
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv, const ToolUsage& usage) {
   ParsedCommandLine parsed;
@@ -42,8 +62,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv, const ToolUsage& usage
     } else if (argument == "--") {
       options_ended = true;
     } else if (argument == "--help") {
-      std::printf("usage: %s %s\n%s", usage.name, usage.synopsis, usage.help);
-      return {.operands = {}, .exit_status = 0};
+      PrintUsage(stdout, usage);
+      std::fputs(usage.help, stdout);
+      return {.operands = {}, .flags = {}, .exit_status = 0};
+    } else if (const auto known = std::find(usage.flags.begin(), usage.flags.end(), argument);
+               known != usage.flags.end()) {
+      if (!parsed.Has(*known)) parsed.flags.push_back(*known);
     } else {
       return Refuse(usage, "unknown option '" + Printable(argument) + "'");
     }

@@ -1,5 +1,5 @@
-// dbf-journal show JOURNAL
-// dbf-journal apply [--ignore-identity] JOURNAL TABLE
+// dbf-journal show [--] JOURNAL
+// dbf-journal apply [--ignore-identity] [--] JOURNAL TABLE
 //
 // For the administrator of a table whose journal the engine refused.
 // `show` prints whatever of a journal can be parsed: format, the table file
@@ -11,10 +11,11 @@
 // those of its size or layout. Exit codes: 0 done, 1 refused or failed, 2
 // a usage error.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "dbf/journal.h"
 #include "dbf/table.h"
 
@@ -24,32 +25,34 @@ using corvane::dbf::Journal;
 using corvane::dbf::Status;
 using corvane::dbf::Table;
 
-constexpr const char* kUsage =
-    "usage: dbf-journal show JOURNAL\n"
-    "       dbf-journal apply [--ignore-identity] JOURNAL TABLE\n";
+constexpr std::string_view kIgnoreIdentity = "--ignore-identity";
+constexpr std::string_view kFlags[] = {kIgnoreIdentity};
 
-constexpr const char* kHelp =
-    "Looks at a table's journal, or plays it back into a table on purpose.\n"
-    "\n"
-    "  show JOURNAL     print the journal's format, the table file it names, its\n"
-    "                   batches and pages, and what fails its checks\n"
-    "  apply JOURNAL TABLE\n"
-    "                   put the table back as the journal holds it, under the\n"
-    "                   table's exclusive lock, sync it and remove the journal;\n"
-    "                   refused where the journal does not fit the table\n"
-    "  --ignore-identity\n"
-    "                   with apply: accept a table that is another file than the\n"
-    "                   one the journal was made for (moved to another file\n"
-    "                   system, restored, copied); its size and layout must still\n"
-    "                   agree with the journal\n"
-    "  --help           print this text\n"
-    "\n"
-    "Exit codes: 0 done, 1 refused or failed, 2 a usage error.\n";
-
-int Usage(const std::string& complaint) {
-  std::fprintf(stderr, "dbf-journal: %s\n%s", complaint.c_str(), kUsage);
-  return 2;
-}
+constexpr tools::ToolUsage kUsage = {
+    .name = "dbf-journal",
+    .synopsis = "show [--] JOURNAL\napply [--ignore-identity] [--] JOURNAL TABLE",
+    .help =
+        "Looks at a table's journal, or plays it back into a table on purpose.\n"
+        "\n"
+        "  show JOURNAL     print the journal's format, the table file it names, its\n"
+        "                   batches and pages, and what fails its checks\n"
+        "  apply JOURNAL TABLE\n"
+        "                   put the table back as the journal holds it, under the\n"
+        "                   table's exclusive lock, sync it and remove the journal;\n"
+        "                   refused where the journal does not fit the table\n"
+        "  --ignore-identity\n"
+        "                   with apply: accept a table that is another file than the\n"
+        "                   one the journal was made for (moved to another file\n"
+        "                   system, restored, copied); its size and layout must still\n"
+        "                   agree with the journal\n"
+        "  --help           print this text\n"
+        "  --               ends the options: a path that begins with '-' follows it\n"
+        "\n"
+        "Exit codes: 0 done, 1 refused or failed, 2 a usage error.\n",
+    .min_operands = 1,
+    .max_operands = 3,
+    .flags = kFlags,
+};
 
 int Fail(const Status& status) {
   std::fprintf(stderr, "dbf-journal: %s\n", status.message.c_str());
@@ -59,30 +62,14 @@ int Fail(const Status& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words;
-  bool ignore_identity = false;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (!options_end && arg == "--") {
-      options_end = true;
-    } else if (!options_end && arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (!options_end && arg == "--ignore-identity") {
-      ignore_identity = true;
-    } else if (!options_end && arg[0] == '-') {  // "-" too: no journal is read from standard input
-      return Usage("unknown option " + arg);
-    } else {
-      words.push_back(arg);
-    }
-  }
-  if (words.empty()) return Usage("no command given");
+  const tools::ParsedCommandLine command_line = tools::ParseCommandLine(argc, argv, kUsage);
+  if (command_line.exit_status) return *command_line.exit_status;
+  const std::vector<std::string>& words = command_line.operands;
+  const bool ignore_identity = command_line.Has(kIgnoreIdentity);
   const std::string& command = words.front();
   if (command == "show") {
-    if (words.size() != 2) return Usage("show takes one journal");
-    if (ignore_identity) return Usage("--ignore-identity goes with apply only");
+    if (words.size() != 2) return tools::UsageError(kUsage, "show takes one journal");
+    if (ignore_identity) return tools::UsageError(kUsage, "--ignore-identity goes with apply only");
     std::string text;
     Status status = Journal::Describe(corvane::Env::Default(), words[1], &text);
     if (!status.ok()) return Fail(status);
@@ -90,11 +77,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "apply") {
-    if (words.size() != 3) return Usage("apply takes a journal and a table");
+    if (words.size() != 3) return tools::UsageError(kUsage, "apply takes a journal and a table");
     Status status = Table::ApplyJournal(words[1], words[2], ignore_identity);
     if (!status.ok()) return Fail(status);
     std::printf("dbf-journal: %s was played back into %s and removed\n", words[1].c_str(), words[2].c_str());
     return 0;
   }
-  return Usage("unknown command " + command);
+  return tools::UsageError(kUsage, "unknown command " + command);
 }

@@ -12,7 +12,6 @@ root="$scratch/root"
 stage_install "$build" "$root"
 
 expected="usr/bin/aging-reset
-usr/bin/dbf-journal
 usr/lib/aging-reset/libcorvane.so.1
 usr/lib/aging-reset/libcorvane.so.$version
 usr/lib/systemd/system/aging-reset.service
@@ -25,10 +24,12 @@ usr/share/doc/aging-reset/examples/override.conf
 usr/share/man/man1/aging-reset.1.gz
 usr/bin/make-sample-table
 usr/bin/dbf-dump
+usr/bin/dbf-journal
 usr/share/doc/aging-reset-tools/changelog.gz
 usr/share/doc/aging-reset-tools/copyright
 usr/share/man/man1/make-sample-table.1.gz
-usr/share/man/man1/dbf-dump.1.gz"
+usr/share/man/man1/dbf-dump.1.gz
+usr/share/man/man1/dbf-journal.1.gz"
 if [ "$with_gui" = 1 ]; then
   expected+="
 usr/lib/aging-reset/libcorvane-graphical.so

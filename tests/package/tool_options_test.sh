@@ -4,9 +4,10 @@
 # neither writes anything then; no option is ever taken for a path, and a
 # path that begins with '-' follows "--". make-sample-table never writes
 # over a table that is there, nor through a symbolic link.
-# usage: tool_options_test.sh MAKE_SAMPLE_TABLE DBF_DUMP
+# dbf-journal's one flag, --ignore-identity, takes no value.
+# usage: tool_options_test.sh MAKE_SAMPLE_TABLE DBF_DUMP DBF_JOURNAL
 source "$(dirname "$0")/common.sh"
-maker="$1" dumper="$2"
+maker="$1" dumper="$2" journal_tool="$3"
 
 work="$scratch/work"
 mkdir "$work"
@@ -22,7 +23,7 @@ expect() {
   [ -z "$(ls -A)" ] || fail "$* left: $(ls -A)"
 }
 
-for tool in "$maker" "$dumper"; do
+for tool in "$maker" "$dumper" "$journal_tool"; do
   name=$(basename "$tool")
   expect 0 out "usage: $name " "$tool" --help
   expect 0 out "usage: $name " "$tool" trial --help
@@ -35,11 +36,16 @@ done
 expect 2 err "dbf-dump: unknown option '-\\x1B[2J'" "$dumper" $'-\e[2J'
 expect 2 err "make-sample-table: bad record count '12x'" "$maker" trial 12x
 expect 2 err "make-sample-table: wrong number of arguments" "$maker" trial 12 13
+expect 2 err "dbf-journal: unknown command trial" "$journal_tool" trial
+expect 2 err "dbf-journal: wrong number of arguments" "$journal_tool" apply J T extra
+expect 2 err "dbf-journal: unknown option '--ignore-identity=yes'" "$journal_tool" apply --ignore-identity=yes J T
 
 # After "--", a path that begins with '-'.
 "$maker" -- -trial 3 >/dev/null || fail "make-sample-table -- -trial ended with $?"
 table=-trial/Quor/Data/VIDF06.DBF
 "$dumper" -- "$table" | grep -qx 'records: 3' || fail "dbf-dump -- $table does not show the table"
+"$journal_tool" show -- -journal >/dev/null 2>"$scratch/err" && fail "dbf-journal showed a journal that is not there"
+grep -q 'cannot open the journal -journal' "$scratch/err" || fail "dbf-journal show -- -journal said: $(cat "$scratch/err")"
 
 # A table that is there stays as it is.
 cp -- "$table" "$scratch/before"
