@@ -2,7 +2,8 @@
 // rewriting it plainly or crash-safely, costs on this machine at the least.
 //
 // Each bound is a few system calls around a 1 MiB block of whole records,
-// the block size the engine works in, and the same patch the job makes: in
+// read into and written from page-aligned buffers, and the same patch the
+// job makes: in
 // every record not marked deleted, a negative UNITS and the five aging
 // columns become a formatted 0, and the header's date becomes today's. Each
 // returns 0 when done and 1 on any failure (errno set), for a child
@@ -16,7 +17,8 @@
 namespace aging_bench {
 
 // (a) Reads the whole file once in 1 MiB blocks: the floor for a run that
-// only looks at every record.
+// only looks at every record. The bench's fresh copy leaves the file in the
+// page cache, so this reads a warm cache, as the program's second run does.
 int ReadOnce(const std::string& table);
 
 // (b) Patches block by block in place, then one fdatasync: the floor for a
@@ -31,6 +33,14 @@ int PatchBlocks(const std::string& table);
 // the journal removed and the directory synced. The same reads, writes and
 // syncs as the program's first run; bench/README.md has the counts.
 int CrashSafePatch(const std::string& table);
+
+// (d) Patches crash-safely with a whole-page redo log in place of (c)'s
+// rollback journal: the new whole pages of every block streamed to a log
+// under a temporary name, followed by where each run of them goes; one
+// fdatasync, the rename into place and its directory synced (the commit
+// point); then the pages copied from the log into the table, the table
+// fdatasync'ed, the log removed and the directory synced.
+int RedoLogPatch(const std::string& table);
 
 }  // namespace aging_bench
 
