@@ -28,6 +28,9 @@ using corvane::dbf::PageBuffer;
 constexpr uint64_t kPageSize = corvane::dbf::kBufferPageSize;
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
+// The crash-safe patch's blocks are the engine's windows: one journal batch
+// and its sync for each.
+constexpr size_t kBatchBlockBytes = size_t{10} << 20;
 constexpr size_t kBatchHeaderSize = 32;  // a batch's own bytes before its pages, as the engine's
 constexpr size_t kJournalHeaderSize = 512;
 constexpr const char* kAgingFields[] = {"CURRENT", "THIRTY", "SIXTY", "NINETY", "ONE_TWENT"};
@@ -130,8 +133,8 @@ std::string DirectoryOf(const std::string& path) {
 // The blocks of whole records the table is worked through, as the engine's
 // window: the first record and the count of each.
 template <class F>
-bool ForEachBlock(const Layout& layout, F f) {
-  const uint32_t per_block = static_cast<uint32_t>(kBlockBytes / layout.record_length);
+bool ForEachBlock(const Layout& layout, F f, size_t block_bytes = kBlockBytes) {
+  const uint32_t per_block = static_cast<uint32_t>(block_bytes / layout.record_length);
   for (uint32_t first = 0; first < layout.record_count; first += per_block) {
     const uint32_t count = std::min(per_block, layout.record_count - first);
     if (!f(layout.header_length + uint64_t{first} * layout.record_length, size_t{count})) return false;
@@ -175,31 +178,34 @@ int CreateJournal(const std::string& path) {
 }
 
 bool CrashSafeBlocks(int table, const Layout& layout, int journal) {
-  const PageBuffer records = PageAligned(kBlockBytes);
+  const PageBuffer records = PageAligned(kBatchBlockBytes);
   // The batch's own bytes end where its first page begins, on a page boundary.
-  const PageBuffer batch_buffer = PageAligned(kPageSize + kPageSize + kBlockBytes + 2 * kPageSize);
+  const PageBuffer batch_buffer = PageAligned(kPageSize + kPageSize + kBatchBlockBytes + 2 * kPageSize);
   char* const batch = batch_buffer.get() + kPageSize - kBatchHeaderSize;
   uint64_t journal_end = kPageSize;
   const uint64_t records_end = layout.header_length + uint64_t{layout.record_count} * layout.record_length;
-  return ForEachBlock(layout, [&](uint64_t offset, size_t count) {
-    const size_t bytes = count * layout.record_length;
-    if (!ReadAll(table, records.get(), bytes, offset)) return false;
-    const uint64_t first_page = offset / kPageSize * kPageSize;
-    const uint64_t end_page = std::min((offset + bytes + kPageSize - 1) / kPageSize * kPageSize, layout.file_size);
-    size_t batch_size = kBatchHeaderSize;
-    if (offset + bytes == records_end && first_page != 0) {  // the header's date changes at the end
-      if (!ReadAll(table, &batch[batch_size], kPageSize, 0)) return false;
-      batch_size += kPageSize;
-    }
-    const size_t page_bytes = static_cast<size_t>(end_page - first_page);
-    if (!ReadAll(table, &batch[batch_size], page_bytes, first_page)) return false;
-    batch_size += page_bytes;
-    std::memcpy(batch, "BTCH", 4);
-    if (!WriteAll(journal, batch, batch_size, journal_end) || fdatasync(journal) != 0) return false;
-    journal_end += (batch_size + kPageSize - 1) / kPageSize * kPageSize;
-    Patch(layout, records.get(), count);
-    return WriteAll(table, records.get(), bytes, offset);
-  });
+  return ForEachBlock(
+      layout,
+      [&](uint64_t offset, size_t count) {
+        const size_t bytes = count * layout.record_length;
+        if (!ReadAll(table, records.get(), bytes, offset)) return false;
+        const uint64_t first_page = offset / kPageSize * kPageSize;
+        const uint64_t end_page = std::min((offset + bytes + kPageSize - 1) / kPageSize * kPageSize, layout.file_size);
+        size_t batch_size = kBatchHeaderSize;
+        if (offset + bytes == records_end && first_page != 0) {  // the header's date changes at the end
+          if (!ReadAll(table, &batch[batch_size], kPageSize, 0)) return false;
+          batch_size += kPageSize;
+        }
+        const size_t page_bytes = static_cast<size_t>(end_page - first_page);
+        if (!ReadAll(table, &batch[batch_size], page_bytes, first_page)) return false;
+        batch_size += page_bytes;
+        std::memcpy(batch, "BTCH", 4);
+        if (!WriteAll(journal, batch, batch_size, journal_end) || fdatasync(journal) != 0) return false;
+        journal_end += (batch_size + kPageSize - 1) / kPageSize * kPageSize;
+        Patch(layout, records.get(), count);
+        return WriteAll(table, records.get(), bytes, offset);
+      },
+      kBatchBlockBytes);
 }
 
 // Where a run of the table's new pages lies in the redo log.

@@ -27,7 +27,8 @@ int PatchBlocks(const std::string& table);
 
 // (c) Patches as the engine's rollback journal demands, without its
 // checksums: the journal is made under a temporary name, synced, renamed and
-// its directory synced; before each block is written, the old whole 4 KiB
+// its directory synced; before each block is written (10 MiB of records,
+// the engine's window, in place of the others' 1 MiB), the old whole 4 KiB
 // pages it covers (the header page too, with the last block) are appended to
 // the journal as one batch and fdatasync'ed; then the table is fdatasync'ed,
 // the journal removed and the directory synced. The same reads, writes and

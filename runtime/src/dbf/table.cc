@@ -26,7 +26,10 @@ namespace {
 
 using Code = Status::Code;
 
-constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
+// Large enough that the journal's syncs, one a window that changes, cost
+// little beside the writes; small enough that the five buffers of a window's
+// size (three of records, two of old pages) keep the memory well below 64 MiB.
+constexpr size_t kDefaultWindowBytes = size_t{10} << 20;
 static_assert(format::kMaxNumericLength <= kMaxShortBytes);
 constexpr uint64_t kPage = Journal::kPageSize;
 
