@@ -503,6 +503,9 @@ class TableImpl final : public Table {
         spill_.status = MakeError(Code::kWriteFailed, err, "cannot write records of " + path_);
         return;
       }
+      // On its way to the disk while the walk goes on, rather than all at
+      // the commit's sync.
+      file_->StartWriteBack(extent.offset, extent.size);
     }
     if (spill_.stamp) {
       if (int err =
