@@ -58,6 +58,13 @@ bool WriteAll(int fd, const void* bytes, size_t size, uint64_t offset) {
   return pwrite(fd, bytes, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
 }
 
+// A write, then started on its way to the disk, so that the sync after it
+// waits for less.
+bool WriteAndStart(int fd, const void* bytes, size_t size, uint64_t offset) {
+  return WriteAll(fd, bytes, size, offset) &&
+         sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE) == 0;
+}
+
 // Finds the six fields in the header: two reads, as the engine makes.
 bool ReadLayout(int fd, Layout* layout) {
   struct stat status {};
@@ -203,7 +210,7 @@ bool CrashSafeBlocks(int table, const Layout& layout, int journal) {
         if (!WriteAll(journal, batch, batch_size, journal_end) || fdatasync(journal) != 0) return false;
         journal_end += (batch_size + kPageSize - 1) / kPageSize * kPageSize;
         Patch(layout, records.get(), count);
-        return WriteAll(table, records.get(), bytes, offset);
+        return WriteAndStart(table, records.get(), bytes, offset);  // as the engine does
       },
       kBatchBlockBytes);
 }
@@ -239,7 +246,7 @@ bool StreamNewPages(int table, const Layout& layout, int log, std::vector<RedoEn
     char* records = pages.get() + (offset - first_page);
     Patch(layout, records, count);
     if (first_page == 0) StampDate(reinterpret_cast<uint8_t*>(pages.get() + format::kDateOffset));
-    if (!WriteAll(log, pages.get(), page_bytes, log_end)) return false;
+    if (!WriteAndStart(log, pages.get(), page_bytes, log_end)) return false;
     entries->push_back({first_page, log_end, page_bytes});
     log_end += (page_bytes + kPageSize - 1) / kPageSize * kPageSize;
     carried_offset = end_page - kPageSize;
@@ -255,7 +262,7 @@ bool ApplyNewPages(int table, int log, const std::vector<RedoEntry>& entries) {
   const PageBuffer pages = PageAligned(kBlockBytes + 2 * kPageSize);
   for (const RedoEntry& entry : entries) {
     if (!ReadAll(log, pages.get(), entry.size, entry.log_offset) ||
-        !WriteAll(table, pages.get(), entry.size, entry.table_offset)) {
+        !WriteAndStart(table, pages.get(), entry.size, entry.table_offset)) {
       return false;
     }
   }

@@ -30,7 +30,8 @@ int PatchBlocks(const std::string& table);
 // its directory synced; before each block is written (10 MiB of records,
 // the engine's window, in place of the others' 1 MiB), the old whole 4 KiB
 // pages it covers (the header page too, with the last block) are appended to
-// the journal as one batch and fdatasync'ed; then the table is fdatasync'ed,
+// the journal as one batch and fdatasync'ed, and the block's write is started
+// to the disk (sync_file_range); then the table is fdatasync'ed,
 // the journal removed and the directory synced. The same reads, writes and
 // syncs as the program's first run; bench/README.md has the counts.
 int CrashSafePatch(const std::string& table);
@@ -40,7 +41,8 @@ int CrashSafePatch(const std::string& table);
 // under a temporary name, followed by where each run of them goes; one
 // fdatasync, the rename into place and its directory synced (the commit
 // point); then the pages copied from the log into the table, the table
-// fdatasync'ed, the log removed and the directory synced.
+// fdatasync'ed, the log removed and the directory synced. Every write of
+// pages is started to the disk at once, as (c)'s table writes are.
 int RedoLogPatch(const std::string& table);
 
 }  // namespace aging_bench
