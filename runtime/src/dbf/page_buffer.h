@@ -6,6 +6,9 @@
 #ifndef CORVANE_RUNTIME_DBF_PAGE_BUFFER_H_
 #define CORVANE_RUNTIME_DBF_PAGE_BUFFER_H_
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -20,11 +23,16 @@ struct FreePageBuffer {
 };
 using PageBuffer = std::unique_ptr<char[], FreePageBuffer>;
 
-// At least `size` bytes (whole pages), not cleared.
+// At least `size` bytes (whole pages), not cleared. A buffer of a huge
+// page or more is made of huge pages where the system has them, so that
+// its first use takes a few faults rather than one for every 4 KiB.
 inline PageBuffer PageAligned(size_t size) {
-  const size_t pages = (size + kBufferPageSize - 1) / kBufferPageSize;
-  void* bytes = std::aligned_alloc(kBufferPageSize, (pages > 0 ? pages : 1) * kBufferPageSize);
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const size_t align = size >= kHugePage ? kHugePage : kBufferPageSize;
+  const size_t rounded = std::max<size_t>((size + align - 1) / align, 1) * align;
+  void* bytes = std::aligned_alloc(align, rounded);
   if (bytes == nullptr) throw std::bad_alloc();
+  if (align == kHugePage) static_cast<void>(madvise(bytes, rounded, MADV_HUGEPAGE));
   return PageBuffer(static_cast<char*>(bytes));
 }
 
