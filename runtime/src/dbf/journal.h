@@ -65,7 +65,7 @@ class PageBatch {
 
   // The headers of the batch and its first entry fill the end of the
   // buffer's first page.
-  static constexpr size_t kLead = 4096 - kHeaderSize - kEntryHeaderSize;
+  static constexpr size_t kLead = kBufferPageSize - kHeaderSize - kEntryHeaderSize;
   char* bytes() { return buffer_.get() + kLead; }
 
   PageBuffer buffer_;    // grows to the largest batch, never shrinks
