@@ -1,10 +1,10 @@
 // The benchmark of record for the aging reset: the program's first and
-// second run against three bounds of the bench's own (baselines.h), on
+// second run against four bounds of the bench's own (baselines.h), on
 // generated tables of several sizes, in interleaved rounds.
 //
 //   aging-bench [--sizes N,N,...] [--rounds N] [--scratch DIR] [--json FILE]
 //               [--machine TEXT] [--revision TEXT] <aging-reset> <make-sample-table>
-//   aging-bench --bound read-once|block-patch|crash-safe <table>
+//   aging-bench --bound read-once|block-patch|crash-safe|redo-log <table>
 //
 // The second form runs one bound once on the table given, untimed, to look
 // at it with strace.
@@ -15,7 +15,7 @@
 // fork to exit and its peak resident set (wait4's ru_maxrss) are recorded.
 // The order of the runs rotates from round to round, so a slow spell of the
 // machine falls on each of them alike. In the first round the tables the
-// crash-safe bound and the program leave are compared byte for byte with
+// crash-safe bounds and the program leave are compared byte for byte with
 // the plain patch's: the bounds do the job's work, no less.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -109,6 +109,7 @@ void FreshCopy(const fs::path& source, const fs::path& table) {
   std::error_code ec;
   fs::remove(table, ec);
   fs::remove(table.string() + "-journal", ec);
+  fs::remove(table.string() + "-redo", ec);
   fs::copy_file(source, table, ec);
   if (ec) Fail("cannot copy " + source.string() + ": " + ec.message());
   if (!SyncPath(table) || !SyncPath(table.parent_path(), true)) Fail("cannot sync " + table.string());
@@ -133,7 +134,7 @@ void Record(Series* series, const Sample& sample) {
   series->peak_kib = std::max(series->peak_kib, sample.peak_kib);
 }
 
-// One table size through one round: the four kinds of run, in an order
+// One table size through one round: the five kinds of run, in an order
 // rotated by `round`.
 void RunRound(const Options& options, const fs::path& source, const fs::path& drive, int round, SizeResult* result) {
   const fs::path table = drive / kTablePath;
@@ -153,9 +154,10 @@ void RunRound(const Options& options, const fs::path& source, const fs::path& dr
     });
     return sample;
   };
-  for (int k = 0; k < 4; ++k) {
+  constexpr int kKinds = 5;
+  for (int k = 0; k < kKinds; ++k) {
     FreshCopy(source, table);
-    switch ((k + round) % 4) {
+    switch ((k + round) % kKinds) {
       case 0:
         Record(&result->runs[Run::kReadOnce],
                InChild("read once at " + size, [&] { return aging_bench::ReadOnce(table); }));
@@ -171,6 +173,11 @@ void RunRound(const Options& options, const fs::path& source, const fs::path& dr
         check("the crash-safe patch");
         break;
       case 3:
+        Record(&result->runs[Run::kRedoLog],
+               InChild("redo log patch at " + size, [&] { return aging_bench::RedoLogPatch(table); }));
+        check("the redo log patch");
+        break;
+      case 4:
         Record(&result->runs[Run::kFirstRun], program());
         check("aging-reset");
         Record(&result->runs[Run::kSecondRun], program());
@@ -235,11 +242,12 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// Room for every source table, one copy of the largest and its journal.
+// Room for every source table, one copy of the largest, its journal or
+// redo log, and the block patch's table it is compared with.
 void CheckSpace(const Options& options) {
   uint64_t needed = 0;
   for (const uint32_t records : options.sizes) needed += records * kBytesPerRecordAtMost;
-  needed += 2 * options.sizes.back() * kBytesPerRecordAtMost;
+  needed += 3 * options.sizes.back() * kBytesPerRecordAtMost;
   struct statvfs space {};
   if (statvfs(options.scratch.c_str(), &space) != 0) Fail("cannot look at " + options.scratch.string());
   const uint64_t available = uint64_t{space.f_bavail} * space.f_frsize;
@@ -258,6 +266,7 @@ int RunOneBound(int argc, char** argv) {
   if (bound == "read-once") return aging_bench::ReadOnce(table);
   if (bound == "block-patch") return aging_bench::PatchBlocks(table);
   if (bound == "crash-safe") return aging_bench::CrashSafePatch(table);
+  if (bound == "redo-log") return aging_bench::RedoLogPatch(table);
   Fail("unknown bound " + bound);
 }
 

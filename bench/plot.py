@@ -14,8 +14,9 @@ RUNS = [
     ("first_run", "first run", "tab:red", "o-"),
     ("second_run", "second run", "tab:orange", "o-"),
     ("crash_safe", "(c) crash-safe patch", "tab:blue", "s--"),
+    ("redo_log", "(d) redo log patch", "tab:purple", "s--"),
     ("block_patch", "(b) block patch", "tab:green", "s--"),
-    ("read_once", "(a) read once", "tab:gray", "s--"),
+    ("read_once", "(a) read once, warm cache", "tab:gray", "s--"),
 ]
 
 

@@ -14,8 +14,12 @@ struct RunName {
 };
 
 constexpr RunName kRunNames[kRunCount] = {
-    {"read_once", "(a) read once"}, {"block_patch", "(b) block patch"}, {"crash_safe", "(c) crash-safe patch"},
-    {"first_run", "first run"},     {"second_run", "second run"},
+    {"read_once", "(a) read once, warm cache"},
+    {"block_patch", "(b) block patch"},
+    {"crash_safe", "(c) crash-safe patch"},
+    {"redo_log", "(d) redo log patch"},
+    {"first_run", "first run"},
+    {"second_run", "second run"},
 };
 
 double MedianOf(const SizeResult& size, size_t run) { return Median(size.runs[run].seconds); }
@@ -69,14 +73,16 @@ void PrintTable(const Report& report, std::FILE* out) {
                report.revision.c_str(), report.machine.c_str(), report.rounds);
   std::fprintf(out, "| records |");
   for (const RunName& name : kRunNames) std::fprintf(out, " %s |", name.label);
-  std::fprintf(out, " first / (c) | first / (b) | second / (a) | peak RSS first | peak RSS second |\n|---|");
-  for (int i = 0; i < kRunCount + 5; ++i) std::fprintf(out, "---|");
+  std::fprintf(out,
+               " first / (c) | first / (d) | first / (b) | second / (a) | peak RSS first | peak RSS second |\n|---|");
+  for (int i = 0; i < kRunCount + 6; ++i) std::fprintf(out, "---|");
   std::fprintf(out, "\n");
   for (const SizeResult& size : report.sizes) {
     std::fprintf(out, "| %s |", Grouped(size.records).c_str());
     for (size_t run = 0; run < kRunCount; ++run) std::fprintf(out, " %.3f |", MedianOf(size, run));
-    std::fprintf(out, " %.2f | %.2f | %.2f | %.1f MiB | %.1f MiB |\n",
+    std::fprintf(out, " %.2f | %.2f | %.2f | %.2f | %.1f MiB | %.1f MiB |\n",
                  MedianOf(size, kFirstRun) / MedianOf(size, kCrashSafe),
+                 MedianOf(size, kFirstRun) / MedianOf(size, kRedoLog),
                  MedianOf(size, kFirstRun) / MedianOf(size, kPatchBlocks),
                  MedianOf(size, kSecondRun) / MedianOf(size, kReadOnce), MiB(size.runs[kFirstRun].peak_kib),
                  MiB(size.runs[kSecondRun].peak_kib));
@@ -119,9 +125,10 @@ bool WriteJson(const Report& report, const std::string& path) {
       std::fprintf(out, "]},\n");
     }
     std::fprintf(out,
-                 "      \"ratios\": {\"first_over_crash_safe\": %.4f, \"first_over_block_patch\": %.4f, "
-                 "\"second_over_read_once\": %.4f}\n    }",
+                 "      \"ratios\": {\"first_over_crash_safe\": %.4f, \"first_over_redo_log\": %.4f, "
+                 "\"first_over_block_patch\": %.4f, \"second_over_read_once\": %.4f}\n    }",
                  MedianOf(size, kFirstRun) / MedianOf(size, kCrashSafe),
+                 MedianOf(size, kFirstRun) / MedianOf(size, kRedoLog),
                  MedianOf(size, kFirstRun) / MedianOf(size, kPatchBlocks),
                  MedianOf(size, kSecondRun) / MedianOf(size, kReadOnce));
   }

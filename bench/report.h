@@ -15,7 +15,7 @@
 namespace aging_bench {
 
 // What is timed, in the order of the JSON and of the table's columns.
-enum Run { kReadOnce, kPatchBlocks, kCrashSafe, kFirstRun, kSecondRun, kRunCount };
+enum Run { kReadOnce, kPatchBlocks, kCrashSafe, kRedoLog, kFirstRun, kSecondRun, kRunCount };
 
 struct Series {
   std::vector<double> seconds;  // one per round

@@ -90,6 +90,37 @@ TEST_F(FieldAccess, ZeroIsWrittenOnlyWhereTheFieldDoesNotHoldItsTextOfZero) {
   EXPECT_TRUE(recorded_errors().empty());
 }
 
+// The test for a text of zero already there compares every byte of the
+// field, whatever its width: a text that differs from the zero in any one
+// byte is rewritten, in fields 1 to 20 wide. Each record differs at another
+// place; the field ends the record, so that nothing after it can hide a
+// byte compared short.
+TEST_F(FieldAccess, ZeroIsWrittenOverATextThatDiffersFromZeroInAnyOneByte) {
+  for (uint8_t width = 1; width <= 20; ++width) {
+    for (const uint8_t decimals : {uint8_t{0}, uint8_t{2}}) {
+      if (decimals + 2 > width && decimals > 0) continue;
+      SCOPED_TRACE("N(" + std::to_string(width) + "," + std::to_string(decimals) + ")");
+      const std::vector<program_test::Field> fields = {{"NAME", 'C', 3}, {"AMOUNT", 'N', width, decimals}};
+      const std::string zero = (std::string(width, ' ') + (decimals == 0 ? "0" : "0." + std::string(decimals, '0')))
+                                   .substr(decimals == 0 ? 1 : decimals + 2);
+      std::vector<program_test::Row> changed, zeroed;
+      for (size_t at = 0; at < width; ++at) {
+        std::string text = zero;
+        text[at] = text[at] == '9' ? '8' : '9';
+        changed.push_back({false, {"ABC", text}});
+        zeroed.push_back({false, {"ABC", zero}});
+      }
+      const std::string path = drive_.Put("T.DBF", TableImage(0x03, fields, changed));
+      ASSERT_TRUE(Open(path));
+      const FieldRef amount("T", "AMOUNT");
+      for (DBGOTOP(); !EOF_().is_true(); DBSKIP()) amount.Put(0);
+      AreaRef("T").Eval(DBCLOSEAREA);
+      EXPECT_EQ(ReadFile(path), StampedToday(TableImage(0x03, fields, zeroed)));
+    }
+  }
+  EXPECT_TRUE(recorded_errors().empty());
+}
+
 TEST_F(FieldAccess, ZeroIntoReadOnlyTableIsRefusedEvenWhereItChangesNothing) {
   const std::string image = TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"0"}}});
   const std::string path = drive_.Put("T.DBF", image);

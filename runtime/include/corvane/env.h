@@ -71,6 +71,13 @@ class CORVANE_EXPORT File {
   // Closes once; the lock goes with it. Never retried after a failure: the
   // descriptor is released either way.
   virtual int Close() = 0;
+  // Starts writing the range's changed pages to the device without waiting
+  // for them: nothing is promised durable, a later Sync() only has less
+  // left to do, and reports a failure of that writing as its own.
+  virtual void StartWriteBack(uint64_t offset, size_t size) {
+    static_cast<void>(offset);
+    static_cast<void>(size);
+  }
 };
 
 class CORVANE_EXPORT Env {

@@ -58,10 +58,10 @@ class CORVANE_EXPORT FieldRef {
   // where a zero goes to a field that holds its text of zero already,
   // which leaves the record as it is: most of the loops' assignments.
   void Put(double number) const {
-    if (number == 0 && generation_ == detail::area_state.generation && zero_width_ != 0) {
+    if (number == 0 && generation_ == detail::area_state.generation) {
       const char* record = *writable_record_;
       if (record != nullptr) {
-        if (HoldsZero(record + offset_)) return;
+        if (HoldsZero(record)) return;
         return ReplaceWithZero();
       }
     }
@@ -74,20 +74,19 @@ class CORVANE_EXPORT FieldRef {
   // Looks the area and field up again after a table was opened or closed;
   // false after raising.
   bool LookUp() const;
-  // Whether the field's bytes at `field` are its text of zero; in words,
-  // which may overlap, where they are at least one word wide.
-  bool HoldsZero(const char* field) const {
+  // Whether the field's bytes in `record` are its text of zero. A field at
+  // least a word wide is compared as three words of the record, which may
+  // overlap, against the same words of its zero, found by the look-up.
+  bool HoldsZero(const char* record) const {
     constexpr std::size_t kWord = sizeof(uint64_t);
-    const std::size_t n = zero_width_;
-    if (n < kWord) return std::memcmp(field, zero_, n) == 0;
-    auto differ = [&](std::size_t at) {
-      uint64_t a, b;
-      std::memcpy(&a, field + at, kWord);
-      std::memcpy(&b, zero_ + at, kWord);
-      return a ^ b;
+    if (zero_width_ < kWord) return std::memcmp(record + offset_, zero_, zero_width_) == 0;
+    auto differ = [&](int i) {
+      uint64_t word;
+      std::memcpy(&word, record + zero_word_at_[i], kWord);
+      return word ^ zero_words_[i];
     };
     // The last word first: a number other than zero differs in its last digits.
-    return differ(n - kWord) == 0 && (differ(0) | differ(n > 2 * kWord ? kWord : 0)) == 0;
+    return differ(1) == 0 && (differ(0) | differ(2)) == 0;
   }
   // The field's zero over the other text Put() found in the engine's writable record.
   void ReplaceWithZero() const;
@@ -102,11 +101,15 @@ class CORVANE_EXPORT FieldRef {
   mutable uint32_t length_ = 0;
   mutable uint32_t decimals_ = 0;
   mutable char type_ = 'C';
-  // The engine's current record while it takes writes (see dbf::Table),
-  // and the field's text of zero; width 0 where there is none.
-  mutable const char* const* writable_record_ = nullptr;
+  // The engine's current record while it takes writes (see dbf::Table)
+  // where the field has a text of zero, else a pointer to null; and that
+  // text, with its words where it is at least a word wide.
+  static constexpr const char* kNoRecord = nullptr;
+  mutable const char* const* writable_record_ = &kNoRecord;
   mutable uint8_t zero_width_ = 0;
-  mutable char zero_[20] = {};  // as wide as the widest numeric field
+  mutable char zero_[20] = {};             // as wide as the widest numeric field
+  mutable uint32_t zero_word_at_[3] = {};  // in the record
+  mutable uint64_t zero_words_[3] = {};
 };
 
 }  // namespace corvane

@@ -716,17 +716,23 @@ Status Journal::Create(Env* env, const std::string& path, const Layout& layout, 
 char* PageBatch::Add(uint64_t offset, size_t size) {
   size_t at = used_;
   used_ += kEntryHeaderSize + size;
-  // Grown, never shrunk, so that the zeros of a resize are paid only once.
-  if (bytes_.size() < used_) bytes_.resize(used_);
-  Store64(&bytes_[at], offset);
-  Store(&bytes_[at + 8], static_cast<uint32_t>(size));
-  Store(&bytes_[at + 12], 0);
+  // Grown, never shrunk; the entries so far go along.
+  if (capacity_ < used_) {
+    PageBuffer grown = PageAligned(kLead + used_);
+    if (buffer_ != nullptr) std::memcpy(grown.get() + kLead, bytes(), at);
+    buffer_ = std::move(grown);
+    capacity_ = used_;
+  }
+  char* batch = bytes();
+  Store64(&batch[at], offset);
+  Store(&batch[at + 8], static_cast<uint32_t>(size));
+  Store(&batch[at + 12], 0);
   ++entries_;
-  return &bytes_[at + kEntryHeaderSize];
+  return &batch[at + kEntryHeaderSize];
 }
 
 Status Journal::Append(PageBatch& pages) {
-  char* batch = pages.bytes_.data();
+  char* batch = pages.bytes();
   size_t batch_size = pages.used_;
   size_t data_size = batch_size - kBatchHeaderSize;
   Store(&batch[0], kBatchMagic);

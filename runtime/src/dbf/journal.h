@@ -35,6 +35,7 @@
 
 #include "dbf/file.h"
 #include "dbf/header.h"
+#include "dbf/page_buffer.h"
 #include "dbf/table.h"
 
 namespace corvane::dbf {
@@ -42,7 +43,9 @@ namespace corvane::dbf {
 // The old table bytes of one batch, about to be overwritten: whole pages,
 // the last one cut at the end of the file. They are read straight into the
 // buffer the journal writes from, behind room for the headers, so that no
-// page is copied on its way to the journal. The buffer is reused.
+// page is copied on its way to the journal. The buffer is reused, and put
+// so that the first entry's pages start on a page boundary of memory, where
+// the kernel copies them fastest.
 class PageBatch {
  public:
   PageBatch() { Clear(); }
@@ -63,7 +66,13 @@ class PageBatch {
  private:
   friend class Journal;
 
-  std::vector<char> bytes_;  // grows to the largest batch, never shrinks
+  // The headers of the batch and its first entry fill the end of the
+  // buffer's first page.
+  static constexpr size_t kLead = kBufferPageSize - kHeaderSize - kEntryHeaderSize;
+  char* bytes() { return buffer_.get() + kLead; }
+
+  PageBuffer buffer_;    // grows to the largest batch, never shrinks
+  size_t capacity_ = 0;  // bytes from bytes() on
   size_t used_;
   uint32_t entries_;
 };

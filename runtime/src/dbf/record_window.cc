@@ -12,9 +12,8 @@ RecordWindow::RecordWindow(uint32_t header_length, uint32_t record_length, uint3
       changed_begin_(capacity),
       changed_end_(0),
       // Not cleared: only loaded records are ever read.
-      buffers_{std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length),
-               std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length)},
-      ahead_buffer_(std::make_unique_for_overwrite<char[]>(size_t{capacity} * record_length)) {
+      buffers_{PageAligned(size_t{capacity} * record_length), PageAligned(size_t{capacity} * record_length)},
+      ahead_buffer_(PageAligned(size_t{capacity} * record_length)) {
   assert(capacity >= 1 && record_length >= 1);
 }
 

@@ -12,7 +12,7 @@
 // after the window, read ahead on another thread while this one is worked
 // on; the next load takes them in place of a read when it asks for exactly
 // those, and any other load drops them. Memory is allocated once, at
-// construction.
+// construction, each buffer on a page boundary.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 
@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "dbf/file.h"
+#include "dbf/page_buffer.h"
 
 namespace corvane::dbf {
 
@@ -96,9 +97,9 @@ class RecordWindow {
   uint32_t size_ = 0;
   uint32_t changed_begin_;  // slots [begin, end) may hold changes
   uint32_t changed_end_;
-  std::unique_ptr<char[]> buffers_[2];
+  PageBuffer buffers_[2];
   int active_ = 0;
-  std::unique_ptr<char[]> ahead_buffer_;
+  PageBuffer ahead_buffer_;
   struct Ahead {
     uint32_t first = 0;
     uint32_t count = 0;

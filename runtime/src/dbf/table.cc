@@ -27,16 +27,24 @@ namespace {
 
 using Code = Status::Code;
 
-constexpr size_t kDefaultWindowBytes = size_t{1} << 20;
+// A large table's window is large enough that the journal's syncs, one a
+// window that changes, cost little beside the writes, and small enough that
+// the five buffers of its size (three of records, two of old pages) keep the
+// memory well below 64 MiB. A smaller table gets windows of an eighth of its
+// records, down to 1 MiB, so that its walk and its writes still overlap.
+constexpr size_t kLargestWindowBytes = size_t{10} << 20;
+constexpr size_t kSmallestWindowBytes = size_t{1} << 20;
 static_assert(format::kMaxNumericLength <= kMaxShortBytes);
 constexpr uint64_t kPage = Journal::kPageSize;
 
-size_t DefaultWindowBytes() {
+size_t DefaultWindowBytes(uint64_t records_bytes) {
+  const size_t sized =
+      static_cast<size_t>(std::clamp<uint64_t>(records_bytes / 8, kSmallestWindowBytes, kLargestWindowBytes));
   const char* knob = std::getenv("CORVANE_TABLE_WINDOW_BYTES");
-  if (knob == nullptr) return kDefaultWindowBytes;
+  if (knob == nullptr) return sized;
   char* end = nullptr;
   unsigned long long bytes = std::strtoull(knob, &end, 10);
-  return end != knob && *end == '\0' && bytes > 0 ? static_cast<size_t>(bytes) : kDefaultWindowBytes;
+  return end != knob && *end == '\0' && bytes > 0 ? static_cast<size_t>(bytes) : sized;
 }
 
 // The whole pages of a file of `file_size` bytes that [offset, offset + size) touches.
@@ -567,6 +575,9 @@ class TableImpl final : public Table {
         spill_.status = MakeError(Code::kWriteFailed, err, "cannot write records of " + path_);
         return;
       }
+      // On its way to the disk while the walk goes on, rather than all at
+      // the commit's sync.
+      file_->StartWriteBack(extent.offset, extent.size);
     }
     if (spill_.stamp) {
       if (int err =
@@ -824,7 +835,9 @@ Status Table::Open(const std::string& path, Access access, const Options& option
     }
   }
 
-  size_t window_bytes = options.window_bytes != 0 ? options.window_bytes : DefaultWindowBytes();
+  size_t window_bytes = options.window_bytes != 0
+                            ? options.window_bytes
+                            : DefaultWindowBytes(uint64_t{layout.record_count} * layout.record_length);
   uint32_t capacity = static_cast<uint32_t>(
       std::clamp<uint64_t>(window_bytes / layout.record_length, 1, std::max<uint32_t>(layout.record_count, 1)));
   auto table = std::make_unique<TableImpl>(env, path, Journal::PathFor(real_path), access, std::move(file),

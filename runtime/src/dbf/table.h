@@ -104,7 +104,9 @@ class Table {
   struct Options {
     Env* env = nullptr;  // nullptr: the POSIX implementation (corvane/env.h)
     // Bytes of records read at once. 0: CORVANE_TABLE_WINDOW_BYTES when it
-    // is set (so that tests of whole programs get small windows), else 1 MiB.
+    // is set (so that tests of whole programs get small windows), else an
+    // eighth of the table's records, at least 1 MiB and at most 10 MiB: a
+    // window's changes are one journal batch and one sync of the journal.
     size_t window_bytes = 0;
   };
 

@@ -107,6 +107,12 @@ class PosixFile final : public File {
     return ::fdatasync(fd_) == 0 ? 0 : errno;
   }
 
+  void StartWriteBack(uint64_t offset, size_t size) override {
+    // Advice only: what fails here fails again, and is reported, at the sync.
+    static_cast<void>(
+        ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
+  }
+
   int Duplicate(std::unique_ptr<File>* out) override {
     const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return errno;

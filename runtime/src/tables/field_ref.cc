@@ -2,6 +2,7 @@
 #include "corvane/field_ref.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "corvane/error_codes.h"
@@ -123,15 +124,22 @@ bool FieldRef::LookUp() const {
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
-  writable_record_ = table.writable_record();
   // The engine writes a zero as this text; where it cannot, there is none.
   // A field that may hold NULL, or holds a binary number, has none either:
   // its zero goes to the engine, which also clears the NULL bit.
   static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
   zero_width_ = 0;
+  writable_record_ = &kNoRecord;
   if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length <= sizeof zero_ &&
       dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
     zero_width_ = static_cast<uint8_t>(info.length);
+    writable_record_ = table.writable_record();
+    // The first word, the last and, past two words, the second: every byte.
+    const uint32_t at[3] = {0, info.length >= 8 ? info.length - 8 : 0, info.length > 16 ? 8u : 0u};
+    for (int i = 0; i < 3; ++i) {
+      zero_word_at_[i] = info.offset + at[i];
+      if (info.length >= 8) std::memcpy(&zero_words_[i], zero_ + at[i], sizeof zero_words_[i]);
+    }
   }
   generation_ = AreaGeneration();
   return true;
