@@ -82,12 +82,7 @@ TEST_F(Crc32cTest, AJournalWrittenOnOnePathIsRecoveredOnTheOther) {
     options.window_bytes = 4 * testing::kCleanRecordLength;
     std::unique_ptr<Table> table;
     ASSERT_TRUE(Table::Open(path, Table::Access::kExclusive, options, &table).ok());
-    for (uint32_t n = 1; n <= kRecords; ++n) {
-      ASSERT_TRUE(table->GoTo(n).ok());
-      if (!table->IsDeleted()) {
-        ASSERT_TRUE(table->PutNumber(2, 0).ok());
-      }
-    }
+    ASSERT_TRUE(testing::ZeroCurrentUncommitted(*table).ok());
     // What a killed process leaves: spilled bytes and the journal.
     const std::string half_written = ReadFile(path);
     const std::string journal = ReadFile(path + "-journal");

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "clean_table.h"
+#include "aging_job_on_file.h"
 #include "dbf/table.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
@@ -18,6 +18,7 @@ namespace corvane::dbf {
 namespace {
 
 using namespace test_support;
+using testing::RunAgingJobOn;
 
 constexpr const char* kMakeTable = R"(
 import dbf, sys
@@ -31,27 +32,6 @@ for row in [('alpha', -3, 12.5, -0.25, 'first memo'), ('beta', 7, -1234.5, 99.99
 dbf.delete(t[2])
 t.close()
 )";
-
-// Prints every record in file order as live|name|units|current|thirty|note
-// (or deleted|...).
-constexpr const char* kReadWithDbf = R"(
-import dbf, sys
-t = dbf.Table(sys.argv[1])
-t.open(dbf.READ_ONLY)
-for r in t:
-    print('deleted' if dbf.is_deleted(r) else 'live', r.name.strip(), r.units,
-          '%.2f' % r.current, '%.2f' % r.thirty, (r.note or '').strip(), sep='|')
-t.close()
-)";
-
-// The program's job on the table at `path`, closed after it.
-void RunAgingJobOn(const std::string& path) {
-  std::unique_ptr<Table> table;
-  Status status = Table::Open(path, Table::Access::kExclusive, &table);
-  if (status.ok()) status = testing::RunAgingJob(*table);
-  if (status.ok()) status = table->Close();
-  ASSERT_TRUE(status.ok()) << status.message;
-}
 
 class PythonDbfTableTest : public ::testing::TestWithParam<const char*> {};
 
@@ -78,7 +58,7 @@ TEST_P(PythonDbfTableTest, NumericUpdatesReadBackRightInThreeIndependentReaders)
             "live|beta|7|0.0|0.0|second\n"
             "live|delta|0|0.0|0.0|\n"
             "deleted|gamma|-12|0.0|1.0|deleted one\n");
-  EXPECT_EQ(RunTool({kPython, "-c", kReadWithDbf, path}).out,
+  EXPECT_EQ(DbfRecords(path, "%.2f"),
             "live|alpha|0|0.00|0.00|first memo\n"
             "live|beta|7|0.00|0.00|second\n"
             "deleted|gamma|-12|0.00|1.00|deleted one\n"

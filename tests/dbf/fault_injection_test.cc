@@ -285,12 +285,7 @@ TEST(FaultEnvTest, AFailedPlaybackIsTheAnswerOfEveryLaterWriteAndCommit) {
   options.window_bytes = kWindowBytes;
   std::unique_ptr<Table> table;
   ASSERT_TRUE(Table::Open(path, Table::Access::kExclusive, options, &table).ok());
-  for (uint32_t n = 1; n <= kRecords; ++n) {
-    ASSERT_TRUE(table->GoTo(n).ok());
-    if (!table->IsDeleted()) {
-      ASSERT_TRUE(table->PutNumber(2, 0).ok());
-    }
-  }
+  ASSERT_TRUE(testing::ZeroCurrentUncommitted(*table).ok());
   ASSERT_TRUE(Exists(path + "-journal")) << "nothing was spilled to play back";
 
   env.ChangePlan([](FaultEnv::Plan& plan) { plan.failing_writes = true; });

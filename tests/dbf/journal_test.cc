@@ -39,12 +39,7 @@ class JournalTest : public ::testing::Test {
   // Zeroes CURRENT in every live record without committing; the window moves
   // nine times, so most changes are already in the file.
   void ChangeEverythingUncommitted(Table& table) {
-    for (uint32_t n = 1; n <= kRecords; ++n) {
-      ASSERT_TRUE(table.GoTo(n).ok());
-      if (!table.IsDeleted()) {
-        ASSERT_TRUE(table.PutNumber(2, 0).ok());
-      }
-    }
+    ASSERT_TRUE(testing::ZeroCurrentUncommitted(table).ok());
     ASSERT_NE(ReadFile(path_), original_) << "expected spilled changes in the file";
     ASSERT_TRUE(Exists(journal_));
   }

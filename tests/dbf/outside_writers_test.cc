@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "clean_table.h"
+#include "aging_job_on_file.h"
 #include "dbf/table.h"
 #include "file_contents.h"
 #include "scratch_dir.h"
@@ -18,14 +18,7 @@ namespace corvane::dbf {
 namespace {
 
 using namespace test_support;
-
-void RunAgingJobOn(const std::string& path) {
-  std::unique_ptr<Table> table;
-  Status status = Table::Open(path, Table::Access::kExclusive, &table);
-  if (status.ok()) status = testing::RunAgingJob(*table);
-  if (status.ok()) status = table->Close();
-  ASSERT_TRUE(status.ok()) << status.message;
-}
+using testing::RunAgingJobOn;
 
 uint32_t HeaderLength(const std::string& bytes) {
   return static_cast<unsigned char>(bytes[8]) | static_cast<uint32_t>(static_cast<unsigned char>(bytes[9])) << 8;
@@ -47,29 +40,34 @@ dbf.delete(t[2])
 t.close()
 )";
 
-constexpr const char* kReadVisualFoxPro = R"(
-import dbf, sys
-t = dbf.Table(sys.argv[1])
-t.open(dbf.READ_ONLY)
-for r in t:
-    print('deleted' if dbf.is_deleted(r) else 'live', r.name.strip(), r.units, r.current, r.thirty, r.sixty,
-          sep='|')
-t.close()
-)";
-
 // The last byte of a record is _NullFlags: bit 0 UNITS, 1 THIRTY, 2 SIXTY.
 constexpr char kSixtyIsNull = 0x04;
 constexpr char kUnitsIsNull = 0x01;
 
+// A table as made, before the job, with its header and record lengths.
+struct MadeTable {
+  std::string bytes;
+  uint32_t header_length;
+  uint32_t record_length;
+};
+
+// The Visual FoxPro table made at `path`, alpha's _NullFlags then set to
+// `alpha_null_flags`.
+MadeTable MakeVisualFoxProTable(const std::string& path, char alpha_null_flags) {
+  RunTool({kPython, "-c", kMakeVisualFoxProTable, path});
+  MadeTable made{ReadFile(path), 0, 0};
+  made.header_length = HeaderLength(made.bytes);
+  made.record_length = RecordLength(made.bytes);
+  made.bytes[made.header_length + made.record_length - 1] = alpha_null_flags;
+  WriteFile(path, made.bytes);
+  return made;
+}
+
 TEST(VisualFoxProTableTest, BinaryNumbersAreReadComparedAndZeroedAndTheirNullBitsCleared) {
   ScratchDir dir;
   const std::string path = dir.File("T.dbf");
-  RunTool({kPython, "-c", kMakeVisualFoxProTable, path});
-  std::string bytes = ReadFile(path);
-  const uint32_t header_length = HeaderLength(bytes);
-  const uint32_t record_length = RecordLength(bytes);
-  bytes[header_length + record_length - 1] = kSixtyIsNull;  // alpha's SIXTY is NULL
-  WriteFile(path, bytes);
+  // alpha's SIXTY is NULL
+  const auto [bytes, header_length, record_length] = MakeVisualFoxProTable(path, kSixtyIsNull);
   {
     std::unique_ptr<Table> table;
     ASSERT_TRUE(Table::Open(path, Table::Access::kReadOnly, &table).ok());
@@ -85,7 +83,7 @@ TEST(VisualFoxProTableTest, BinaryNumbersAreReadComparedAndZeroedAndTheirNullBit
   }
   RunAgingJobOn(path);
 
-  EXPECT_EQ(RunTool({kPython, "-c", kReadVisualFoxPro, path}).out,
+  EXPECT_EQ(DbfRecords(path),
             "live|alpha|0|0.0000|0.0|0.0\n"
             "live|beta|7|0.0000|0.0|0.0\n"
             "deleted|gamma|-2|4.0000|5.0|6.0\n");
@@ -97,12 +95,8 @@ TEST(VisualFoxProTableTest, BinaryNumbersAreReadComparedAndZeroedAndTheirNullBit
 TEST(VisualFoxProTableTest, ANullUnitsIsNotBelowZeroAndKeepsItsBytes) {
   ScratchDir dir;
   const std::string path = dir.File("T.dbf");
-  RunTool({kPython, "-c", kMakeVisualFoxProTable, path});
-  std::string bytes = ReadFile(path);
-  const uint32_t header_length = HeaderLength(bytes);
-  const uint32_t record_length = RecordLength(bytes);
-  bytes[header_length + record_length - 1] = kUnitsIsNull;  // alpha's UNITS (-3 in its bytes) is NULL
-  WriteFile(path, bytes);
+  // alpha's UNITS (-3 in its bytes) is NULL
+  const auto [bytes, header_length, record_length] = MakeVisualFoxProTable(path, kUnitsIsNull);
   RunAgingJobOn(path);
 
   const std::string after = ReadFile(path);

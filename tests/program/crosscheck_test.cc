@@ -87,16 +87,6 @@ dbf.delete(t[2])
 t.close()
 )";
 
-constexpr const char* kReadVisualFoxPro = R"(
-import dbf, sys
-t = dbf.Table(sys.argv[1])
-t.open(dbf.READ_ONLY)
-for r in t:
-    print('deleted' if dbf.is_deleted(r) else 'live', r.custno.strip(), r.units, r.current, r.thirty, r.sixty,
-          r.ninety, r.one_twent, sep='|')
-t.close()
-)";
-
 TEST(VisualFoxProTable, BinaryNumbersAreComparedAndZeroedByTheJob) {
   ScratchDrive drive;
   drive.MakeDirectory("Quor/Data");
@@ -107,7 +97,7 @@ TEST(VisualFoxProTable, BinaryNumbersAreComparedAndZeroedByTheJob) {
 
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(RunTool({kPython, "-c", kReadVisualFoxPro, directory + "/VIDF06.dbf"}).out,
+  EXPECT_EQ(DbfRecords(directory + "/VIDF06.dbf"),
             "live|C1|0|0.0000|0.0|0.0|0|0.0000\n"
             "live|C2|7|0.0000|0.0|0.0|0|0.0000\n"
             "deleted|C3|-9|8.0000|8.0|8.0|8|8.0000\n");

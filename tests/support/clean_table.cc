@@ -73,6 +73,16 @@ void OpenAndSpill(const std::string& path, std::unique_ptr<Table>* table, Status
   if (status->ok()) *status = (*table)->GoTo(40);
 }
 
+Status ZeroCurrentUncommitted(Table& table) {
+  const int current = table.FindField("CURRENT");
+  for (uint32_t n = 1; n <= table.record_count(); ++n) {
+    Status status = table.GoTo(n);
+    if (status.ok() && !table.IsDeleted()) status = table.PutNumber(current, 0);
+    if (!status.ok()) return status;
+  }
+  return Status::Ok();
+}
+
 Status RunAgingJob(Table& table) {
   const int units = table.FindField("UNITS");
   std::vector<int> aging;

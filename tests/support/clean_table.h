@@ -41,6 +41,11 @@ void PutU32(std::string* bytes, size_t offset, uint32_t value);
 // that went; *table is empty when the open failed.
 void OpenAndSpill(const std::string& path, std::unique_ptr<Table>* table, Status* status);
 
+// Zeroes CURRENT in every live record, one record after another, without
+// committing: in a small window most changes are journaled and written to
+// the file before it returns. The first failure ends it.
+Status ZeroCurrentUncommitted(Table& table);
+
 // The program's job in miniature: on every live record, negative UNITS and
 // any of the aging columns the table has (CURRENT, THIRTY, SIXTY, NINETY,
 // ONE_TWENT) become 0; then commit.

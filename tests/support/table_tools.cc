@@ -1,4 +1,5 @@
-// The tools run as children, python3-dbfread through one reader script.
+// The tools run as children, python3-dbfread and python3-dbf each through
+// one reader script.
 #include "table_tools.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,20 @@ for tag, rows in (('live', t.records), ('deleted', t.deleted)):
         print('|'.join([tag] + ['' if v is None else str(v) for v in r.values()]))
 )";
 
+constexpr const char* kReadWithDbf = R"(
+import dbf, sys
+def shown(v):
+    if v is None: return ''
+    if isinstance(v, str): return v.rstrip()
+    if isinstance(v, float): return sys.argv[2] % v
+    return str(v)
+t = dbf.Table(sys.argv[1])
+t.open(dbf.READ_ONLY)
+for r in t:
+    print('|'.join(['deleted' if dbf.is_deleted(r) else 'live'] + [shown(v) for v in r]))
+t.close()
+)";
+
 }  // namespace
 
 ChildResult RunTool(const std::vector<std::string>& argv) {
@@ -25,5 +40,9 @@ ChildResult RunTool(const std::vector<std::string>& argv) {
 }
 
 std::string DbfreadRecords(const std::string& table) { return RunTool({kPython, "-c", kReadWithDbfread, table}).out; }
+
+std::string DbfRecords(const std::string& table, const std::string& float_format) {
+  return RunTool({kPython, "-c", kReadWithDbf, table, float_format}).out;
+}
 
 }  // namespace test_support

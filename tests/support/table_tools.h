@@ -23,6 +23,12 @@ ChildResult RunTool(const std::vector<std::string>& argv);
 // in field order joined by '|' (as Python prints them; a blank one empty).
 std::string DbfreadRecords(const std::string& table);
 
+// The table's records as python3-dbf reads them, in file order, a line
+// each: "live|" or "deleted|" and then the values in field order joined by
+// '|': text without its trailing blanks, a NULL empty, a float put through
+// the printf-style `float_format` and anything else as Python prints it.
+std::string DbfRecords(const std::string& table, const std::string& float_format = "%s");
+
 }  // namespace test_support
 
 #endif  // CORVANE_TESTS_SUPPORT_TABLE_TOOLS_H_
