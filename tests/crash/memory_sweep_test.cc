@@ -99,21 +99,6 @@ TEST_F(MemorySweep, WithoutATerminalEveryFailedAllocationEndsTheRunWithTheTableW
   });
 }
 
-// `table` with UNITS of record `recno` made text that is no number.
-std::string WithBadUnits(std::string table, uint32_t recno) {
-  const auto u16 = [&](size_t at) {
-    return static_cast<size_t>(static_cast<uint8_t>(table[at])) |
-           static_cast<size_t>(static_cast<uint8_t>(table[at + 1])) << 8;
-  };
-  size_t offset = 1;
-  for (size_t field = 32; table[field] != '\r'; field += 32) {
-    if (table.compare(field, 6, std::string("UNITS\0", 6)) == 0) break;
-    offset += static_cast<uint8_t>(table[field + 16]);
-  }
-  table.replace(u16(8) + (recno - 1) * u16(10) + offset, 8, "SECRET12");
-  return table;
-}
-
 // The error road itself out of memory: a run that stops at a bad UNITS,
 // its exit procedure committing the records before it, with each
 // allocation of its own failing in turn.
