@@ -47,6 +47,20 @@ std::string SampleTable(uint32_t records) {
   return test_support::ReadFile(dir.File(kTablePath));
 }
 
+std::string WithBadUnits(std::string table, uint32_t recno) {
+  const auto u16 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<uint8_t>(table[at])) |
+           static_cast<size_t>(static_cast<uint8_t>(table[at + 1])) << 8;
+  };
+  size_t offset = 1;
+  for (size_t field = 32; table[field] != '\r'; field += 32) {
+    if (table.compare(field, 6, std::string("UNITS\0", 6)) == 0) break;
+    offset += static_cast<uint8_t>(table[field + 16]);
+  }
+  table.replace(u16(8) + (recno - 1) * u16(10) + offset, 8, "SECRET12");
+  return table;
+}
+
 std::string WithoutDate(std::string table) {
   table.replace(1, 3, 3, '\0');
   return table;

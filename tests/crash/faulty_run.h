@@ -38,6 +38,9 @@ std::vector<Call> ReadTrace(const std::string& file);
 // The bytes of make-sample-table's VIDF06 with `records` records.
 std::string SampleTable(uint32_t records);
 
+// `table` with UNITS of record `recno` made text that is no number.
+std::string WithBadUnits(std::string table, uint32_t recno);
+
 // `table` with its last-update date blanked, for comparing runs that may
 // fall on either side of midnight.
 std::string WithoutDate(std::string table);

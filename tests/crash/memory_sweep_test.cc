@@ -99,6 +99,46 @@ TEST_F(MemorySweep, WithoutATerminalEveryFailedAllocationEndsTheRunWithTheTableW
   });
 }
 
+// The error road itself out of memory: a run that stops at a bad UNITS,
+// its exit procedure committing the records before it, with each
+// allocation of its own failing in turn.
+TEST_F(MemorySweep, AnErrorRunOutOfMemoryEndsByItselfAndItsLinesTellWhatItKept) {
+  const std::string original = WithBadUnits(SampleTable(Records()), 6);
+  ScratchDrive counted;
+  const std::string counted_table = counted.Put(kTablePath, original);
+  const ChildResult full = program_test::RunAgingReset(counted.root(), AllocationEnvironment(Plan(counted, 0)));
+  ASSERT_EQ(full.exit_code, 1) << full.err;
+  ASSERT_NE(full.err.find("records were changed and committed before the error"), std::string::npos) << full.err;
+  const std::string partly_reset = WithoutDate(ReadFile(counted_table));
+  long allocations = 0;
+  std::ifstream(counted.root() + "/allocations") >> allocations;
+  ASSERT_GT(allocations, 50) << "the library counted no allocations";
+
+  for (long n = 1; n <= allocations + 3; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(allocations) + " failed");
+    ScratchDrive drive;
+    const std::string table = drive.Put(kTablePath, original);
+    const ChildResult run = program_test::RunAgingReset(drive.root(), AllocationEnvironment(Plan(drive, n)));
+    ASSERT_EQ(run.signal, 0) << run.err;
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    const std::string after = WithoutDate(ReadFile(table));
+    EXPECT_TRUE(after == WithoutDate(original) || after == partly_reset) << "neither untouched nor partly reset";
+    if (run.err.find("were changed and committed") != std::string::npos) {
+      EXPECT_EQ(after, partly_reset);
+    }
+    if (run.err.find("VIDF06.DBF: unchanged") != std::string::npos) {
+      EXPECT_EQ(after, WithoutDate(original));
+    }
+    EXPECT_EQ(run.err.find("VIDF06.DBF, VIDF06.DBF"), std::string::npos) << run.err;
+    // The memory line begins a line of its own, after a notice too.
+    const std::string memory_line = "aging-reset: not enough memory";
+    for (size_t at = run.err.find(memory_line); at != std::string::npos; at = run.err.find(memory_line, at + 1)) {
+      EXPECT_TRUE(at == 0 || run.err[at - 1] == '\n') << run.err;
+    }
+    EXPECT_FALSE(Exists(table + "-journal") || Exists(table + "-journal-new")) << "nothing beside the table";
+  }
+}
+
 TEST_F(MemorySweep, AtTheAlertEveryFailedAllocationEndsTheRunWithTheTableWhole) {
   ScratchDir dir;
   TmuxSession tmux("tmux-256color", dir.path());

@@ -163,6 +163,36 @@ TEST_F(StopSignal, SecondSignalDuringTheRollbackDoesNotCutItShort) {
   EXPECT_FALSE(Exists(table_ + "-journal"));
 }
 
+// An error in the walk, its log written, and the stop during the exit
+// procedure's commit of the records before it: the commit finishes, and the
+// stop line follows the notice on a line of its own.
+TEST_F(StopSignal, StopDuringTheCommitAfterAnErrorFinishesItAndSaysSoOnALineOfItsOwn) {
+  const std::string bad = WithBadUnits(original_, kRecords / 2);
+  ScratchDrive traced;
+  const std::string traced_table = traced.Put(kTablePath, bad);
+  const ChildResult failed = Run(traced, {{"CORVANE_FAULT_TRACE", traced.root() + "/trace"}});
+  ASSERT_EQ(failed.exit_code, 1) << failed.err;
+  const std::string partly_reset = WithoutDate(ReadFile(traced_table));
+  long last_log_call = 0;
+  for (const Call& call : ReadTrace(traced.root() + "/trace")) {
+    if (call.path.ends_with("KVTERROR.LOG")) last_log_call = call.number;
+  }
+  ASSERT_GT(last_log_call, 0) << "no log in the run";
+  std::vector<Call> after_log;
+  for (const Call& call : ReadTrace(traced.root() + "/trace")) {
+    if (call.number > last_log_call) after_log.push_back(call);
+  }
+  const long commit = NumberOf(after_log, {"fdatasync", "VIDF06.DBF", 1});
+  ASSERT_GT(commit, 0) << "no commit after the log";
+
+  drive_.Put(kTablePath, bad);
+  const ChildResult run = Run(drive_, {{"CORVANE_FAULT_SIGNAL", Plan(SIGTERM, commit, "before")}});
+  EXPECT_EQ(run.signal, SIGTERM) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\n" + StopLine(SIGTERM, true))) << run.err;
+  EXPECT_TRUE(WithoutDate(ReadFile(table_)) == partly_reset) << "the commit under way finishes";
+  EXPECT_FALSE(Exists(table_ + "-journal"));
+}
+
 TEST_F(StopSignal, QuitKeepsItsDefaultAndTheJournalRecoversAtTheNextRun) {
   const rlimit no_core{0, 0};
   ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);  // the child inherits it

@@ -43,7 +43,8 @@ holds "$main" ./usr/bin/aging-reset ./usr/lib/aging-reset/libcorvane.so.1 ./usr/
   ./usr/share/doc/aging-reset/README.gz ./usr/share/doc/aging-reset/copyright ./usr/share/doc/aging-reset/changelog.gz
 holds "$tools" ./usr/bin/make-sample-table ./usr/bin/dbf-dump ./usr/share/man/man1/make-sample-table.1.gz \
   ./usr/share/man/man1/dbf-dump.1.gz ./usr/share/doc/aging-reset-tools/copyright
-dpkg-deb --contents "$main" | grep -q 'test-runtimes\|/libcorvane.so$\|/etc/' &&
+# grep reads all (no -q), so that a match is not lost to dpkg-deb's SIGPIPE.
+dpkg-deb --contents "$main" | grep 'test-runtimes\|/libcorvane.so$\|/etc/' >/dev/null &&
   fail "aging-reset holds a test runtime, a link-time name or an enabled unit"
 
 # Installed-Size as dpkg-gencontrol counts it: each file in KiB rounded up,
@@ -64,7 +65,7 @@ for script in postinst prerm postrm; do
     fail "aging-reset's $script does not handle aging-reset.timer"
 done
 for package in "${expected[@]}"; do
-  dpkg-deb --ctrl-tarfile "$package" | tar -xO --wildcards './post*' './pre*' 2>/dev/null | grep -q ldconfig &&
+  dpkg-deb --ctrl-tarfile "$package" | tar -xO --wildcards './post*' './pre*' 2>/dev/null | grep ldconfig >/dev/null &&
     fail "$(basename "$package") calls ldconfig"
 done
 

@@ -36,8 +36,10 @@ verify "of the shipped units"
 shipped=$(exposure)
 [ -n "$shipped" ] || fail "systemd-analyze security gives no exposure level"
 awk -v e="$shipped" 'BEGIN { exit !(e <= 5.0) }' || fail "the service's exposure is $shipped, above 5.0"
-# The manual's figure is the one measured.
-MANWIDTH=200 man -l "$page" 2>/dev/null | grep -q "rates its exposure $shipped," ||
+# The manual's figure is the one measured. grep reads all of it: with -q it
+# could leave while man still writes, and pipefail would take man's SIGPIPE
+# for a missing figure.
+MANWIDTH=200 man -l "$page" 2>/dev/null | grep "rates its exposure $shipped," >/dev/null ||
   fail "the manual does not give the service's exposure $shipped"
 # The settings the manual names.
 for setting in LogsDirectoryMode=0750 UMask=0027 ProtectSystem=strict ProtectHome=yes PrivateTmp=yes NoNewPrivileges=yes; do

@@ -55,6 +55,13 @@ class CORVANE_EXPORT Value {
   Value(Date date) : v_(date) {}
   Value(std::shared_ptr<Object> object) : v_(std::move(object)) {}
   Value(std::shared_ptr<CodeBlock> block) : v_(std::move(block)) {}
+  // The variant's own copy constructor, when copying the text runs out of
+  // memory, destroys an alternative it never built (GCC 12's library); an
+  // assignment to an empty value leaves it empty instead, and throws.
+  Value(const Value& other) { v_ = other.v_; }
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value&) = default;
+  Value& operator=(Value&&) noexcept = default;
 
   // A new array holding these elements.
   static Value NewArray(Array elements = {});

@@ -93,6 +93,8 @@ bool ForEachProcedure(const TableBounds& bounds, F f) {
 // One line for memory that ran out where the error's road cannot be taken,
 // with the tables it leaves as they are.
 void ReportMemoryError() {
+  // The notice of a log written before ends mid-line.
+  if (ErrorOutputMidLine()) WriteErrorOutput("\n");
   try {
     const std::string committed = CommittedTables();
     if (!committed.empty()) {

@@ -15,6 +15,7 @@
 #include "core/printable_text.h"
 #include "core/process_state.h"
 #include "output/application.h"
+#include "output/console_output.h"
 #include "tables/work_area.h"
 
 namespace corvane {
@@ -145,7 +146,9 @@ void StopBySignal(std::string_view on_screen) {
   std::string line = ProgramShortName() + ": stopped by " + SignalName(signal_number) + "; " + fate;
   if (!on_screen.empty()) line += "; the error on screen was: " + std::string(on_screen);
   // File names, system messages and the error's text come from outside.
-  WriteErrorOutputWithoutWaiting(PrintableText(line) + "\n");
+  // After a notice, which ends mid-line, on a line of its own.
+  const std::string start = ErrorOutputMidLine() ? "\n" : "";
+  WriteErrorOutputWithoutWaiting(start + PrintableText(line) + "\n");
   EndBySignal(signal_number);
 }
 

@@ -1,6 +1,7 @@
 // Work areas: opening, moving, committing and closing tables.
 #include "tables/work_area.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/letter_case.h"
@@ -273,7 +274,14 @@ std::vector<AreaRollback> RollBackAllAreas() {
 
 std::string CommittedTables() {
   std::string names;
-  auto add = [&](const std::string& name) { names += (names.empty() ? "" : ", ") + name; };
+  std::vector<std::string> seen;
+  // A table whose close committed and whose account then ran out of memory
+  // is still in its area.
+  auto add = [&](const std::string& name) {
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) return;
+    seen.push_back(name);
+    names += (names.empty() ? "" : ", ") + name;
+  };
   for (const std::string& name : ClosedCommitted()) add(name);
   for (const auto& area : Areas()) {
     if (area && area->committed && !area->table->has_changes()) add(area->file_name);
