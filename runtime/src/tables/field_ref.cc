@@ -126,19 +126,18 @@ bool FieldRef::LookUp() const {
   decimals_ = info.decimals;
   // The engine writes a zero as this text; where it cannot, there is none.
   // A field that may hold NULL, or holds a binary number, has none either:
-  // its zero goes to the engine, which also clears the NULL bit.
-  static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
-  zero_width_ = 0;
+  // its zero goes to the engine, which also clears the NULL bit. The first
+  // word and the last are every byte of a field one to two words wide.
+  constexpr uint32_t kWord = sizeof zero_words_[0];
+  char zero[2 * kWord];
   writable_record_ = &kNoRecord;
-  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length <= sizeof zero_ &&
-      dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
-    zero_width_ = static_cast<uint8_t>(info.length);
+  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length >= kWord &&
+      info.length <= sizeof zero && dbf::FormatNumber(0.0, info.length, info.decimals, zero)) {
     writable_record_ = table.writable_record();
-    // The first word, the last and, past two words, the second: every byte.
-    const uint32_t at[3] = {0, info.length >= 8 ? info.length - 8 : 0, info.length > 16 ? 8u : 0u};
-    for (int i = 0; i < 3; ++i) {
+    const uint32_t at[2] = {0, info.length - kWord};
+    for (int i = 0; i < 2; ++i) {
       zero_word_at_[i] = info.offset + at[i];
-      if (info.length >= 8) std::memcpy(&zero_words_[i], zero_ + at[i], sizeof zero_words_[i]);
+      std::memcpy(&zero_words_[i], zero + at[i], kWord);
     }
   }
   generation_ = AreaGeneration();
