@@ -43,6 +43,24 @@ std::vector<std::string>& ClosedCommitted() {
 
 [[gnu::always_inline]] inline WorkArea* Selected() { return AreaAt(SelectedArea()); }
 
+// After every change of the open areas: a new generation, and the record
+// positions that the inline end test reads, by area number.
+void AreasChanged() {
+  // Never destroyed: an exit procedure may test for the end after the
+  // run's statics are gone.
+  static auto& positions = *new std::vector<detail::RecordPosition>;
+  auto& areas = Areas();
+  positions.assign(areas.size() + 1, {});
+  for (const auto& area : areas) {
+    if (area)
+      positions[static_cast<std::size_t>(area->number)] = {area->table->recno_address(),
+                                                           area->table->record_count_address()};
+  }
+  detail::area_state.positions = positions.data();
+  detail::area_state.position_count = positions.size();
+  ++detail::area_state.generation;
+}
+
 // Raised by every operation that needs a table in the selected area.
 void RaiseNoTable(std::string_view operation) {
   auto error = NewError(gen::kNoTable, sub::kNoTable, "DBCMD", operation, "Work area not in use");
@@ -141,14 +159,14 @@ void Install(std::unique_ptr<WorkArea> area) {
   const auto index = static_cast<std::size_t>(area->number - 1);
   if (areas.size() <= index) areas.resize(index + 1);
   areas[index] = std::move(area);
-  ++detail::area_state.generation;
+  AreasChanged();
   // From now on a copy file is opened no wider than the open tables.
   SetCopyFileModeLimit(NarrowestTableMode);
 }
 
 void Remove(int number) {
   Areas()[static_cast<std::size_t>(number - 1)].reset();
-  ++detail::area_state.generation;
+  AreasChanged();
 }
 
 Value EngineNotReady(const std::string& engine, const std::string& file_name) {
@@ -256,7 +274,7 @@ void DiscardAllAreas() {
   Areas().clear();
   ClosedCommitted().clear();
   SelectArea(1);
-  ++detail::area_state.generation;
+  AreasChanged();
 }
 
 std::vector<AreaRollback> RollBackAllAreas() {
@@ -363,12 +381,6 @@ Value DBSKIP() {
     }
   }
   return Skip(1);
-}
-
-Value EOF_() {
-  WorkArea* area = Selected();
-  if (!area) return true;
-  return area->table->recno() > area->table->record_count();
 }
 
 Value DBCOMMIT() {
