@@ -51,7 +51,17 @@ class CORVANE_EXPORT AreaRef {
 class CORVANE_EXPORT FieldRef {
  public:
   FieldRef(std::string alias, std::string field) : area_(std::move(alias)), field_(std::move(field)) {}
-  Value Get() const;
+  // Inline where the field holds a number as text that reads as one (the
+  // engine's quick read): the loops read a field on every record.
+  Value Get() const {
+    if (generation_ == detail::area_state.generation) [[likely]] {
+      const char* record = *number_record_;
+      double number;
+      if (record != nullptr && ReadNumber(record + offset_, length_, decimals_, &number)) [[likely]]
+        return number;
+    }
+    return GetOther();
+  }
   void Put(const Value& value) const;
   // The same for a number, without making a Value of it: loops assign
   // constants. A logical still goes as a Value, to be refused. Inline
@@ -74,6 +84,9 @@ class CORVANE_EXPORT FieldRef {
   // Looks the area and field up again after a table was opened or closed;
   // false after raising.
   bool LookUp() const;
+  // The engine's quick read of a number's text; false where it does not take it.
+  static bool ReadNumber(const char* text, uint32_t length, uint32_t decimals, double* number);
+  Value GetOther() const;  // Get() of everything else, every failure included
   // Whether the field's bytes in `record` are its text of zero: its first
   // word and its last, which may overlap, against the same words of its
   // zero, found by the look-up.
@@ -98,11 +111,14 @@ class CORVANE_EXPORT FieldRef {
   mutable uint32_t length_ = 0;
   mutable uint32_t decimals_ = 0;
   mutable char type_ = 'C';
+  static constexpr const char* kNoRecord = nullptr;
+  // The engine's current record (see dbf::Table) where the field holds a
+  // number as text, else a pointer to null.
+  mutable const char* const* number_record_ = &kNoRecord;
   // The engine's current record while it takes writes (see dbf::Table)
   // where the field has a text of zero and is one to two words wide, else
   // a pointer to null (the zero then goes to the engine's write, which
   // compares too); and the first and last word of that text.
-  static constexpr const char* kNoRecord = nullptr;
   mutable const char* const* writable_record_ = &kNoRecord;
   mutable uint32_t zero_word_at_[2] = {};  // in the record
   mutable uint64_t zero_words_[2] = {};

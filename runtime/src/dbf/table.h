@@ -160,6 +160,9 @@ class Table {
   // The current record's bytes, pending changes included, blanks past the
   // last record; valid until the next GoTo(), Rollback() or Close().
   const char* record() const { return cursor_.record; }
+  // Where record() is kept, for the runtime's inline read of a field; the
+  // address holds as long as the table.
+  const char* const* record_address() const { return &cursor_.record; }
   // Where record() is while a write to it would be taken, null while it
   // would be refused (read-only, a failure kept, no current record). The
   // address itself holds as long as the table, for the runtime's inline

@@ -121,6 +121,7 @@ bool FieldRef::LookUp() const {
   // NULL bit: its type is kept as none that the quick read of N and F takes.
   const bool may_be_null_number = info.null_flag_mask != 0 && info.number != dbf::format::NumberEncoding::kNone;
   type_ = may_be_null_number ? kReadByTheEngine : info.type;
+  number_record_ = dbf::format::IsNumericType(type_) ? table.record_address() : &kNoRecord;
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
@@ -147,7 +148,11 @@ bool FieldRef::LookUp() const {
 // Both accesses look up again only when a table was opened or closed: a
 // failed look-up leaves generation 0, which no generation is, and a field
 // found in this generation was found in an area of it.
-Value FieldRef::Get() const {
+bool FieldRef::ReadNumber(const char* text, uint32_t length, uint32_t decimals, double* number) {
+  return dbf::ParseFieldNumber(std::string_view(text, length), decimals, number);
+}
+
+Value FieldRef::GetOther() const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]]
     return {};
   WorkArea& area = *area_.area_;
