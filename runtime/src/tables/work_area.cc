@@ -34,28 +34,38 @@ std::vector<std::string>& ClosedCommitted() {
   return areas;
 }
 
+// The open areas by number from 0, null where none is, as AreasChanged()
+// left them: the record moves look the selected one up here, with no
+// guard of a static and one bound.
+constinit WorkArea* const* areas_by_number = nullptr;
+constinit std::size_t area_number_limit = 0;
+
 // The area with this number, or nullptr; inline for the record moves.
 [[gnu::always_inline]] inline WorkArea* AreaAt(int number) {
-  auto& areas = Areas();
-  if (number < 1 || static_cast<std::size_t>(number) > areas.size()) return nullptr;
-  return areas[static_cast<std::size_t>(number - 1)].get();
+  const auto index = static_cast<std::size_t>(number);
+  return index < area_number_limit ? areas_by_number[index] : nullptr;
 }
 
 [[gnu::always_inline]] inline WorkArea* Selected() { return AreaAt(SelectedArea()); }
 
-// After every change of the open areas: a new generation, and the record
-// positions that the inline end test reads, by area number.
+// After every change of the open areas: a new generation, and the areas
+// and the record positions that the inline end test reads, by number.
 void AreasChanged() {
-  // Never destroyed: an exit procedure may test for the end after the
-  // run's statics are gone.
+  // Never destroyed: an exit procedure may move or test for the end after
+  // the run's statics are gone.
+  static auto& by_number = *new std::vector<WorkArea*>;
   static auto& positions = *new std::vector<detail::RecordPosition>;
   auto& areas = Areas();
+  by_number.assign(areas.size() + 1, nullptr);
   positions.assign(areas.size() + 1, {});
   for (const auto& area : areas) {
-    if (area)
-      positions[static_cast<std::size_t>(area->number)] = {area->table->recno_address(),
-                                                           area->table->record_count_address()};
+    if (!area) continue;
+    const auto number = static_cast<std::size_t>(area->number);
+    by_number[number] = area.get();
+    positions[number] = {area->table->recno_address(), area->table->record_count_address()};
   }
+  areas_by_number = by_number.data();
+  area_number_limit = by_number.size();
   detail::area_state.positions = positions.data();
   detail::area_state.position_count = positions.size();
   ++detail::area_state.generation;
