@@ -364,10 +364,13 @@ Value Skip(long steps) {
   return {};
 }
 
-// On from record n past the deleted ones; out of line, so that the skip
-// to a record in the window needs no frame for its retries.
-[[gnu::noinline]] Value SkipDeleted(WorkArea& area, uint32_t n) {
-  SettleForward(area, n, "DBSKIP");
+// The rest of DBSKIP() after its inline part: on past the deleted record
+// that the inline move reached (`moved`), or the whole skip, which also
+// stops for a signal the inline part saw. Out of line, so that the skip to
+// a record in the window needs no frame.
+[[gnu::noinline]] Value SkipOnward(WorkArea* area, bool moved) {
+  if (!moved) return Skip(1);
+  if (HidesDeleted()) SettleForward(*area, area->table->recno() + 1, "DBSKIP");
   return {};
 }
 
@@ -375,22 +378,21 @@ Value Skip(long steps) {
 
 Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
 
-// Inline down to the engine's window while the next record is there.
+// Inline down to the engine's window while the next record is there and
+// no stop signal came.
 Value DBSKIP() {
   WorkArea* area = Selected();
+  bool moved = false;
   if (area != nullptr) [[likely]] {
     dbf::Table& table = *area->table;
     const uint32_t next = table.recno() + 1;
-    if (next <= table.record_count() + 1) {
-      StopIfSignalled();
-      if (table.TryGoTo(next)) [[likely]] {
-        if (!table.IsDeleted() || !HidesDeleted()) [[likely]]
-          return {};
-        return SkipDeleted(*area, next + 1);
-      }
+    if (next <= table.record_count() + 1 && noted_stop_signal.load(std::memory_order_relaxed) == 0) [[likely]] {
+      moved = table.TryGoTo(next);
+      if (moved && !table.IsDeleted()) [[likely]]
+        return {};
     }
   }
-  return Skip(1);
+  return SkipOnward(area, moved);
 }
 
 Value DBCOMMIT() {
