@@ -171,5 +171,34 @@ TEST_F(FieldAccess, SkipPassesOverDeletedRecordsWhereverTheyLie) {
   EXPECT_TRUE(recorded_errors().empty());
 }
 
+// The end test reads the selected area's table: each area its own, an area
+// without a table (never used, or closed) at the end.
+TEST_F(FieldAccess, EndTestFollowsTheSelectedAreaThroughOpensAndCloses) {
+  const std::string one = drive_.Put("E.DBF", TableImage(0x03, {{"UNITS", 'N', 3}}, {{false, {"1"}}}));
+  const std::string two = drive_.Put("F.DBF", TableImage(0x03, {{"UNITS", 'N', 3}}, {{false, {"1"}}, {false, {"2"}}}));
+  ASSERT_TRUE(DBUSEAREA(true, {}, one, "ONE", false, false).is_true());
+  ASSERT_TRUE(DBUSEAREA(true, {}, two, "TWO", false, false).is_true());
+  const AreaRef first("ONE"), second("TWO");
+  auto at_end = [](const AreaRef& area) { return area.Eval(EOF_).is_true(); };
+
+  EXPECT_FALSE(at_end(first));
+  EXPECT_FALSE(at_end(second));
+  first.Eval([] { return DBSKIP(); });
+  EXPECT_TRUE(at_end(first));
+  EXPECT_FALSE(at_end(second));
+  EXPECT_TRUE(InArea(7, [] { return EOF_(); }).is_true());
+  EXPECT_TRUE(InArea(-1, [] { return EOF_(); }).is_true());
+
+  first.Eval(DBCLOSEAREA);
+  EXPECT_TRUE(InArea(1, [] { return EOF_(); }).is_true());
+  second.Eval([] { return DBSKIP(); });
+  EXPECT_FALSE(at_end(second));
+  second.Eval([] { return DBSKIP(); });
+  EXPECT_TRUE(at_end(second));
+  second.Eval(DBCLOSEAREA);
+  EXPECT_TRUE(InArea(2, [] { return EOF_(); }).is_true());
+  EXPECT_TRUE(recorded_errors().empty());
+}
+
 }  // namespace
 }  // namespace corvane

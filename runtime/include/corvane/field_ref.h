@@ -51,7 +51,17 @@ class CORVANE_EXPORT AreaRef {
 class CORVANE_EXPORT FieldRef {
  public:
   FieldRef(std::string alias, std::string field) : area_(std::move(alias)), field_(std::move(field)) {}
-  Value Get() const;
+  // Inline where the field holds a number as text that reads as one (the
+  // engine's quick read): the loops read a field on every record.
+  Value Get() const {
+    if (generation_ == detail::area_state.generation) [[likely]] {
+      const char* record = *number_record_;
+      double number;
+      if (record != nullptr && ReadNumber(record + offset_, length_, decimals_, &number)) [[likely]]
+        return number;
+    }
+    return GetOther();
+  }
   void Put(const Value& value) const;
   // The same for a number, without making a Value of it: loops assign
   // constants. A logical still goes as a Value, to be refused. Inline
@@ -74,19 +84,19 @@ class CORVANE_EXPORT FieldRef {
   // Looks the area and field up again after a table was opened or closed;
   // false after raising.
   bool LookUp() const;
-  // Whether the field's bytes in `record` are its text of zero. A field at
-  // least a word wide is compared as three words of the record, which may
-  // overlap, against the same words of its zero, found by the look-up.
+  // The engine's quick read of a number's text; false where it does not take it.
+  static bool ReadNumber(const char* text, uint32_t length, uint32_t decimals, double* number);
+  Value GetOther() const;  // Get() of everything else, every failure included
+  // Whether the field's bytes in `record` are its text of zero: its first
+  // word and its last, which may overlap, against the same words of its
+  // zero, found by the look-up.
   bool HoldsZero(const char* record) const {
-    constexpr std::size_t kWord = sizeof(uint64_t);
-    if (zero_width_ < kWord) return std::memcmp(record + offset_, zero_, zero_width_) == 0;
     auto differ = [&](int i) {
       uint64_t word;
-      std::memcpy(&word, record + zero_word_at_[i], kWord);
+      std::memcpy(&word, record + zero_word_at_[i], sizeof word);
       return word ^ zero_words_[i];
     };
-    // The last word first: a number other than zero differs in its last digits.
-    return differ(1) == 0 && (differ(0) | differ(2)) == 0;
+    return (differ(0) | differ(1)) == 0;
   }
   // The field's zero over the other text Put() found in the engine's writable record.
   void ReplaceWithZero() const;
@@ -101,15 +111,17 @@ class CORVANE_EXPORT FieldRef {
   mutable uint32_t length_ = 0;
   mutable uint32_t decimals_ = 0;
   mutable char type_ = 'C';
-  // The engine's current record while it takes writes (see dbf::Table)
-  // where the field has a text of zero, else a pointer to null; and that
-  // text, with its words where it is at least a word wide.
   static constexpr const char* kNoRecord = nullptr;
+  // The engine's current record (see dbf::Table) where the field holds a
+  // number as text, else a pointer to null.
+  mutable const char* const* number_record_ = &kNoRecord;
+  // The engine's current record while it takes writes (see dbf::Table)
+  // where the field has a text of zero and is one to two words wide, else
+  // a pointer to null (the zero then goes to the engine's write, which
+  // compares too); and the first and last word of that text.
   mutable const char* const* writable_record_ = &kNoRecord;
-  mutable uint8_t zero_width_ = 0;
-  mutable char zero_[20] = {};             // as wide as the widest numeric field
-  mutable uint32_t zero_word_at_[3] = {};  // in the record
-  mutable uint64_t zero_words_[3] = {};
+  mutable uint32_t zero_word_at_[2] = {};  // in the record
+  mutable uint64_t zero_words_[2] = {};
 };
 
 }  // namespace corvane

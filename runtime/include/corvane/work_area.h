@@ -10,6 +10,7 @@
 #ifndef CORVANE_WORK_AREA_H_
 #define CORVANE_WORK_AREA_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -28,8 +29,6 @@ CORVANE_EXPORT Value DBGOTOP();
 CORVANE_EXPORT Value DBSKIP(const Value& count);
 // One record forward, without making a Value of the count: loops skip on every record.
 CORVANE_EXPORT Value DBSKIP();
-// True past the last record; EOF itself is a macro of the C library.
-CORVANE_EXPORT Value EOF_();
 CORVANE_EXPORT Value DBCOMMIT();
 CORVANE_EXPORT Value DBCOMMITALL();
 CORVANE_EXPORT Value DBRROLLBACK();
@@ -44,16 +43,39 @@ CORVANE_EXPORT Value InArea(const Value& designator, const std::function<Value()
 
 namespace detail {
 
+// Where an open table keeps its current record's number and its count of
+// records (both as long as the table is open); null for an area without one.
+struct RecordPosition {
+  const uint32_t* recno = nullptr;
+  const uint32_t* record_count = nullptr;
+};
+
 // What the inline fast paths of the record loops read: the selected area's
-// number, and the generation of the open tables, which changes at every
-// open and close. The runtime owns it; only AreaSelection writes it here.
+// number, the generation of the open tables, which changes at every open
+// and close, and the positions of the areas' tables, by area number from 0
+// (`position_count` of them). The runtime owns it; only AreaSelection
+// writes it here.
 struct AreaState {
   uint64_t generation = 1;
   int selected = 1;
+  const RecordPosition* positions = nullptr;
+  std::size_t position_count = 0;
 };
 CORVANE_EXPORT extern AreaState area_state;
 
 }  // namespace detail
+
+// True past the last record, and in an area without a table; EOF itself is
+// a macro of the C library. Inline: loops test it on every record.
+inline Value EOF_() {
+  const detail::AreaState& state = detail::area_state;
+  const auto number = static_cast<std::size_t>(state.selected);
+  if (number < state.position_count) [[likely]] {
+    const detail::RecordPosition& position = state.positions[number];
+    if (position.recno != nullptr) return *position.recno > *position.record_count;
+  }
+  return true;
+}
 
 // Selects work area `number` for its lifetime and the earlier one again
 // after it, however the scope ends. Inline: loops select an area for every

@@ -13,13 +13,6 @@
 namespace corvane::dbf {
 namespace {
 
-// Up to 15 digits are an integer below 2^53 and so exact in a double, as is
-// every power of ten up to 10^22: one correctly rounded division then gives
-// exactly what the general decimal conversion gives.
-constexpr size_t kExactDigits = 15;
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // The text of zero, the value most writes store, copied rather than
 // converted. Each pattern ends where the text of a 20-wide field of zero
 // with that many decimals ends; a narrower field takes its last characters.
@@ -52,7 +45,7 @@ bool ParseNumber(std::string_view text, double* value) {
   bool negative = number[0] == '-';
   size_t digits = 0;
   size_t decimals = 0;
-  uint64_t mantissa = 0;  // the digits as an integer; exact while digits <= kExactDigits
+  uint64_t mantissa = 0;  // the digits as an integer; exact while digits <= numeric_text::kExactDigits
   bool seen_point = false;
   for (size_t i = negative ? 1 : 0; i < number.size(); ++i) {
     char c = number[i];
@@ -68,8 +61,8 @@ bool ParseNumber(std::string_view text, double* value) {
   }
   if (digits == 0) return false;
 
-  if (digits <= kExactDigits) {
-    double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  if (digits <= numeric_text::kExactDigits) {
+    double magnitude = static_cast<double>(mantissa) / numeric_text::kPowersOfTen[decimals];
     *value = negative && mantissa != 0 ? -magnitude : magnitude;  // "-0" reads as plain 0
     return true;
   }
@@ -78,43 +71,6 @@ bool ParseNumber(std::string_view text, double* value) {
   auto [ptr, ec] = std::from_chars(number.data(), last, parsed, std::chars_format::fixed);
   if (ec != std::errc() || ptr != last) return false;
   *value = parsed == 0.0 ? 0.0 : parsed;  // "-0" reads as plain 0
-  return true;
-}
-
-bool ParseFieldNumber(std::string_view text, uint32_t decimals, double* value) {
-  // The shape written: blanks, an optional '-', at least one digit and,
-  // with decimals, a '.' and that many digits at the very end. The digits
-  // make the same integer, divided by the same power of ten, as above.
-  if (decimals >= text.size()) return ParseNumber(text, value);
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const char* const point = decimals == 0 ? end : end - decimals - 1;
-  if (point - p >= 8) {  // the blanks of a wide field a word at a time
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const uint64_t other = word ^ 0x2020202020202020;
-    p += other != 0 ? std::countr_zero(other) / 8 : 8;
-  }
-  while (p < point && *p == ' ') ++p;
-  const bool negative = p < point && *p == '-';
-  if (negative) ++p;
-  const char* const first = p;
-  uint64_t mantissa = 0;
-  auto add_digits = [&mantissa](const char* from, const char* to) {
-    for (; from < to; ++from) {
-      const auto digit = static_cast<unsigned>(*from) - '0';
-      if (digit > 9) return false;
-      mantissa = mantissa * 10 + digit;
-    }
-    return true;
-  };
-  const auto digits = static_cast<size_t>(point - first) + decimals;
-  if (first == point || digits > kExactDigits || !add_digits(first, point) ||
-      (decimals != 0 && (*point != '.' || !add_digits(point + 1, end)))) {
-    return ParseNumber(text, value);
-  }
-  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
-  *value = negative && mantissa != 0 ? -magnitude : magnitude;
   return true;
 }
 

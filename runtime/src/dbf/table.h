@@ -149,7 +149,7 @@ class Table {
   virtual uint64_t committed_records() const = 0;
   virtual bool discarded_changes() const = 0;
 
-  // These four and GoTo() within the records in memory are inline: record
+  // These and GoTo() within the records in memory are inline: record
   // loops call them on every record.
   uint32_t record_count() const { return cursor_.record_count; }
   // 1-based number of the current record; record_count() + 1 past the last one.
@@ -160,11 +160,18 @@ class Table {
   // The current record's bytes, pending changes included, blanks past the
   // last record; valid until the next GoTo(), Rollback() or Close().
   const char* record() const { return cursor_.record; }
+  // Where record() is kept, for the runtime's inline read of a field; the
+  // address holds as long as the table.
+  const char* const* record_address() const { return &cursor_.record; }
   // Where record() is while a write to it would be taken, null while it
   // would be refused (read-only, a failure kept, no current record). The
   // address itself holds as long as the table, for the runtime's inline
   // test of a field that holds its text of zero already.
   const char* const* writable_record() const { return &cursor_.writable_record; }
+  // Where recno() and record_count() are kept, for the runtime's inline end
+  // test; the addresses hold as long as the table.
+  const uint32_t* recno_address() const { return &cursor_.recno; }
+  const uint32_t* record_count_address() const { return &cursor_.record_count; }
 
   // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
   Status GoTo(uint32_t n) {

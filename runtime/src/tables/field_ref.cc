@@ -121,24 +121,24 @@ bool FieldRef::LookUp() const {
   // NULL bit: its type is kept as none that the quick read of N and F takes.
   const bool may_be_null_number = info.null_flag_mask != 0 && info.number != dbf::format::NumberEncoding::kNone;
   type_ = may_be_null_number ? kReadByTheEngine : info.type;
+  number_record_ = dbf::format::IsNumericType(type_) ? table.record_address() : &kNoRecord;
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
   // The engine writes a zero as this text; where it cannot, there is none.
   // A field that may hold NULL, or holds a binary number, has none either:
-  // its zero goes to the engine, which also clears the NULL bit.
-  static_assert(sizeof zero_ == dbf::format::kMaxNumericLength);
-  zero_width_ = 0;
+  // its zero goes to the engine, which also clears the NULL bit. The first
+  // word and the last are every byte of a field one to two words wide.
+  constexpr uint32_t kWord = sizeof zero_words_[0];
+  char zero[2 * kWord];
   writable_record_ = &kNoRecord;
-  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length <= sizeof zero_ &&
-      dbf::FormatNumber(0.0, info.length, info.decimals, zero_)) {
-    zero_width_ = static_cast<uint8_t>(info.length);
+  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length >= kWord &&
+      info.length <= sizeof zero && dbf::FormatNumber(0.0, info.length, info.decimals, zero)) {
     writable_record_ = table.writable_record();
-    // The first word, the last and, past two words, the second: every byte.
-    const uint32_t at[3] = {0, info.length >= 8 ? info.length - 8 : 0, info.length > 16 ? 8u : 0u};
-    for (int i = 0; i < 3; ++i) {
+    const uint32_t at[2] = {0, info.length - kWord};
+    for (int i = 0; i < 2; ++i) {
       zero_word_at_[i] = info.offset + at[i];
-      if (info.length >= 8) std::memcpy(&zero_words_[i], zero_ + at[i], sizeof zero_words_[i]);
+      std::memcpy(&zero_words_[i], zero + at[i], kWord);
     }
   }
   generation_ = AreaGeneration();
@@ -148,7 +148,11 @@ bool FieldRef::LookUp() const {
 // Both accesses look up again only when a table was opened or closed: a
 // failed look-up leaves generation 0, which no generation is, and a field
 // found in this generation was found in an area of it.
-Value FieldRef::Get() const {
+bool FieldRef::ReadNumber(const char* text, uint32_t length, uint32_t decimals, double* number) {
+  return dbf::ParseFieldNumber(std::string_view(text, length), decimals, number);
+}
+
+Value FieldRef::GetOther() const {
   if (generation_ != AreaGeneration() && !LookUp()) [[unlikely]]
     return {};
   WorkArea& area = *area_.area_;

@@ -35,14 +35,42 @@ std::vector<std::string>& ClosedCommitted() {
   return areas;
 }
 
+// The open areas by number from 0, null where none is, as AreasChanged()
+// left them: the record moves look the selected one up here, with no
+// guard of a static and one bound.
+constinit WorkArea* const* areas_by_number = nullptr;
+constinit std::size_t area_number_limit = 0;
+
 // The area with this number, or nullptr; inline for the record moves.
 [[gnu::always_inline]] inline WorkArea* AreaAt(int number) {
-  auto& areas = Areas();
-  if (number < 1 || static_cast<std::size_t>(number) > areas.size()) return nullptr;
-  return areas[static_cast<std::size_t>(number - 1)].get();
+  const auto index = static_cast<std::size_t>(number);
+  return index < area_number_limit ? areas_by_number[index] : nullptr;
 }
 
 [[gnu::always_inline]] inline WorkArea* Selected() { return AreaAt(SelectedArea()); }
+
+// After every change of the open areas: a new generation, and the areas
+// and the record positions that the inline end test reads, by number.
+void AreasChanged() {
+  // Never destroyed: an exit procedure may move or test for the end after
+  // the run's statics are gone.
+  static auto& by_number = *new std::vector<WorkArea*>;
+  static auto& positions = *new std::vector<detail::RecordPosition>;
+  auto& areas = Areas();
+  by_number.assign(areas.size() + 1, nullptr);
+  positions.assign(areas.size() + 1, {});
+  for (const auto& area : areas) {
+    if (!area) continue;
+    const auto number = static_cast<std::size_t>(area->number);
+    by_number[number] = area.get();
+    positions[number] = {area->table->recno_address(), area->table->record_count_address()};
+  }
+  areas_by_number = by_number.data();
+  area_number_limit = by_number.size();
+  detail::area_state.positions = positions.data();
+  detail::area_state.position_count = positions.size();
+  ++detail::area_state.generation;
+}
 
 // Raised by every operation that needs a table in the selected area.
 void RaiseNoTable(std::string_view operation) {
@@ -142,14 +170,14 @@ void Install(std::unique_ptr<WorkArea> area) {
   const auto index = static_cast<std::size_t>(area->number - 1);
   if (areas.size() <= index) areas.resize(index + 1);
   areas[index] = std::move(area);
-  ++detail::area_state.generation;
+  AreasChanged();
   // From now on a copy file is opened no wider than the open tables.
   SetCopyFileModeLimit(NarrowestTableMode);
 }
 
 void Remove(int number) {
   Areas()[static_cast<std::size_t>(number - 1)].reset();
-  ++detail::area_state.generation;
+  AreasChanged();
 }
 
 Value EngineNotReady(const std::string& engine, const std::string& file_name) {
@@ -257,7 +285,7 @@ void DiscardAllAreas() {
   Areas().clear();
   ClosedCommitted().clear();
   SelectArea(1);
-  ++detail::area_state.generation;
+  AreasChanged();
 }
 
 std::vector<AreaRollback> RollBackAllAreas() {
@@ -344,10 +372,13 @@ Value Skip(long steps) {
   return {};
 }
 
-// On from record n past the deleted ones; out of line, so that the skip
-// to a record in the window needs no frame for its retries.
-[[gnu::noinline]] Value SkipDeleted(WorkArea& area, uint32_t n) {
-  SettleForward(area, n, "DBSKIP");
+// The rest of DBSKIP() after its inline part: on past the deleted record
+// that the inline move reached (`moved`), or the whole skip, which also
+// stops for a signal the inline part saw. Out of line, so that the skip to
+// a record in the window needs no frame.
+[[gnu::noinline]] Value SkipOnward(WorkArea* area, bool moved) {
+  if (!moved) return Skip(1);
+  if (HidesDeleted()) SettleForward(*area, area->table->recno() + 1, "DBSKIP");
   return {};
 }
 
@@ -355,28 +386,21 @@ Value Skip(long steps) {
 
 Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
 
-// Inline down to the engine's window while the next record is there.
+// Inline down to the engine's window while the next record is there and
+// no stop signal came.
 Value DBSKIP() {
   WorkArea* area = Selected();
+  bool moved = false;
   if (area != nullptr) [[likely]] {
     dbf::Table& table = *area->table;
     const uint32_t next = table.recno() + 1;
-    if (next <= table.record_count() + 1) {
-      StopIfSignalled();
-      if (table.TryGoTo(next)) [[likely]] {
-        if (!table.IsDeleted() || !HidesDeleted()) [[likely]]
-          return {};
-        return SkipDeleted(*area, next + 1);
-      }
+    if (next <= table.record_count() + 1 && noted_stop_signal.load(std::memory_order_relaxed) == 0) [[likely]] {
+      moved = table.TryGoTo(next);
+      if (moved && !table.IsDeleted()) [[likely]]
+        return {};
     }
   }
-  return Skip(1);
-}
-
-Value EOF_() {
-  WorkArea* area = Selected();
-  if (!area) return true;
-  return area->table->recno() > area->table->record_count();
+  return SkipOnward(area, moved);
 }
 
 Value DBCOMMIT() {
