@@ -149,8 +149,7 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     errno = 0;
     records = std::strtoul(count, &end, 10);
-    if (errno != 0 || *end != '\0' || end == count || !std::isdigit(static_cast<unsigned char>(count[0])) ||
-        records > 0xFFFFFFFFul) {
+    if (errno != 0 || *end != '\0' || !std::isdigit(static_cast<unsigned char>(count[0])) || records > 0xFFFFFFFFul) {
       std::fprintf(stderr, "make-sample-table: bad record count '%s'\n", count);
       return 2;
     }

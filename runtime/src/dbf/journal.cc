@@ -29,6 +29,9 @@ constexpr uint32_t kFormatVersion = 4;
 // stricter checks.
 constexpr uint32_t kFirstFormatNamingTheFile = 3;
 constexpr uint32_t kFormatWithoutIdentity = 2;
+constexpr bool IsKnownFormat(uint32_t version) {
+  return version == kFormatVersion || version == kFirstFormatNamingTheFile || version == kFormatWithoutIdentity;
+}
 constexpr size_t kVersionOffset = 8;
 constexpr size_t kNonceOffset = 12;
 constexpr size_t kTableSizeOffset = 16;
@@ -287,7 +290,7 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   *failed = "its header is cut short";
   if (got < kVersionOffset + 4) return Status::Ok();
   uint32_t version = Load(&fixed[kVersionOffset]);
-  if (version != kFormatVersion && version != kFirstFormatNamingTheFile && version != kFormatWithoutIdentity) {
+  if (!IsKnownFormat(version)) {
     failed->clear();
     return Refused(path, Unknown("format " + std::to_string(version)));
   }
@@ -859,8 +862,7 @@ Status Journal::Describe(Env* env, const std::string& path, std::string* text) {
   std::string failed;
   Scan header_only;
   const bool header_passes = ScanHeader(*file, path, status.size, &header_only, &failed).ok() && failed.empty();
-  const bool known =
-      version == kFormatVersion || version == kFirstFormatNamingTheFile || version == kFormatWithoutIdentity;
+  const bool known = IsKnownFormat(version);
   out += "header checksum: " +
          (!failed.empty()    ? failed
           : !magic || !known ? "not checked"

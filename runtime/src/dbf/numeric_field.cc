@@ -37,7 +37,7 @@ bool ParseNumber(std::string_view text, double* value) {
   size_t end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
-  if (begin == end || (!text.empty() && text.find_first_not_of('*') == std::string_view::npos)) {
+  if (begin == end || text.find_first_not_of('*') == std::string_view::npos) {
     *value = 0.0;
     return true;
   }

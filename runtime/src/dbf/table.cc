@@ -340,8 +340,6 @@ class TableImpl final : public Table {
                          (format::HasBacklink(layout_.version) ? ", not N, F, I, Y or B" : ", not N or F"));
   }
 
-  // Keeps `status` as the answer to every later write and commit, which no
-  // retry of theirs can mend.
   // Out of memory inside an operation is a failure of the table like an
   // I/O error: kept, so that nothing more is written and a commit cannot
   // make a half-done change durable; a rollback puts the table back.
@@ -354,6 +352,8 @@ class TableImpl final : public Table {
     }
   }
 
+  // Keeps `status` as the answer to every later write and commit, which no
+  // retry of theirs can mend.
   Status Fail(Status status) {
     failure_ = status;
     failure_.retryable = false;
