@@ -131,7 +131,11 @@ std::FILE* CreateNew(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   std::FILE* out = ::fdopen(fd, "wb");
-  if (out == nullptr) ::close(fd);
+  if (out == nullptr) {
+    const int cause = errno;  // the caller names it: close() must not replace it
+    ::close(fd);
+    errno = cause;
+  }
   return out;
 }
 
