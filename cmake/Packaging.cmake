@@ -6,8 +6,8 @@
 # RUNPATH, so that neither LD_LIBRARY_PATH nor ldconfig is needed; its
 # systemd service and timer (disabled) in lib/systemd/system; the manual
 # pages, the README for the installed system, the copyright files, the
-# changelogs and the examples under share/; the tools for the administrator in bin/. Test
-# runtimes, benchmarks and tests are not installed.
+# changelogs and the examples under share/; the tools for the administrator
+# in bin/. Test runtimes, benchmarks and tests are not installed.
 #
 # CPack makes the Debian packages from the same rules: aging-reset (the
 # program component), aging-reset-tools (the tools component) and, when the
@@ -125,7 +125,6 @@ The package holds the program, its runtime library libcorvane, and a
 systemd service and timer for the nightly run, installed disabled.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME aging-reset-tools)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION "sample table and table dump tools for aging-reset
 make-sample-table writes a sample data drive with a generated table
 VIDF06, for a trial run of aging-reset away from the real tables.

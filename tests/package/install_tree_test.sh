@@ -61,5 +61,5 @@ for file in "$root"/usr/share/doc/aging-reset/examples/*; do
 done
 # The installed tools make the drives and read the table back.
 expect_same_job "$build/aging-reset" "$program" "$root/usr/bin/make-sample-table"
-"$root/usr/bin/dbf-dump" "$scratch/other-drive/Quor/Data/VIDF06.DBF" | grep -q '^records: 12$' ||
+"$root/usr/bin/dbf-dump" "$scratch/other-drive/Quor/Data/VIDF06.DBF" | grep '^records: 12$' >/dev/null ||
   fail "the installed dbf-dump does not read the table"

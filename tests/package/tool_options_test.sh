@@ -43,7 +43,7 @@ expect 2 err "dbf-journal: unknown option '--ignore-identity=yes'" "$journal_too
 # After "--", a path that begins with '-'.
 "$maker" -- -trial 3 >/dev/null || fail "make-sample-table -- -trial ended with $?"
 table=-trial/Quor/Data/VIDF06.DBF
-"$dumper" -- "$table" | grep -qx 'records: 3' || fail "dbf-dump -- $table does not show the table"
+"$dumper" -- "$table" | grep -x 'records: 3' >/dev/null || fail "dbf-dump -- $table does not show the table"
 "$journal_tool" show -- -journal >/dev/null 2>"$scratch/err" && fail "dbf-journal showed a journal that is not there"
 grep -q 'cannot open the journal -journal' "$scratch/err" || fail "dbf-journal show -- -journal said: $(cat "$scratch/err")"
 

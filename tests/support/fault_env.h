@@ -15,9 +15,10 @@
 // the file and then report `error`; `device_shift` adds to the device
 // number every file reports, as a file system renumbered after a reboot
 // would; `size_shift` adds to the size every open file reports, as stale
-// attributes of a file that shrank would. With `path_suffix`, a file whose path does not end in it is opened
-// past the plan: it neither fails nor counts. The plan can be changed between calls,
-// so a table can be opened sound and fail later. The plan and the counts
+// attributes of a file that shrank would. With `path_suffix`, a file whose
+// path does not end in it is opened past the plan: it neither fails nor
+// counts. The plan can be changed between calls, so a table can be opened
+// sound and fail later. The plan and the counts
 // are kept under a lock: the engine's read-ahead thread reads them while
 // the test changes them.
 #ifndef CORVANE_TESTS_SUPPORT_FAULT_ENV_H_

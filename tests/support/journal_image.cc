@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "clean_table.h"
 
@@ -52,6 +53,11 @@ std::string U32(uint32_t v) {
   return bytes;
 }
 
+uint32_t U16At(const std::string& bytes, size_t offset) {
+  return uint32_t{static_cast<unsigned char>(bytes[offset])} | uint32_t{static_cast<unsigned char>(bytes[offset + 1])}
+                                                                   << 8;
+}
+
 std::string U64(uint64_t v) { return U32(static_cast<uint32_t>(v)) + U32(static_cast<uint32_t>(v >> 32)); }
 
 void PadToPage(std::string* bytes) { bytes->resize((bytes->size() + kPage - 1) / kPage * kPage, '\0'); }
@@ -73,12 +79,21 @@ uint32_t NamedSum(uint32_t version, const std::string& fixed, const std::string&
 // The file header and recorded table header of a journal of `version`
 // (2, 3 or 4) for `table`; formats 3 and 4 name the file `identity`.
 std::string FileHeader(const std::string& table, const TableIdentity& identity, uint32_t version) {
-  const uint32_t header_length =
-      uint32_t{static_cast<unsigned char>(table[8])} | uint32_t{static_cast<unsigned char>(table[9])} << 8;
+  const uint32_t header_length = U16At(table, 8);
   const std::string recorded = table.substr(0, header_length);
   std::string fixed = "CVDBFJRN" + U32(version) + U32(kNonce) + U64(table.size()) + U32(kPage) + U32(header_length);
   if (version == 2) return fixed + U32(Fnv(Fnv(0, fixed), recorded)) + U32(0) + recorded;
   return fixed + U32(NamedSum(version, fixed, Named(identity), recorded)) + Named(identity) + recorded;
+}
+
+// `journal`, of format 3 or 4 as `version` says, with its header checksum
+// made again over bytes 0-31, 36-63 and the recorded header.
+std::string Resummed(std::string journal, uint32_t version) {
+  const size_t header_length = U16At(journal, 28);
+  const std::string sum =
+      U32(NamedSum(version, journal.substr(0, 32), journal.substr(36, 28), journal.substr(64, header_length)));
+  journal.replace(32, sum.size(), sum);
+  return journal;
 }
 
 }  // namespace
@@ -122,26 +137,18 @@ std::string JournalImage(const std::string& table, const std::optional<TableIden
 
 std::string WithIdentity(std::string journal, const TableIdentity& identity) {
   const uint32_t version = static_cast<unsigned char>(journal[8]);
-  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])}
-                                                                             << 8;
   const std::string named = Named(identity);
   journal.replace(36, named.size(), named);
-  const std::string sum = U32(NamedSum(version, journal.substr(0, 32), named, journal.substr(64, header_length)));
-  journal.replace(32, sum.size(), sum);
-  return journal;
+  return Resummed(std::move(journal), version);
 }
 
 std::string WithHeaderField(std::string journal, size_t offset, uint32_t value) {
-  const std::string sum_version = journal.substr(8, 4);
+  // The checksum of the format the journal was made in, whatever the
+  // field now says.
+  const uint32_t version = static_cast<unsigned char>(journal[8]) == 3 ? 3 : 4;
   const std::string field = U32(value);
   journal.replace(offset, field.size(), field);
-  const uint32_t version = static_cast<unsigned char>(sum_version[0]) == 3 ? 3 : 4;
-  const size_t header_length = static_cast<unsigned char>(journal[28]) | size_t{static_cast<unsigned char>(journal[29])}
-                                                                             << 8;
-  const std::string sum =
-      U32(NamedSum(version, journal.substr(0, 32), journal.substr(36, 28), journal.substr(64, header_length)));
-  journal.replace(32, sum.size(), sum);
-  return journal;
+  return Resummed(std::move(journal), version);
 }
 
 void WriteZeroPagesJournal(const std::string& path, const std::string& table, const TableIdentity& identity,
