@@ -88,8 +88,6 @@ bool ForEachProcedure(const TableBounds& bounds, F f) {
   return true;
 }
 
-// Runs one stretch of the run. A quit ends the stretch; a break that no
-// protected section caught ends the run as a failure.
 // One line for memory that ran out where the error's road cannot be taken,
 // with the tables it leaves as they are.
 void ReportMemoryError() {
@@ -123,6 +121,8 @@ void ReportMemoryError() {
   throw QuitSignal{};
 }
 
+// Runs one stretch of the run. A quit ends the stretch; a break that no
+// protected section caught ends the run as a failure.
 void RunStretch(const char* what, const std::function<void()>& stretch) {
   try {
     stretch();

@@ -77,6 +77,14 @@ std::string_view SessionText(int platform_code) {
   }
 }
 
+// The session's text for an open that failed: the engine's own word where
+// a journal or the format stopped it, else the platform code's.
+std::string_view OpenFailureText(Code code, int platform_code, int session_code) {
+  if (code == Code::kJournalRefused && platform_code == 0) return "Journal refused, the table may be half-written";
+  if (code == Code::kUnsupported) return "Table format is not supported";
+  return SessionText(session_code);
+}
+
 }  // namespace
 
 std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_view engine, std::string_view operation,
@@ -103,10 +111,7 @@ std::shared_ptr<ErrorRecord> TableError(const dbf::Status& status, std::string_v
     // An open that failed for a reason of the data itself has no platform
     // code; the session calls it invalid data.
     const int session_code = platform_code != 0 ? platform_code : oscode::kInvalidData;
-    SetSessionError(session_code, status.code == Code::kJournalRefused && platform_code == 0
-                                      ? "Journal refused, the table may be half-written"
-                                  : status.code == Code::kUnsupported ? "Table format is not supported"
-                                                                      : SessionText(session_code));
+    SetSessionError(session_code, OpenFailureText(status.code, platform_code, session_code));
   }
   return error;
 }

@@ -30,6 +30,9 @@ std::vector<std::string>& ClosedCommitted() {
   return names;
 }
 
+// A commit of the area wrote changes and none are pending since.
+bool StandsCommitted(const WorkArea& area) { return area.committed && !area.table->has_changes(); }
+
 [[gnu::always_inline]] inline std::vector<std::unique_ptr<WorkArea>>& Areas() {
   static std::vector<std::unique_ptr<WorkArea>> areas;
   return areas;
@@ -293,7 +296,7 @@ std::vector<AreaRollback> RollBackAllAreas() {
   for (const std::string& name : ClosedCommitted()) outcomes.push_back({name, dbf::Status::Ok(), true});
   for (const auto& area : Areas()) {
     if (!area) continue;
-    const bool committed = area->committed && !area->table->has_changes();
+    const bool committed = StandsCommitted(*area);
     outcomes.push_back({area->file_name, area->table->Rollback(), committed});
   }
   DiscardAllAreas();
@@ -312,7 +315,7 @@ std::string CommittedTables() {
   };
   for (const std::string& name : ClosedCommitted()) add(name);
   for (const auto& area : Areas()) {
-    if (area && area->committed && !area->table->has_changes()) add(area->file_name);
+    if (area && StandsCommitted(*area)) add(area->file_name);
   }
   return names;
 }
