@@ -161,8 +161,10 @@ TEST_F(ProcessEdges, StandardErrorThatNobodyReadsAnyMoreIsGivenUp) {
 }
 
 TEST_F(ProcessEdges, FileSizeLimitIsAWriteErrorAndTheNextRunCompletes) {
-  // Smaller than the journal, larger than the log; in blocks of 1,024 bytes.
-  const ChildResult limited = RunAfter("ulimit -f 2;", {});
+  // In blocks of 1,024 bytes: smaller than the journal (a header page and the
+  // table's two pages), larger than the log whatever the length of the paths
+  // it names.
+  const ChildResult limited = RunAfter("ulimit -f 8;", {});
   EXPECT_EQ(limited.signal, 0) << "not ended by SIGXFSZ";
   EXPECT_EQ(limited.exit_code, 1) << limited.err;
   EXPECT_NE(limited.err.find("Write error"), std::string::npos) << limited.err;
