@@ -353,6 +353,8 @@ TEST_F(WindowsEnv, DrivePathsAreTheSystemsOwnUnlessADriveVariableNamesAnother) {
   EXPECT_EQ(mapped.outcome, ResolvedPath::Outcome::kFound);
   EXPECT_EQ(mapped.path, "C:\\Quor\\Data");
   EXPECT_EQ(MapPath("c:/Quor/Data/VIDF06").path, "C:\\Quor\\Data\\VIDF06");
+  // The drive itself is looked at as the first name of the path.
+  EXPECT_EQ(ResolvePath("c:\\WINDOWS").outcome, ResolvedPath::Outcome::kFound);
 
   WriteFile(Path("vidf06.dbf"), "x");
   ASSERT_TRUE(::SetEnvironmentVariableW(L"CORVANE_DRIVE_Q", dir_wide_.c_str()));
