@@ -20,6 +20,7 @@
 #include "corvane/env.h"
 #include "corvane/error_codes.h"
 #include "dbf/file.h"
+#include "dbf/journal.h"
 #include "dbf/table.h"
 #include "failures/platform_codes.h"
 #include "files/drive_path.h"
@@ -408,6 +409,19 @@ TEST_F(WindowsEnv, TheEngineJournalsItsTableHeldFromEveryOtherOpenAndCommits) {
   std::vector<std::string> names;
   ASSERT_EQ(Env::Default()->ListDirectory(dir_, &names), 0);
   EXPECT_EQ(names, (std::vector<std::string>{"VIDF06.DBF", "VIDF06.DBF.held"}));
+}
+
+TEST_F(WindowsEnv, AJournalIsFoundBesideItsTableInAnyLetterCase) {
+  WriteFile(Path("VIDF06.DBF"), "table");
+  WriteFile(Path("vidf06.dbf-JOURNAL"), "journal");
+  WriteFile(Path("Vidf06.Dbf-Journal-New"), "creation");
+  WriteFile(Path("VIDF07.DBF-journal"), "another table's");
+  std::vector<std::string> journals;
+  std::vector<std::string> creations;
+  const dbf::Status status = dbf::Journal::FindCandidates(Env::Default(), Path("VIDF06.DBF"), &journals, &creations);
+  ASSERT_TRUE(status.ok()) << status.message;
+  EXPECT_EQ(journals, std::vector<std::string>{Path("vidf06.dbf-JOURNAL")});
+  EXPECT_EQ(creations, std::vector<std::string>{Path("Vidf06.Dbf-Journal-New")});
 }
 
 // The second process of the tests: holds PATH, says so, lets go.
