@@ -27,6 +27,8 @@ ScratchDir::ScratchDir() {
   throw std::runtime_error("no scratch directory can be made under " + temporary.string());
 }
 
+std::string PathIn(const std::string& directory, const std::string& name) { return directory + "\\" + name; }
+
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
