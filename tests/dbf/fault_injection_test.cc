@@ -342,18 +342,41 @@ TEST(FaultEnvTest, ReadErrorIsReadFailedWithItsErrnoAndNoWrite) {
   EXPECT_EQ(env.calls(), 0) << "nothing may be written to a table that failed to open";
 }
 
+// The system's Env, but every open of a file is refused as held by
+// another, as Windows refuses a file another program holds sharing nothing.
+class HeldEverywhereEnv final : public Env {
+ public:
+  int Open(const std::string&, OpenMode, std::unique_ptr<File>*) override { return EAGAIN; }
+  int OpenOutput(const std::string&, uint32_t, std::unique_ptr<File>*) override { return EAGAIN; }
+  int StatName(const std::string& path, FileStatus* status) override { return system_->StatName(path, status); }
+  int Remove(const std::string& path) override { return system_->Remove(path); }
+  int RenameNew(const std::string& from, const std::string& to) override { return system_->RenameNew(from, to); }
+  int RealPath(const std::string& path, std::string* out) override { return system_->RealPath(path, out); }
+  uint32_t UserId() override { return system_->UserId(); }
+  int SyncDir(const std::string& dir) override { return system_->SyncDir(dir); }
+
+ private:
+  Env* system_ = Env::Default();
+};
+
+// A lock held by another, and an open refused as held by another (Windows,
+// where the share mode is the lock): both are kLocked with the errno.
 TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
-  ScratchDir dir;
-  std::string path = dir.File("T.DBF");
-  WriteFile(path, testing::CleanTable());
-  FaultEnv env({.lock_error = EAGAIN});
-  Table::Options options;
-  options.env = &env;
-  std::unique_ptr<Table> table;
-  Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
-  EXPECT_EQ(status.code, Code::kLocked);
-  EXPECT_EQ(status.sys_errno, EAGAIN);
-  EXPECT_EQ(ReadFile(path), testing::CleanTable());
+  FaultEnv lock_conflict({.lock_error = EAGAIN});
+  HeldEverywhereEnv held_at_open;
+  for (Env* env : {static_cast<Env*>(&lock_conflict), static_cast<Env*>(&held_at_open)}) {
+    ScratchDir dir;
+    std::string path = dir.File("T.DBF");
+    WriteFile(path, testing::CleanTable());
+    Table::Options options;
+    options.env = env;
+    std::unique_ptr<Table> table;
+    Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
+    EXPECT_EQ(status.code, Code::kLocked);
+    EXPECT_EQ(status.sys_errno, EAGAIN);
+    EXPECT_NE(status.message.find("in use by another process"), std::string::npos) << status.message;
+    EXPECT_EQ(ReadFile(path), testing::CleanTable());
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Loading the graphical plug-in.
+// Loading the graphical plug-in: the dynamic loader's half.
 #include "output/window_system_loader.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace corvane {
+
+const char kGraphicalPlugin[] = "libcorvane-graphical.so";
+
 namespace {
 
 // An address inside the runtime library, to ask the dynamic loader where
