@@ -1,14 +1,14 @@
 // Scratch directories: a new name under the temporary directory, made
 // only where nothing stands (CreateDirectoryW fails on what exists), and
 // remove_all to be rid of it.
+#include "scratch_dir.h"
+
 #include <windows.h>
 
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <system_error>
-
-#include "scratch_dir.h"
 
 namespace test_support {
 
