@@ -30,8 +30,9 @@ class FieldRef;
 
 // What FieldRef::Get() gives: the field of the current record, read as a
 // Value where the expression takes one, or compared to zero by Less()
-// below. A temporary of the expression that reads the field, neither
-// copied nor kept, so that it reads the record the expression stands on.
+// below. It cannot be copied, and only a temporary becomes a Value, so
+// that the field is read within the expression that names it, on the
+// record the expression stands on.
 class FieldRead {
  public:
   FieldRead(const FieldRead&) = delete;
@@ -133,11 +134,11 @@ class CORVANE_EXPORT FieldRef {
     if (word_at_[1] != word_at_[0]) shaped &= HasShape(record, 1);
     return shaped;
   }
-  // The same for the bytes of word i (see word_at_), all at once: each
-  // byte against the text it may hold where it stands, '0' where a digit
-  // or a blank may stand (bit 4 then tells the blank), '.' at the point,
-  // gives a digit's value, 0 at the point and, where a blank may stand,
-  // 0x10 for a blank; no other byte passes, nor a blank after a digit.
+  // The same for the bytes of word i (see word_at_), all at once. A byte
+  // XOR the text it may hold where it stands ('0' where a digit or a
+  // blank may stand, '.' at the point) is a digit's value, 0 to 9; 0 for
+  // the point; 0x10 for a blank where one may stand. No other byte gives
+  // these, and no blank may follow a digit.
   bool HasShape(const char* record, int i) const {
     constexpr uint64_t kEach = 0x0101010101010101;
     const NumberShape& shape = shape_[i];

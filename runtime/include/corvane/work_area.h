@@ -10,6 +10,7 @@
 #ifndef CORVANE_WORK_AREA_H_
 #define CORVANE_WORK_AREA_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
