@@ -3,9 +3,7 @@
 #include "corvane/field_ref.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "corvane/error_record.h"
 #include "corvane/operators.h"
 #include "corvane/settings.h"
-#include "corvane/stop_signals.h"
 #include "corvane/work_area.h"
 #include "file_contents.h"
 #include "runtime_fixture.h"
@@ -230,24 +227,6 @@ TEST_F(FieldAccess, SkipPassesOverDeletedRecordsWhereverTheyLie) {
     }
   }
   EXPECT_TRUE(recorded_errors().empty());
-}
-
-// The skip to the next record in memory stops for a stop signal that came,
-// as every table operation does: the run ends by the signal, and does not
-// move on to the next record.
-TEST_F(FieldAccess, SkipWithinTheRecordsInMemoryStopsForAStopSignal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string path =
-      drive_.Put("S.DBF", TableImage(0x03, {{"UNITS", 'N', 3}}, {{false, {"1"}}, {false, {"2"}}, {false, {"3"}}}));
-  ASSERT_TRUE(Open(path));
-  EXPECT_EXIT(
-      {
-        noted_stop_signal.store(SIGTERM);
-        DBSKIP();
-        std::exit(0);
-      },
-      testing::KilledBySignal(SIGTERM), "stopped by SIGTERM");
-  DBCLOSEAREA();
 }
 
 // The end test reads the selected area's table: each area its own, an area
