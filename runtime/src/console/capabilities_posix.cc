@@ -1,5 +1,3 @@
-#include "console/capabilities.h"
-
 #include <curses.h>
 #include <term.h>
 
@@ -7,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+
+#include "console/capabilities.h"
 
 namespace corvane::console {
 namespace {

@@ -1,5 +1,3 @@
-#include "console/terminal.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +9,7 @@
 #include <chrono>
 #include <utility>
 
+#include "console/terminal.h"
 #include "console/terminal_signals.h"
 
 namespace corvane::console {

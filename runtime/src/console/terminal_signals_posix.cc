@@ -1,5 +1,3 @@
-#include "console/terminal_signals.h"
-
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+
+#include "console/terminal_signals.h"
 
 namespace corvane::console {
 namespace {

@@ -1,5 +1,3 @@
-#include "console/terminal.h"
-
 #include <windows.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 #include <utility>
 
 #include "console/console_keys.h"
+#include "console/terminal.h"
 #include "console/terminal_signals.h"
 #include "console/vt_commands.h"
 

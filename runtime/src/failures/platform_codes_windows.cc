@@ -1,7 +1,5 @@
 // The Windows half of the platform codes: the system's own texts, in the
 // user's language.
-#include "failures/platform_codes.h"
-
 #include <windows.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "corvane/env.h"
 #include "corvane/error_codes.h"
+#include "failures/platform_codes.h"
 
 namespace corvane {
 

@@ -1,6 +1,4 @@
 // The POSIX half of drive paths: where each drive letter's directory is.
-#include "files/drive_path.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -8,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "files/drive_path.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,4 @@
 // The POSIX half of the file seam.
-#include "corvane/env.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -13,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include "corvane/env.h"
 
 namespace corvane {
 namespace {

@@ -1,9 +1,10 @@
 // Loading the graphical plug-in: the Windows half.
-#include "output/window_system_loader.h"
-
 #include <windows.h>
 
 #include <string>
+
+#include "output/window_system_loader.h"
+#include "tables/stop_signals.h"
 
 namespace corvane {
 
@@ -67,7 +68,11 @@ std::unique_ptr<WindowSystem> LoadWindowSystem(const std::string& window_class, 
     *why_not = name + " is not a graphical console plug-in";
     return nullptr;
   }
-  return std::unique_ptr<WindowSystem>(open_window_system(window_class, why_not));
+  std::unique_ptr<WindowSystem> window_system(open_window_system(window_class, why_not));
+  // With user32 loaded the console no longer reports logoff and shutdown:
+  // from here on only a window hears of them.
+  WatchSessionEnd();
+  return window_system;
 }
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+// The system's name for its W call; here MessageBox is the interface's.
 #undef MessageBox
 
 #include <cstdio>
