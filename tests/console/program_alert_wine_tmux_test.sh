@@ -4,8 +4,8 @@
 # The whole program's alert in the Windows console: aging-reset.exe under
 # wine in a tmux pane, drive C a scratch directory of its own. The table
 # missing: the alert of the open error, answered by arrows and Enter, by a
-# letter, by Esc (shown again); Retry once the table is there finishes the
-# job. Ctrl-C while the alert waits over a table the job has changed, and
+# letter, by Esc (the program waits on); Retry once the table is there
+# finishes the job. Ctrl-C while the alert waits over a table the job has changed, and
 # Ctrl-C in the middle of the job on a big table: the table rolled back byte
 # for byte, one line on standard error, the exit code of a process Ctrl-C
 # ended. With no console input, nothing waits: the log, the line, exit code 1.
@@ -34,7 +34,7 @@ fresh_drive() {
 # $work/before.dbf.
 sample_table() {
   "$wine" "$make_sample_table" "$drive_c" "$1" </dev/null >/dev/null 2>"$work/made" ||
-    echo "FAIL: make-sample-table: $(cat "$work/made")"
+    expect "make-sample-table" "" "$(cat "$work/made")"
   cp "$table" "$work/before.dbf"
 }
 
@@ -101,12 +101,12 @@ open_error_box() {
 # Enter once the table is in place: Retry, the job done.
 fresh_drive
 launch
-wait_for_screen "Exit with LOG file" || echo "FAIL: no alert: $($T capture-pane -p -t s)"
+wait_for_screen "Exit with LOG file" || expect "the alert" shown "$($T capture-pane -p -t s)"
 open_error_box
 $T send-keys -t s Escape
 sleep 1
 expect "Esc leaves the program waiting" "still running" "$(cat "$work/status" 2>/dev/null || echo still running)"
-wait_for_screen "Exit with LOG file" || echo "FAIL: the alert is not shown again after Esc"
+wait_for_screen "Exit with LOG file" || expect "the alert after Esc" shown "$($T capture-pane -p -t s)"
 sample_table 2000
 $T send-keys -t s Right Right Enter
 expect "Retry after the table arrived" 0 "$(status)"
@@ -142,7 +142,7 @@ fresh_drive
 sample_table 2000
 spoil_units 1500
 launch CORVANE_TABLE_WINDOW_BYTES=5000
-wait_for_screen "Exit with LOG file" || echo "FAIL: no alert for the spoilt record: $($T capture-pane -p -t s)"
+wait_for_screen "Exit with LOG file" || expect "the alert of the spoilt record" shown "$($T capture-pane -p -t s)"
 expect "at the alert, the job has written to the table" changed "$(same_table)"
 $T send-keys -t s C-c
 expect "Ctrl-C at the alert: ended by it" "$stopped_status" "$(status)"
