@@ -68,6 +68,9 @@ status() {
 # the_error_line: the program's standard error, its lines counted.
 the_error_line() { echo "$(wc -l <"$work/err") $(tr -d '\r' <"$work/err")"; }
 
+# logged_os_code: the error code of the log in the working directory.
+logged_os_code() { tr -d '\r' <"$work/run/KVTERROR.LOG" 2>/dev/null | sed -n 's/^oError:osCode       : //p'; }
+
 # listing: the data directory's files, "|", the working directory's.
 listing() { echo $(ls -A "$data") "|" $(ls -A "$work/run"); }
 
@@ -120,7 +123,7 @@ launch
 wait_for_screen "Exit with LOG file"
 $T send-keys -t s e
 expect "e: the log and exit code 1" 1 "$(status)"
-expect "e: the log names the cause" 1 "$(tr -d '\r' <"$work/run/KVTERROR.LOG" 2>/dev/null | grep -c '^oError:osCode       : 2$')"
+expect "e: the log names the cause" 2 "$(logged_os_code)"
 
 # Enter on the first choice: Cancel, one line, no log.
 fresh_drive
@@ -183,7 +186,7 @@ for where in "input redirected in the console" "no console"; do
 echo \$? >'$work/status'"
   fi
   expect "$where: exit code 1" 1 "$(status)"
-  expect "$where: the log" 1 "$(tr -d '\r' <"$work/run/KVTERROR.LOG" 2>/dev/null | grep -c '^oError:osCode       : 2$')"
+  expect "$where: the log" 2 "$(logged_os_code)"
   expect_match "$where: the error's line naming the log" \
     '^aging-reset.exe: The table file .*; Error DBFNTX/1001; .*; the log is .*\\run\\KVTERROR.LOG$' \
     "$(tr -d '\r' <"$work/err" | head -1)"
