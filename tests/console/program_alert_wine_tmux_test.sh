@@ -10,7 +10,10 @@
 # for byte, one line on standard error, the exit code of a process Ctrl-C
 # ended. With no console input, nothing waits: the log, the line, exit code 1.
 # Wine hands a Unix parent the low 8 bits of the exit code: 0xC000013A
-# (STATUS_CONTROL_C_EXIT) arrives as 58.
+# (STATUS_CONTROL_C_EXIT) arrives as 58. Not here: Ctrl-Break (tmux has no
+# key for it), and the console's closing: where Windows sends the console
+# its close event, wine's console on a terminal ends the process at the
+# terminal's hangup without one (the journal left, as after a kill).
 program=$(realpath "$1")
 make_sample_table=$(realpath "$2")
 source "$(dirname "$0")/wine_tmux.sh"
