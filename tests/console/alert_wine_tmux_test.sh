@@ -9,26 +9,14 @@
 # gives exit code 0 where Windows gives STATUS_CONTROL_C_EXIT, so only the end
 # is checked). Logoff and shutdown cannot be sent to a console under wine:
 # not tested here.
-set -u
 demo=$1
-work=$(mktemp -d)
-export WINEPREFIX=${WINEPREFIX:-$work/prefix} WINEDEBUG=-all
-wine=${WINE:-/usr/lib/wine/wine64}
-T="tmux -L alert-wine-$$ -f /dev/null"
-trap '$T kill-server 2>/dev/null; rm -rf "$work"' EXIT
-[ -d "$WINEPREFIX" ] || "$wine" wineboot -i >/dev/null 2>&1
-failures=0
+source "$(dirname "$0")/wine_tmux.sh"
 
 # run KEYS... : the demo's exit status after the keys, the screens in $work.
 run() {
-  $T kill-server 2>/dev/null
-  $T new-session -d -s s -x 80 -y 25 -e TERM=tmux-256color -e WINEPREFIX="$WINEPREFIX" -e WINEDEBUG=-all "sleep 120"
-  $T set-option -t s remain-on-exit on
+  new_pane
   $T respawn-pane -k -t s "$wine '$demo' 'Table in use;VIDF06' Cancel 'Exit with LOG file' Retry Ignore"
-  for _ in $(seq 300); do
-    $T capture-pane -p -t s | grep -q "Exit with LOG file" && break
-    sleep 0.1
-  done
+  wait_for_screen "Exit with LOG file"
   $T capture-pane -p -t s >"$work/during"
   $T send-keys -t s "$@"
   for _ in $(seq 300); do
@@ -37,13 +25,6 @@ run() {
   done
   $T capture-pane -p -t s >"$work/after"
   $T display -p -t s '#{pane_dead_status}'
-}
-
-expect() {  # expect WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
 }
 
 status=$(run Right Right Enter)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "box_flags.h"
+#include "box_stop_watch.h"
 #include "console_window.h"
 #include "corvane/dialogs.h"
 #include "corvane/window_system.h"
@@ -37,12 +38,14 @@ class DesktopWindowSystem final : public WindowSystem {
   }
 
   // No owner: the console window's thread goes on painting while the box
-  // waits on this one. The answer is the system's; 0 when the box could
-  // not be shown.
+  // waits on this one. The answer is the system's; 0 when a stop came or
+  // the box could not be shown.
   int MessageBox(const std::string& text, const std::string& title, int buttons, int style) override {
     const std::wstring shown = ShownText(text, LineBreaks::kKept);
     const std::wstring caption = ShownText(title, LineBreaks::kReplaced);
+    BoxStopWatch stop_watch;
     const int answer = ::MessageBoxW(nullptr, shown.c_str(), caption.c_str(), MessageBoxFlags(buttons, style));
+    if (stop_watch.Stopped()) return answer::kNone;
     if (answer > 0) return answer;
     // 0 from the system, or (under wine) the -1 of a dialog never made.
     ReportFromWindowSystem("the message box cannot be shown (error " + std::to_string(::GetLastError()) + ")");

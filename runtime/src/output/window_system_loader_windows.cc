@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tables/stop_signals.h"
+
 namespace corvane {
 
 const char kGraphicalPlugin[] = "libcorvane-graphical.dll";
@@ -67,7 +69,11 @@ std::unique_ptr<WindowSystem> LoadWindowSystem(const std::string& window_class, 
     *why_not = name + " is not a graphical console plug-in";
     return nullptr;
   }
-  return std::unique_ptr<WindowSystem>(open_window_system(window_class, why_not));
+  std::unique_ptr<WindowSystem> window_system(open_window_system(window_class, why_not));
+  // With user32 loaded the console no longer reports logoff and shutdown:
+  // from here on only a window hears of them.
+  WatchSessionEnd();
+  return window_system;
 }
 
 }  // namespace corvane

@@ -11,6 +11,9 @@
 //     moves the process to a window station of its own, which no one sees,
 //     and prints why the plug-in then opens no window system.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+// The system's name for its W call; here MessageBox is the interface's.
 #undef MessageBox
 
 #include <cstdio>

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The Windows graphical plug-in under wine on a private Xvfb, worked from
 # outside with xdotool and xwininfo, as a user at the desktop would:
-#   window_system_under_xvfb.sh WINE PROBE PLUGIN
+#   window_system_under_xvfb.sh WINE PROBE PLUGIN PROGRAM
 # Every case runs; each failure says what it saw, and the exit status is
 # the number of failed cases. A wine prefix of its own keeps the desktop
 # bound to this script's display: the first process of a prefix decides
 # which display every later one draws on. CORVANE_XVFB_DISPLAY, when set,
 # names the display number to use; otherwise Xvfb picks a free one.
 set -uo pipefail
-wine=$1 probe=$2 plugin=$3
+wine=$1 probe=$2 plugin=$3 program=$4
 
 scratch=$(mktemp -d)
 xvfb_pid=""
 finish() {
+  tmux -S "$scratch/tmux" kill-server 2>/dev/null
   WINEPREFIX=$scratch/prefix /usr/lib/wine/wineserver -k 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
@@ -139,6 +140,50 @@ console_case() {
 console_case 192 184 192 184
 console_case 362.5 184 362 184
 console_case -20 0 -20 0
+
+# Ctrl-C typed in the program's console while its error box waits: the box
+# goes without an answer and the run stops as a stop does, with its line on
+# standard error and the system's exit code for Ctrl-C (STATUS_CONTROL_C_EXIT,
+# of which the low 8 bits reach a Linux parent). The data directory does not
+# exist in this prefix: the open fails and the box comes.
+stop_case() {
+  mkdir "$scratch/run"
+  tmux -S "$scratch/tmux" new-session -d -x 100 -y 30 \
+    "cd '$scratch/run' && CORVANE_CONSOLE=graphical '$wine' '$program' 2>err.txt; echo \$? >status; sleep 60"
+  if ! focused_window "Corvane Error Message" >/dev/null; then
+    fail "stop during a box: no box came: $(cat "$scratch/run/err.txt" 2>/dev/null)"
+    return
+  fi
+  tmux -S "$scratch/tmux" send-keys C-c
+  for _ in $(seq 300); do
+    [[ -s $scratch/run/status ]] && break
+    sleep 0.1
+  done
+  local status stderr
+  status=$(cat "$scratch/run/status" 2>/dev/null)
+  stderr=$(tr -d '\r' <"$scratch/run/err.txt" 2>/dev/null)
+  [[ $status == 58 && $stderr == *"stopped by Ctrl-C; no table was open; the error on screen was: Error DBFNTX/1001"* ]] ||
+    fail "stop during a box: status '$status', said: $stderr"
+  [[ ! -e $scratch/run/KVTERROR.LOG ]] || fail "stop during a box: a log was written"
+}
+stop_case
+
+# The program and its runtime DLL without the plug-in beside them: no
+# graphical console, said on standard error, and the run goes on without
+# a console (no input here: the log, exit code 1).
+absent_case() {
+  mkdir "$scratch/bare"
+  cp "$program" "$(dirname "$program")/libcorvane.dll" "$scratch/bare/"
+  local status=0
+  (cd "$scratch/bare" && CORVANE_CONSOLE=graphical timeout 120 "$wine" ./"$(basename "$program")" \
+    </dev/null >out 2>err) || status=$?
+  local stderr
+  stderr=$(tr -d '\r' <"$scratch/bare/err")
+  [[ $status == 1 && $stderr == *"no graphical console: libcorvane-graphical.dll is not installed beside the runtime library"* ]] ||
+    fail "no plug-in: status $status, said: $stderr"
+  [[ -s $scratch/bare/KVTERROR.LOG ]] || fail "no plug-in: no log"
+}
+absent_case
 
 ((failed == 0)) && echo "all cases passed"
 exit "$failed"

@@ -15,6 +15,8 @@ ScratchDir::ScratchDir() {
   path_ = pattern;
 }
 
+std::string PathIn(const std::string& directory, const std::string& name) { return directory + "/" + name; }
+
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
