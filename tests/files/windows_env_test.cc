@@ -203,12 +203,17 @@ TEST_F(WindowsEnv, TheIdentityIsTheFileIndexAndTheCreationTime) {
   EXPECT_TRUE(a.regular);
   EXPECT_NE(a.inode, 0u);
   EXPECT_EQ(a.inode, b.inode);
-  EXPECT_TRUE(a.has_birth_time);
   EXPECT_FALSE(a.has_generation);
-  EXPECT_EQ(a.birth_seconds, b.birth_seconds);
-  EXPECT_EQ(a.birth_nanoseconds, b.birth_nanoseconds);
-  // Within a day of now: counted from 1970, not from 1601.
-  EXPECT_LT(std::llabs(a.birth_seconds - static_cast<int64_t>(std::time(nullptr))), 86400);
+  // Wine reports the last change as the creation time, so there the file
+  // index alone is the identity; Windows keeps the creation time.
+  const bool under_wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  EXPECT_EQ(a.has_birth_time, !under_wine);
+  if (a.has_birth_time) {
+    EXPECT_EQ(a.birth_seconds, b.birth_seconds);
+    EXPECT_EQ(a.birth_nanoseconds, b.birth_nanoseconds);
+    // Within a day of now: counted from 1970, not from 1601.
+    EXPECT_LT(std::llabs(a.birth_seconds - static_cast<int64_t>(std::time(nullptr))), 86400);
+  }
   EXPECT_EQ(a.links, 1u);
   EXPECT_EQ(a.mode, 0666u);
 

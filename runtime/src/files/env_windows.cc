@@ -97,6 +97,15 @@ void FromFileTime(const FILETIME& time, int64_t* seconds, uint32_t* nanoseconds)
   *nanoseconds = static_cast<uint32_t>(ticks % 10000000) * 100;
 }
 
+// Windows keeps a file's creation time; wine reports the time of the last
+// change in its place, so that there it moves with every write and would
+// disown the journal of every cut or killed run. Under wine the file index
+// alone is the identity, as an inode number without a birth time is on Linux.
+bool CreationTimeIsKept() {
+  static const bool kept = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+  return kept;
+}
+
 int StatHandle(HANDLE handle, FileStatus* status) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handle, &info)) return LastError();
@@ -110,8 +119,8 @@ int StatHandle(HANDLE handle, FileStatus* status) {
   status->links = info.nNumberOfLinks;
   status->device = info.dwVolumeSerialNumber;
   status->inode = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
-  status->has_birth_time = true;
-  FromFileTime(info.ftCreationTime, &status->birth_seconds, &status->birth_nanoseconds);
+  status->has_birth_time = CreationTimeIsKept();
+  if (status->has_birth_time) FromFileTime(info.ftCreationTime, &status->birth_seconds, &status->birth_nanoseconds);
   status->has_generation = false;
   status->generation = 0;
   return 0;
