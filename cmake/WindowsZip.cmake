@@ -1,0 +1,46 @@
+# The Windows delivery: one zip, packages/aging-reset-VERSION-windows-x64.zip
+# in the build tree, with one folder aging-reset-VERSION that holds the
+# program, its runtime DLL (and the graphical plug-in, when built) beside it,
+# the tools, a README and the licence as Windows text (CRLF), and the Task
+# Scheduler's definition of the nightly run in UTF-16, which
+# `schtasks /create /xml` reads. Unzipped anywhere, the folder runs as it is.
+
+set(windows_zip_name aging-reset-${PROJECT_VERSION}-windows-x64)
+set(windows_zip ${CMAKE_BINARY_DIR}/packages/${windows_zip_name}.zip)
+set(windows_texts ${CMAKE_BINARY_DIR}/packaging/windows)
+
+configure_file(packaging/windows/README.txt.in ${windows_texts}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(doc/copyright ${windows_texts}/LICENCE.txt COPYONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/aging-reset-nightly.xml ${windows_texts}/aging-reset-nightly.utf8.xml
+  COPYONLY NEWLINE_STYLE CRLF)
+# The file says it is UTF-16: iconv writes it so, little-endian after a
+# byte-order mark, as the Task Scheduler exports its tasks.
+execute_process(COMMAND iconv -f UTF-8 -t UTF-16 ${windows_texts}/aging-reset-nightly.utf8.xml
+  OUTPUT_FILE ${windows_texts}/aging-reset-nightly.xml RESULT_VARIABLE converted)
+file(READ ${windows_texts}/aging-reset-nightly.xml byte_order_mark LIMIT 2 HEX)
+if(NOT converted EQUAL 0 OR NOT byte_order_mark STREQUAL "fffe")
+  message(FATAL_ERROR "iconv did not write the task definition as UTF-16LE with its byte-order mark")
+endif()
+
+set(windows_zip_files
+  $<TARGET_FILE:aging-reset> $<TARGET_FILE:corvane>
+  $<TARGET_FILE:make-sample-table> $<TARGET_FILE:dbf-dump> $<TARGET_FILE:dbf-journal>
+  ${windows_texts}/README.txt ${windows_texts}/LICENCE.txt ${windows_texts}/aging-reset-nightly.xml)
+set(windows_zip_targets aging-reset corvane make-sample-table dbf-dump dbf-journal)
+if(TARGET corvane_graphical)
+  list(APPEND windows_zip_files $<TARGET_FILE:corvane_graphical>)
+  list(APPEND windows_zip_targets corvane_graphical)
+endif()
+
+# The entries' times are fixed, so that the same build gives the same zip.
+set(windows_zip_stage ${CMAKE_BINARY_DIR}/packages/stage)
+add_custom_command(OUTPUT ${windows_zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${windows_zip_stage} ${windows_zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_zip_stage}/${windows_zip_name}
+  COMMAND ${CMAKE_COMMAND} -E copy ${windows_zip_files} ${windows_zip_stage}/${windows_zip_name}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip --mtime=2026-01-01T00:00:00Z -- ${windows_zip_name}
+  WORKING_DIRECTORY ${windows_zip_stage}
+  DEPENDS ${windows_zip_targets} ${windows_zip_files}
+  COMMENT "Making packages/${windows_zip_name}.zip"
+  VERBATIM)
+add_custom_target(windows_zip ALL DEPENDS ${windows_zip})
