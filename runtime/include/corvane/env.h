@@ -3,12 +3,16 @@
 // the error log is).
 //
 // Env opens files and changes directories; File reads, writes, syncs and
-// locks one open file. Every call returns 0 or the errno of the failure, so
-// a test can stand in its own Env to report "already locked", ENOSPC, EIO or
-// short writes at any chosen call, and see the failure arrive at the error
-// block as a program would. The POSIX implementation is a thin layer over
-// open/pread/pwrite/fdatasync/fcntl(F_OFD_SETLK)/close/unlink/rename: it
-// never waits for a lock and never retries a failed sync.
+// locks one open file. Every call returns 0 or the errno of the failure (a
+// failure the system reports with a code of its own that no errno stands
+// for travels as an encoded system code, below), so a test can stand in its
+// own Env to report "already locked", ENOSPC, EIO or short writes at any
+// chosen call, and see the failure arrive at the error block as a program
+// would. The POSIX implementation is a thin layer over
+// open/pread/pwrite/fdatasync/fcntl(F_OFD_SETLK)/close/unlink/rename, the
+// Windows one over CreateFileW/ReadFile/WriteFile/FlushFileBuffers/
+// MoveFileExW/DeleteFileW: neither waits for a lock held by another program
+// nor retries a failed sync.
 #ifndef CORVANE_ENV_H_
 #define CORVANE_ENV_H_
 
@@ -22,17 +26,33 @@
 
 namespace corvane {
 
-// What fstat (statx where the system has it) tells about an open file.
+// A system code (a Windows error code) that no errno stands for, carried
+// where an errno would be: the flag with the code in the bits below it. No
+// errno is that large, so the two never meet.
+inline constexpr int kSystemCodeFlag = 0x20000000;
+constexpr int EncodeSystemCode(uint32_t code) { return kSystemCodeFlag | static_cast<int>(code & 0x1FFFFFFF); }
+constexpr bool IsSystemCode(int err) { return (err & kSystemCodeFlag) != 0; }
+constexpr int SystemCodeOf(int err) { return err & ~kSystemCodeFlag; }
+
+// Whether `c` separates the names of a path on this system: '/', and on
+// Windows '\\' as well.
+CORVANE_EXPORT bool IsPathSeparator(char c);
+
+// What fstat (statx where the system has it) tells about an open file; on
+// Windows, what GetFileInformationByHandle tells.
 struct FileStatus {
   uint64_t size = 0;
   bool regular = false;
-  uint32_t mode = 0;  // permission bits (07777)
-  uint32_t uid = 0;
+  // Permission bits (07777). Windows has the read-only attribute alone:
+  // 0444 with it, 0666 without; access is the file's ACL.
+  uint32_t mode = 0;
+  uint32_t uid = 0;  // 0 on Windows, where the owner is the ACL's
   uint32_t gid = 0;
   uint64_t links = 0;  // hard links: names that reach the same bytes
-  // The file's identity within its file system. The device number is not
-  // part of it: btrfs and NFS may give the same file another one after a
-  // reboot.
+  // The file's identity within its file system: on Windows the 64-bit file
+  // index stands in the inode's place and the creation time in the birth
+  // time's. The device number (Windows: the volume serial) is not part of
+  // it: btrfs and NFS may give the same file another one after a reboot.
   uint64_t device = 0;
   uint64_t inode = 0;
   bool has_birth_time = false;  // only some file systems record it
@@ -41,7 +61,7 @@ struct FileStatus {
   // The inode's generation (ext2/3/4, btrfs, xfs): a number the file system
   // draws anew each time it gives an inode number to a new file, so that a
   // file made after another was removed differs even where no birth time is
-  // recorded. Only an open regular file reports it.
+  // recorded. Only an open regular file reports it; Windows has none.
   bool has_generation = false;
   uint32_t generation = 0;
 };
@@ -53,14 +73,15 @@ class CORVANE_EXPORT File {
   virtual ~File() = default;  // closes the file if Close() was not called, ignoring errors
 
   virtual int Stat(FileStatus* status) = 0;
-  // A whole-file lock owned by this open file description; fails at once on conflict.
+  // A whole-file lock owned by this open file description; fails at once on
+  // conflict. On Windows the share mode of the open is the lock.
   virtual int Lock(LockKind kind) = 0;
   // One read or write at `offset`; may move fewer bytes than asked (0 read = end of file).
   virtual int ReadAt(uint64_t offset, char* buffer, size_t size, size_t* done) = 0;
   virtual int WriteAt(uint64_t offset, const char* bytes, size_t size, size_t* done) = 0;
   // Sets the file's length (ftruncate). Only the journal is ever resized.
   virtual int SetSize(uint64_t size) = 0;
-  // Makes written data durable (fdatasync).
+  // Makes written data durable (fdatasync; FlushFileBuffers).
   virtual int Sync() = 0;
   // fchown and fchmod; a uid or gid of -1 is left as it is.
   virtual int ChangeOwner(int64_t uid, int64_t gid) = 0;
@@ -86,13 +107,19 @@ class CORVANE_EXPORT Env {
     kReadOnly,
     kReadWrite,
     kReadOnlyNoLink,  // read-only; fails with ELOOP when the name is a symbolic link
+                      // (on Windows, any reparse point)
     kCreateNew,       // read-write, owner-only; fails with EEXIST if the name exists,
                       // a symbolic link included
   };
+  // On Windows a read-write open shares the file with no one, so that any
+  // other program gets the sharing violation; a read-only one shares it
+  // with readers alone. A sharing violation is retried for a moment (a
+  // virus scanner or an indexer holds the file that long) before it counts:
+  // then the open fails with EAGAIN, as a lock held by another does here.
 
   virtual ~Env() = default;
 
-  // The process-wide POSIX implementation.
+  // The process-wide implementation of the system built for.
   static Env* Default();
 
   virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
@@ -118,7 +145,7 @@ class CORVANE_EXPORT Env {
 };
 
 // The Env through which work areas open their tables, and console output
-// its copy file, from now on; nullptr puts the POSIX implementation back. A
+// its copy file, from now on; nullptr puts the system's implementation back. A
 // file already open keeps its Env.
 // REQUIRES: env outlives every file opened through it.
 CORVANE_EXPORT void UseEnv(Env* env);

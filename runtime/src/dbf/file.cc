@@ -31,10 +31,18 @@ int WriteFully(File& file, uint64_t offset, const char* bytes, size_t size) {
   return 0;
 }
 
+size_t LastSeparator(const std::string& path) {
+  for (size_t i = path.size(); i-- > 0;) {
+    if (IsPathSeparator(path[i])) return i;
+  }
+  return std::string::npos;
+}
+
 std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
+  size_t slash = LastSeparator(path);
   if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
+  // A root keeps its separator: "/", and on Windows "C:\".
+  if (slash == 0 || (slash == 2 && path[1] == ':')) return path.substr(0, slash + 1);
   return path.substr(0, slash);
 }
 

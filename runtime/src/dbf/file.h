@@ -19,6 +19,8 @@ using corvane::FileStatus;
 int ReadFully(File& file, uint64_t offset, char* buffer, size_t size, size_t* done);
 // Writes all of `bytes`, continuing after short writes.
 int WriteFully(File& file, uint64_t offset, const char* bytes, size_t size);
+// Where the last separator of `path` stands (IsPathSeparator), or npos.
+size_t LastSeparator(const std::string& path);
 // The directory holding `path` ("." for a bare name).
 std::string DirectoryOf(const std::string& path);
 

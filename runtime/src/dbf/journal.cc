@@ -632,7 +632,7 @@ uint64_t Journal::HeaderBytes(uint64_t table_header_length) { return kFileHeader
 Status Journal::FindCandidates(Env* env, const std::string& table_path, std::vector<std::string>* journals,
                                std::vector<std::string>* creations) {
   const std::string dir = DirectoryOf(table_path);
-  const size_t slash = table_path.find_last_of('/');
+  const size_t slash = LastSeparator(table_path);
   const std::string name = slash == std::string::npos ? table_path : table_path.substr(slash + 1);
   const std::string journal = PathFor(name);
   const std::string prefix = slash == std::string::npos ? "" : table_path.substr(0, slash + 1);

@@ -744,6 +744,9 @@ Status OpenFile(Env* env, const std::string& path, Table::Access access, std::un
   bool exclusive = access == Table::Access::kExclusive;
   int err = env->Open(path, exclusive ? Env::OpenMode::kReadWrite : Env::OpenMode::kReadOnly, file);
   if (err == EISDIR) return MakeError(Code::kOpenFailed, err, path + " is a directory, not a table");
+  // Where the open itself shares the file with no one (Windows), another
+  // holder shows here rather than at the lock.
+  if (err == EAGAIN) return MakeError(Code::kLocked, err, path + " is in use by another process");
   if (err != 0) return MakeError(Code::kOpenFailed, err, "cannot open " + path);
   if (int stat_err = (*file)->Stat(status)) {
     return MakeError(Code::kOpenFailed, stat_err, "cannot examine " + path);

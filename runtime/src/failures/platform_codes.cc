@@ -1,14 +1,16 @@
-// errno to platform code, and the texts of the codes.
+// errno to platform code, and the description of a failure with its cause.
 #include "failures/platform_codes.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "corvane/env.h"
 #include "corvane/error_codes.h"
 
 namespace corvane {
 
 int PlatformCode(int err, IoStep step) {
+  // The Env's word for a system code that no errno stands for: the code itself.
+  if (IsSystemCode(err)) return SystemCodeOf(err);
   switch (err) {
     case 0:
       return 0;
@@ -32,66 +34,25 @@ int PlatformCode(int err, IoStep step) {
       return 19;
     case EIO:
       return step == IoStep::kRead ? 30 : 29;
+    case EAGAIN:
+      return oscode::kSharingViolation;
     case EEXIST:
       return 80;
     case EINVAL:
       return oscode::kInvalidParameter;
     case ENOSPC:
-    case EDQUOT:
     case EFBIG:
       return 112;
     case ENAMETOOLONG:
       return 206;
     default:
-      return oscode::kDeviceNotFunctioning;
-  }
-}
-
-std::string_view PlatformText(int code) {
-  switch (code) {
-    case oscode::kFileNotFound:
-      return "The system cannot find the file specified.";
-    case oscode::kPathNotFound:
-      return "The system cannot find the path specified.";
-    case 4:
-      return "The system cannot open the file.";
-    case oscode::kAccessDenied:
-      return "Access is denied.";
-    case 6:
-      return "The handle is invalid.";
-    case 8:
-      return "Not enough memory resources are available to process this command.";
-    case oscode::kInvalidData:
-      return "The data is invalid.";
-    case 19:
-      return "The media is write protected.";
-    case 29:
-      return "The system cannot write to the specified device.";
-    case 30:
-      return "The system cannot read from the specified device.";
-    case oscode::kDeviceNotFunctioning:
-      return "A device attached to the system is not functioning.";
-    case oscode::kSharingViolation:
-      return "The process cannot access the file because it is being used by another process.";
-    case oscode::kLockViolation:
-      return "The process cannot access the file because another process has locked a portion of "
-             "the file.";
-    case 80:
-      return "The file exists.";
-    case oscode::kInvalidParameter:
-      return "The parameter is incorrect.";
-    case 112:
-      return "There is not enough space on the disk.";
-    case 206:
-      return "The filename or extension is too long.";
-    default:
-      return "";
+      return PlatformCodeOfSystemErrno(err);
   }
 }
 
 std::string DescriptionWithCause(std::string_view description, int platform_code, int err) {
   std::string text(description);
-  if (platform_code == oscode::kDeviceNotFunctioning && err != 0) text += std::string(": ") + std::strerror(err);
+  if (platform_code == oscode::kDeviceNotFunctioning && err != 0) text += ": " + CauseText(err);
   return text;
 }
 

@@ -15,14 +15,22 @@ namespace corvane {
 enum class IoStep { kOpen, kOpenInPath, kRead, kWrite, kSync, kClose };
 
 // kOpenInPath: an ENOENT for a directory of the path rather than the file.
+// An encoded system code (corvane/env.h) gives the code it carries.
 int PlatformCode(int err, IoStep step);
 // The system's text for a platform code; "" for a code it does not know.
-std::string_view PlatformText(int code);
+// On Windows it is FormatMessageW's, in the user's language.
+std::string PlatformText(int code);
 // The description of an error record for a failure with this platform code
 // and errno. The code 31 stands for every errno that has no code of its own
 // and so says little; with it the system's own text (strerror) follows:
 // "Open error: No such device or address".
 std::string DescriptionWithCause(std::string_view description, int platform_code, int err);
+
+// What each system's half supplies to the above.
+// The code of an errno that only this system has; 31 for one it has no code for.
+int PlatformCodeOfSystemErrno(int err);
+// The system's text for an errno, or for an encoded system code.
+std::string CauseText(int err);
 
 }  // namespace corvane
 

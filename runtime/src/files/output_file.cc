@@ -1,12 +1,12 @@
 // The checked open of a file the runtime writes.
 #include "files/output_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 namespace corvane {
 namespace {
+
+constexpr uint32_t kOwnerWrite = 0200;
 
 // A write lock on the whole file, however it grows: 0, or the errno. A
 // file system that has no such locks (EINVAL: a kernel without them) is
@@ -22,10 +22,10 @@ int LockForWriting(File& file) {
 // is where writing starts. A file that was there before the open and gives
 // its owner no write permission was made read-only on purpose; root, whom
 // the bits do not stop, takes it no more than anyone else.
-int Prepare(Env* env, File& file, bool existed, bool append, mode_t mode, uint64_t* end) {
+int Prepare(Env* env, File& file, bool existed, bool append, uint32_t mode, uint64_t* end) {
   FileStatus status;
   if (const int err = file.Stat(&status); err != 0) return err;
-  if (existed && (status.mode & S_IWUSR) == 0) return EACCES;
+  if (existed && (status.mode & kOwnerWrite) == 0) return EACCES;
   // Another link would let the same bytes be read, or destroyed, under a
   // name that was never given here.
   if (!status.regular || status.links != 1) return EACCES;
@@ -44,14 +44,14 @@ int Prepare(Env* env, File& file, bool existed, bool append, mode_t mode, uint64
 
 }  // namespace
 
-int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
+int OpenOutputFile(Env* env, const std::string& name, bool append, uint32_t mode_limit, std::unique_ptr<File>* out,
                    uint64_t* end, bool* created) {
-  const mode_t mode = kOutputFileMode & mode_limit;
+  const uint32_t mode = kOutputFileMode & mode_limit;
   // Nothing is emptied by the open: whatever the name turns out to be,
   // nothing is changed yet.
   FileStatus before;
   const bool existed = env->StatName(name, &before) == 0;
-  if (existed && before.regular && (before.mode & S_IWUSR) == 0) return EACCES;
+  if (existed && before.regular && (before.mode & kOwnerWrite) == 0) return EACCES;
   std::unique_ptr<File> file;
   if (const int err = env->OpenOutput(name, mode, &file); err != 0) return err;
   // A refused file is closed as `file` goes.

@@ -21,11 +21,16 @@
 // `mode_limit` (the tables' own, say) nor than 0644: a new file is created
 // with those bits less the umask, an existing one wider than that is
 // narrowed (a file that cannot be narrowed is refused).
+//
+// On Windows the open itself shares the file with readers alone, so that a
+// log another run is writing is a sharing violation (EAGAIN); a file with
+// the read-only attribute is refused whoever runs, since the check reads
+// the attribute and not the ACL; a reparse point is ELOOP. A new file gets
+// the ACL its directory hands down, as the tables there have.
 #ifndef CORVANE_RUNTIME_OUTPUT_FILE_H_
 #define CORVANE_RUNTIME_OUTPUT_FILE_H_
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,7 +38,7 @@
 
 namespace corvane {
 
-inline constexpr mode_t kOutputFileMode = 0644;
+inline constexpr uint32_t kOutputFileMode = 0644;
 
 // Opens `name` through `env` into `out` (write-only, close-on-exec), with
 // `end` where writing starts (the file's size when appended to), and
@@ -43,7 +48,7 @@ inline constexpr mode_t kOutputFileMode = 0644;
 // of our own with one link or an existing file without its owner's write
 // permission (refused to root too), or the errno of the call that failed.
 // *created, when given, tells whether the open made the file.
-int OpenOutputFile(Env* env, const std::string& name, bool append, mode_t mode_limit, std::unique_ptr<File>* out,
+int OpenOutputFile(Env* env, const std::string& name, bool append, uint32_t mode_limit, std::unique_ptr<File>* out,
                    uint64_t* end, bool* created = nullptr);
 
 }  // namespace corvane
