@@ -10,9 +10,9 @@ set(windows_zip ${CMAKE_BINARY_DIR}/packages/${windows_zip_name}.zip)
 set(windows_texts ${CMAKE_BINARY_DIR}/packaging/windows)
 
 configure_file(packaging/windows/README.txt.in ${windows_texts}/README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(doc/copyright ${windows_texts}/LICENCE.txt COPYONLY NEWLINE_STYLE CRLF)
+configure_file(doc/copyright ${windows_texts}/LICENCE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(packaging/windows/aging-reset-nightly.xml ${windows_texts}/aging-reset-nightly.utf8.xml
-  COPYONLY NEWLINE_STYLE CRLF)
+  @ONLY NEWLINE_STYLE CRLF)
 # The file says it is UTF-16: iconv writes it so, little-endian after a
 # byte-order mark, as the Task Scheduler exports its tasks.
 execute_process(COMMAND iconv -f UTF-8 -t UTF-16 ${windows_texts}/aging-reset-nightly.utf8.xml
