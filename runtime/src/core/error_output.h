@@ -7,7 +7,9 @@
 // and whatever is left of a line is given up once a stop is pending, once
 // standard error is closed or broken: the stop's rollback matters more
 // than a line. The descriptor itself is never changed (it is shared with
-// whoever started the process), so no O_NONBLOCK is set on it.
+// whoever started the process), so no O_NONBLOCK is set on it. Windows,
+// which cannot wait for room beside anything, gives a write a short while
+// instead (error_output_windows.cc).
 #ifndef CORVANE_RUNTIME_ERROR_OUTPUT_H_
 #define CORVANE_RUNTIME_ERROR_OUTPUT_H_
 

@@ -13,8 +13,10 @@ Value ErrorLevel();
 void SetErrorLevel(int level);
 // The executable's file name without its directory.
 std::string ProgramShortName();
-// The executable's full path.
+// The executable's full path, in UTF-8.
 std::string ProgramFullName();
+// What ends a directory in a path: "/", or "\\/" on Windows.
+extern const char kDirectorySeparators[];
 
 }  // namespace corvane
 

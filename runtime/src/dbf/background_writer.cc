@@ -1,9 +1,6 @@
 #include "dbf/background_writer.h"
 
-#include <signal.h>
-
 #include <cassert>
-#include <system_error>
 #include <utility>
 
 namespace corvane::dbf {
@@ -20,19 +17,8 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::Start(std::function<void()> job) {
   if (!thread_.joinable()) {
-    // Every signal goes to the thread that acts on it, not here: blocked
-    // from the thread's first instruction, which inherits the mask.
-    sigset_t every_signal;
-    sigset_t previous;
-    sigfillset(&every_signal);
-    pthread_sigmask(SIG_BLOCK, &every_signal, &previous);
-    try {
-      thread_ = std::thread(&BackgroundWriter::Run, this);
-    } catch (const std::system_error&) {
-      // No thread to be had: the job is done here, as without one.
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (!thread_.joinable()) {
+    StartThread();
+    if (!thread_.joinable()) {  // no thread to be had: the job is done here
       job();
       return;
     }

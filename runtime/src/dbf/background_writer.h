@@ -3,8 +3,9 @@
 // reads the window after the caller's.
 //
 // At most one job is in flight; Wait() returns once it has finished. The
-// thread is started with the first job and has every signal blocked, so
-// that the stop signals reach the thread that acts on them.
+// thread is started with the first job; on POSIX systems it has every
+// signal blocked, so that the stop signals reach the thread that acts on
+// them (Windows delivers its console events on a thread of their own).
 // Where no thread can be started, Start() runs the job itself.
 #ifndef CORVANE_RUNTIME_DBF_BACKGROUND_WRITER_H_
 #define CORVANE_RUNTIME_DBF_BACKGROUND_WRITER_H_
@@ -29,6 +30,9 @@ class BackgroundWriter {
   void Wait();
 
  private:
+  // Starts thread_ running Run(); leaves it unjoinable where no thread
+  // can be had.
+  void StartThread();
   void Run();
 
   std::mutex mutex_;

@@ -1,6 +1,6 @@
 #include "dbf/error.h"
 
-#include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace corvane::dbf {
@@ -10,10 +10,10 @@ Status MakeError(Status::Code code, int sys_errno, std::string message) {
   status.code = code;
   status.sys_errno = sys_errno;
   if (sys_errno != 0) {
-    // The GNU strerror_r, safe on the background writer's thread too.
-    char text[128];
+    // The C library's text, got in a way that is safe on the background
+    // writer's thread too (strerror_r where the library has it).
     message += ": ";
-    message += strerror_r(sys_errno, text, sizeof text);
+    message += std::generic_category().message(sys_errno);
   }
   status.message = std::move(message);
   return status;

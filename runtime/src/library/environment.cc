@@ -1,13 +1,9 @@
-// The program's name, the clock, the version, the operating system and
-// its error texts, the current directory.
+// The program's name, the clock, the version and the operating system's
+// error texts; the operating system's name and the current directory are
+// each system's own (environment_posix.cc, environment_windows.cc).
 #include "library/environment.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <ctime>
-#include <memory>
 
 #include "core/process_state.h"
 #include "corvane/environment.h"
@@ -65,9 +61,7 @@ Value VERSION(const Value& part) {
 
 Value OS() {
   if (Texts().os) return *Texts().os;
-  utsname system{};
-  if (::uname(&system) != 0) return "Linux";
-  return std::string(system.sysname) + " " + system.release + " " + system.machine;
+  return SystemName();
 }
 
 Value DOSERRORMESSAGE(const Value& code) {
@@ -77,13 +71,7 @@ Value DOSERRORMESSAGE(const Value& code) {
 
 Value FULLPATH(const Value& name) {
   if (!name.is_string()) return RaiseArgument("FULLPATH", Value::NewArray({name}));
-  const std::string& text = name.string();
-  if (!text.empty() && text.front() == '/') return name;
-  const std::unique_ptr<char, decltype(&std::free)> directory(::getcwd(nullptr, 0), &std::free);
-  if (!directory) return name;
-  std::string path = directory.get();
-  if (path.back() != '/') path += '/';
-  return path + text;
+  return FullPathOf(name.string());
 }
 
 }  // namespace corvane

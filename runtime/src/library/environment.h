@@ -23,6 +23,13 @@ struct EnvironmentTexts {
 // Every text given replaces the real one until the next call.
 void SetEnvironmentTexts(EnvironmentTexts texts);
 
+// Each system's own: its name, release and machine ("Linux 6.1.0-18-amd64
+// x86_64", "Windows 10.0.19045 AMD64").
+std::string SystemName();
+// A relative name with the current directory before it; an absolute one,
+// or any name when the current directory cannot be had, as it is.
+std::string FullPathOf(const std::string& name);
+
 }  // namespace corvane
 
 #endif  // CORVANE_RUNTIME_ENVIRONMENT_H_

@@ -2,8 +2,6 @@
 // console window classes.
 #include "output/application.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -197,7 +195,7 @@ void DecideApplicationType() {
     // The reason may hold what the display itself said.
     WriteErrorOutput(ProgramShortName() + ": no graphical console: " + PrintableText(why_not) + "\n");
   }
-  application_type = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? apptype::kTextConsole : apptype::kNoConsole;
+  application_type = StandardStreamsOnTerminal() ? apptype::kTextConsole : apptype::kNoConsole;
 }
 
 void SetApplicationType(int type) { application_type = type; }

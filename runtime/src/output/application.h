@@ -18,6 +18,10 @@ namespace corvane {
 void DecideApplicationType();
 // For tests: a run as if the application type were this one.
 void SetApplicationType(int type);
+// True when both standard input and standard output are a terminal (on
+// Windows: a console) someone can type into and read: the text console's
+// condition. Each system's own (application_posix.cc, application_windows.cc).
+bool StandardStreamsOnTerminal();
 
 // The text console on the process's terminal, opened on first use when the
 // application type is 2; nullptr for every other type or without a terminal.

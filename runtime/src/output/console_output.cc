@@ -56,7 +56,7 @@ std::string copy_name;
 bool copy_created = false;
 std::map<std::string, int> lost_copy_files;
 // The registered provider of the mode limit, if any.
-mode_t (*copy_mode_limit)() = nullptr;
+uint32_t (*copy_mode_limit)() = nullptr;
 
 void WriteStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -163,7 +163,7 @@ bool SwitchCopyFile(const std::string& name, bool append) {
   if (name.empty()) return true;
   if (append && ResumeKeptFile(name)) return true;
   return !RetryWhileAsked([&]() -> std::shared_ptr<ErrorRecord> {
-    const mode_t mode_limit = copy_mode_limit != nullptr ? copy_mode_limit() : 0777;
+    const auto mode_limit = static_cast<mode_t>(copy_mode_limit != nullptr ? copy_mode_limit() : 0777);
     const int err = OpenOutputFile(CurrentEnv(), name, append, mode_limit, &copy_file, &copy_end, &copy_created);
     if (err == 0) {
       copy_name = name;
@@ -206,7 +206,7 @@ void WriteConsoleOutput(std::string_view text) {
 
 }  // namespace
 
-void SetCopyFileModeLimit(mode_t (*limit)()) { copy_mode_limit = limit; }
+void SetCopyFileModeLimit(uint32_t (*limit)()) { copy_mode_limit = limit; }
 
 void SetScreenWriter(std::function<void(std::string_view)> writer) {
   ScreenWriter() = writer ? std::move(writer) : WriteStandardOutput;

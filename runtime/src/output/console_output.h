@@ -4,8 +4,7 @@
 #ifndef CORVANE_RUNTIME_CONSOLE_OUTPUT_H_
 #define CORVANE_RUNTIME_CONSOLE_OUTPUT_H_
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,7 +27,7 @@ void DiscardCopyFile();
 // The permission bits a copy file may have at most, asked at each open: the
 // open tables' narrowest, which the work areas provide, since the copy may
 // hold what the tables hold. Without a provider only kOutputFileMode limits.
-void SetCopyFileModeLimit(mode_t (*limit)());
+void SetCopyFileModeLimit(uint32_t (*limit)());
 
 // Replaces the screen: tests capture it, the text console draws it. An
 // empty writer puts standard output back.

@@ -6,6 +6,7 @@
 // every line meant for standard error over its own bytes. So before the
 // runtime opens anything, each of them that is closed is opened on
 // /dev/null, and no file of the run can ever get one of those numbers.
+// On Windows a missing standard handle is NULL, and takes the null device.
 #ifndef CORVANE_RUNTIME_STANDARD_DESCRIPTORS_H_
 #define CORVANE_RUNTIME_STANDARD_DESCRIPTORS_H_
 

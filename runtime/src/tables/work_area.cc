@@ -320,8 +320,8 @@ std::string CommittedTables() {
   return names;
 }
 
-mode_t NarrowestTableMode() {
-  mode_t mode = 0777;
+uint32_t NarrowestTableMode() {
+  uint32_t mode = 0777;
   for (const auto& area : Areas()) {
     if (area) mode &= area->table->permission_bits();
   }

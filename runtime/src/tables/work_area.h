@@ -3,8 +3,6 @@
 #ifndef CORVANE_RUNTIME_WORK_AREA_H_
 #define CORVANE_RUNTIME_WORK_AREA_H_
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,7 +52,7 @@ std::vector<AreaRollback> RollBackAllAreas();
 // The permission bits that every open table file has (the narrowest of
 // their modes), for files that may hold what the tables hold; 0777 when no
 // table is open.
-mode_t NarrowestTableMode();
+uint32_t NarrowestTableMode();
 // The tables whose commit wrote changes and that have none pending since
 // (closed, or still open), ", "-separated: a failure now changes nothing of
 // what they hold. "" for none.
