@@ -1,7 +1,6 @@
 #include "console/alert.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -13,19 +12,6 @@
 
 namespace corvane::console {
 namespace {
-
-// The character set the user's terminal expects, as the environment says.
-bool LocaleIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string lowered(value);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return lowered.find("utf-8") != std::string::npos || lowered.find("utf8") != std::string::npos;
-  }
-  return false;
-}
 
 // What goes to the terminal also goes to the buffer, so that both agree.
 void Emit(Terminal& terminal, ScreenBuffer& screen, std::string_view bytes) {
@@ -85,7 +71,6 @@ std::string CursorBack(const Capabilities& caps, const ScreenBuffer& screen, boo
 int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible, std::string_view text,
                       const std::vector<std::string>& labels) {
   const Capabilities& caps = terminal.caps();
-  const bool utf8 = LocaleIsUtf8();
   SetTerminalLeaveSequence(caps.reset_attributes + caps.leave_alternate + caps.show_cursor);
   terminal.Write(caps.enter_alternate + caps.hide_cursor);
   AlertBox box;
@@ -94,7 +79,7 @@ int OnAlternateScreen(Terminal& terminal, ScreenBuffer& screen, bool cursor_visi
     if (repaint) {
       const TerminalSize size = terminal.Size();
       screen.Resize(size.rows, size.cols);
-      box = LayoutAlertBox(text, labels, size.rows, size.cols, utf8);
+      box = LayoutAlertBox(text, labels, size.rows, size.cols, caps.unicode_text);
       out += caps.clear_all;
       for (int row = 0; row < screen.rows(); ++row) {
         const std::string line = screen.Line(row);
@@ -113,7 +98,7 @@ int BelowCursor(Terminal& terminal, ScreenBuffer& screen, bool cursor_visible, s
                 const std::vector<std::string>& labels) {
   const Capabilities& caps = terminal.caps();
   SetTerminalLeaveSequence(caps.reset_attributes + caps.show_cursor);
-  AlertBox box = LayoutAlertBox(text, labels, screen.rows(), screen.cols(), LocaleIsUtf8());
+  AlertBox box = LayoutAlertBox(text, labels, screen.rows(), screen.cols(), caps.unicode_text);
   int top = screen.row() + 1;
   if (top + box.height > screen.rows()) {
     // Make room at the bottom: the terminal scrolls, and the buffer with it.

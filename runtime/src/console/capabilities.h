@@ -5,7 +5,8 @@
 // includes <term.h>, whose macros (`lines`, `columns`, `tone`, ...) clash with
 // ordinary names. An unknown, missing or `dumb` $TERM gives empty strings;
 // callers read an empty string as "the terminal cannot do this" and fall back
-// to plain text.
+// to plain text. On Windows the strings are the VT sequences the console
+// takes; where it does not, the terminal carries them out itself.
 #ifndef CORVANE_RUNTIME_CONSOLE_CAPABILITIES_H_
 #define CORVANE_RUNTIME_CONSOLE_CAPABILITIES_H_
 
@@ -26,12 +27,17 @@ struct Capabilities {
   std::string box_colours;       // white on blue, when the terminal has colours
   std::string query_cursor;      // u7: asks for the cursor position (ESC[6n)
   std::string move_pattern;      // cup, unexpanded; use MoveTo()
+  // Whether text reaches the screen as UTF-8 does (box lines ┌─┐ rather
+  // than +-|): the locale's character set on POSIX; always on Windows, where
+  // the console is written in UTF-16.
+  bool unicode_text = false;
 
   // The bytes that put the cursor on 0-based `row`, `col`; empty without cup.
   std::string MoveTo(int row, int col) const;
   bool can_move() const { return !move_pattern.empty(); }
 
-  // Reads the entry of $TERM for the terminal on `fd`.
+  // Reads the entry of $TERM for the terminal on `fd`. The Windows console's
+  // are fixed, the VT sequences it takes (`fd` is -1 there).
   static Capabilities ForTerminal(int fd);
 };
 

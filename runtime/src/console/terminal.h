@@ -1,5 +1,6 @@
-// The process's terminal: one read-write descriptor on /dev/tty, its size,
-// its capabilities, and the two input modes the console needs.
+// The process's terminal: one read-write descriptor on /dev/tty (on Windows:
+// the process's console, its input and its screen buffer), its size, its
+// capabilities, and the two input modes the console needs.
 //
 // Output is sent as given. Input is read in "key mode" (no echo, no line
 // editing, byte by byte; Ctrl-C still interrupts) only while the console waits
@@ -13,10 +14,13 @@
 // readable; the terminal is then not lost. A hung-up terminal waits a moment
 // for the hangup signal, which a shell may pass on only as it ends: the
 // stop wins over the loss.
+// On Windows, output goes to the console as VT sequences where the console
+// takes them, and is otherwise carried out through the console API; keys are
+// read as the console's key events and given as the decoder's keys; a change
+// of the console's size ends a key wait with kResized. The console's modes
+// are put back on every way out, as the terminal's settings are on POSIX.
 #ifndef CORVANE_RUNTIME_CONSOLE_TERMINAL_H_
 #define CORVANE_RUNTIME_CONSOLE_TERMINAL_H_
-
-#include <termios.h>
 
 #include <memory>
 #include <optional>
@@ -41,7 +45,8 @@ struct CursorPosition {
 class Terminal {
  public:
   // /dev/tty when standard input and output are both terminals; nullptr
-  // otherwise (pipes, redirections, no controlling terminal).
+  // otherwise (pipes, redirections, no controlling terminal). On Windows:
+  // the console when standard input and output are both the console's.
   static std::unique_ptr<Terminal> OpenProcessTerminal();
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -76,13 +81,11 @@ class Terminal {
   std::optional<CursorPosition> QueryCursor();
 
  private:
-  Terminal(int fd, const termios& original);
-  enum class Fill { kData, kTimeout, kInterrupted, kLost, kStopped };
-  Fill ReadMore(int timeout_ms);
-  Fill LostUnlessStopped(bool hung_up);
+  // What each system's half holds of the terminal.
+  struct Native;
+  explicit Terminal(std::unique_ptr<Native> native);
 
-  int fd_;
-  termios original_;
+  std::unique_ptr<Native> native_;
   Capabilities caps_;
   bool lost_ = false;
   std::string pending_;  // bytes read but not yet decoded

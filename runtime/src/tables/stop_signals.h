@@ -15,10 +15,22 @@
 // debugging. SIGPIPE and SIGXFSZ are ignored during the run: a closed
 // standard output or error, or a file-size limit reached by a write, is then
 // a failed write like any other, never a silent death.
+//
+// On Windows the stops are the console's control events (Ctrl-C, Ctrl-Break,
+// the console closed, logoff, shutdown) and, once the window system is
+// loaded, the session's end as a window hears of it. The handler runs on a
+// thread of the system's: it notes the stop and sets an event, which stands
+// where the pipe stands on POSIX (as the event handle's 32-bit value, which
+// is all of a handle that counts). For the events after which the system ends
+// the process as soon as the handler returns (the console closed, logoff,
+// shutdown), the handler waits, bounded, until the run has stopped. The
+// process then ends with STATUS_CONTROL_C_EXIT, the code the system's own
+// handler gives for these events.
 #ifndef CORVANE_RUNTIME_STOP_SIGNALS_H_
 #define CORVANE_RUNTIME_STOP_SIGNALS_H_
 
 #include <atomic>
+#include <string>
 #include <string_view>
 
 #include "corvane/stop_signals.h"
@@ -35,6 +47,17 @@ void ReleaseStopSignals();
 
 // Ends the process as above for the signal that came.
 [[noreturn]] void StopBySignal(std::string_view on_screen);
+
+// Called once the window system is loaded: a program that has loaded it
+// hears of logoff and shutdown only as a window does. On Windows a hidden
+// window on a thread of its own then answers the session's end with a stop;
+// elsewhere the session's end arrives as a signal and this does nothing.
+void WatchSessionEnd();
+
+// Each system's half: the stop's name for the line on standard error, and
+// the end of the process the stop asks for.
+std::string StopName(int stop);
+[[noreturn]] void EndByStop(int stop);
 
 // Returns when no stop signal came; otherwise ends the process as above.
 // `on_screen` is the error message the user was being shown, "" for none.

@@ -1,14 +1,15 @@
-#include "console/terminal.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
+#include "console/terminal.h"
 #include "console/terminal_signals.h"
 
 namespace corvane::console {
@@ -24,12 +25,24 @@ constexpr char kInterruptKey = '\x03';  // Ctrl-C
 // A hangup signal reaches a program under a shell once the shell has ended.
 constexpr int kHangupSignalWaitMs = 2000;
 
+enum class Fill { kData, kTimeout, kInterrupted, kLost, kStopped };
+
 bool Readable(int fd, int timeout_ms) {
   pollfd pfd{fd, POLLIN, 0};
   return fd >= 0 && poll(&pfd, 1, timeout_ms) > 0;
 }
 
 }  // namespace
+
+struct Terminal::Native {
+  int fd;
+  termios original;
+
+  // Reads what is there into `pending`, waiting up to `timeout_ms` (-1: no
+  // limit); sets `lost` when the terminal is gone.
+  Fill ReadMore(int timeout_ms, std::string& pending, bool& lost) const;
+  Fill LostUnlessStopped(bool hung_up, bool& lost) const;
+};
 
 std::unique_ptr<Terminal> Terminal::OpenProcessTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
@@ -40,34 +53,36 @@ std::unique_ptr<Terminal> Terminal::OpenProcessTerminal() {
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<Terminal>(new Terminal(fd, original));
+  return std::unique_ptr<Terminal>(new Terminal(std::make_unique<Native>(Native{fd, original})));
 }
 
-Terminal::Terminal(int fd, const termios& original)
-    : fd_(fd), original_(original), caps_(Capabilities::ForTerminal(fd)) {
-  ArmTerminalRestore(fd_, original_);
+Terminal::Terminal(std::unique_ptr<Native> native)
+    : native_(std::move(native)), caps_(Capabilities::ForTerminal(native_->fd)) {
+  ArmTerminalRestore(native_->fd);
   SetTerminalLeaveSequence(caps_.show_cursor);
 }
 
 Terminal::~Terminal() {
   DisarmTerminalRestore();
-  tcsetattr(fd_, TCSANOW, &original_);
-  close(fd_);
+  tcsetattr(native_->fd, TCSANOW, &native_->original);
+  close(native_->fd);
 }
 
 TerminalSize Terminal::Size() const {
   winsize ws{};
-  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  if (ioctl(native_->fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     return {ws.ws_row, ws.ws_col};
   }
   return {};
 }
 
-bool Terminal::NewlineReturns() const { return (original_.c_oflag & OPOST) != 0 && (original_.c_oflag & ONLCR) != 0; }
+bool Terminal::NewlineReturns() const {
+  return (native_->original.c_oflag & OPOST) != 0 && (native_->original.c_oflag & ONLCR) != 0;
+}
 
 void Terminal::Write(std::string_view bytes) {
   while (!lost_ && !bytes.empty()) {
-    const ssize_t n = write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = write(native_->fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       lost_ = true;
@@ -79,41 +94,41 @@ void Terminal::Write(std::string_view bytes) {
 
 void Terminal::SetKeyMode(bool on) {
   if (!on) {
-    tcsetattr(fd_, TCSANOW, &original_);
+    tcsetattr(native_->fd, TCSANOW, &native_->original);
     return;
   }
-  termios keys = original_;
+  termios keys = native_->original;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   keys.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   // ISIG stays on so that Ctrl-C interrupts the program as everywhere else.
-  tcsetattr(fd_, TCSANOW, &keys);
+  tcsetattr(native_->fd, TCSANOW, &keys);
 }
 
 void Terminal::DropTypedAhead() {
-  tcflush(fd_, TCIFLUSH);
+  tcflush(native_->fd, TCIFLUSH);
   pending_.clear();
 }
 
-Terminal::Fill Terminal::ReadMore(int timeout_ms) {
-  if (lost_) return Fill::kLost;
-  pollfd pfds[2] = {{fd_, POLLIN, 0}, {StopDescriptor(), POLLIN, 0}};
+Fill Terminal::Native::ReadMore(int timeout_ms, std::string& pending, bool& lost) const {
+  if (lost) return Fill::kLost;
+  pollfd pfds[2] = {{fd, POLLIN, 0}, {StopDescriptor(), POLLIN, 0}};
   const int ready = poll(pfds, pfds[1].fd >= 0 ? 2 : 1, timeout_ms);
-  if (ready < 0) return errno == EINTR ? Fill::kInterrupted : LostUnlessStopped(false);
+  if (ready < 0) return errno == EINTR ? Fill::kInterrupted : LostUnlessStopped(false, lost);
   if (ready == 0) return Fill::kTimeout;
   if ((pfds[1].revents & POLLIN) != 0) return Fill::kStopped;
   char buffer[256];
-  const ssize_t n = read(fd_, buffer, sizeof buffer);
+  const ssize_t n = read(fd, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Fill::kInterrupted;
-  if (n <= 0) return LostUnlessStopped((pfds[0].revents & POLLHUP) != 0 || (n < 0 && errno == EIO));
-  pending_.append(buffer, static_cast<std::size_t>(n));
+  if (n <= 0) return LostUnlessStopped((pfds[0].revents & POLLHUP) != 0 || (n < 0 && errno == EIO), lost);
+  pending.append(buffer, static_cast<std::size_t>(n));
   return Fill::kData;
 }
 
-Terminal::Fill Terminal::LostUnlessStopped(bool hung_up) {
+Fill Terminal::Native::LostUnlessStopped(bool hung_up, bool& lost) const {
   if (Readable(StopDescriptor(), hung_up ? kHangupSignalWaitMs : 0)) return Fill::kStopped;
-  lost_ = true;
+  lost = true;
   return Fill::kLost;
 }
 
@@ -133,7 +148,7 @@ Terminal::Input Terminal::ReadKey() {
         return {Event::kKey, *key};
       }
     }
-    switch (ReadMore(pending_.empty() ? -1 : kEscapeWaitMs)) {
+    switch (native_->ReadMore(pending_.empty() ? -1 : kEscapeWaitMs, pending_, lost_)) {
       case Fill::kLost:
         return {Event::kLost, {}};
       case Fill::kStopped:
@@ -159,7 +174,7 @@ std::optional<std::string> Terminal::ReadLine() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return line;
     }
-    const Fill fill = ReadMore(-1);
+    const Fill fill = native_->ReadMore(-1, pending_, lost_);
     if (fill == Fill::kLost || fill == Fill::kStopped) return std::nullopt;
   }
 }
@@ -177,7 +192,7 @@ std::optional<CursorPosition> Terminal::QueryCursor() {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
-    const Fill fill = ReadMore(static_cast<int>(left.count()));
+    const Fill fill = native_->ReadMore(static_cast<int>(left.count()), pending_, lost_);
     if (fill == Fill::kLost || fill == Fill::kStopped) return std::nullopt;
   }
 }

@@ -1,6 +1,5 @@
-#include "console/terminal_signals.h"
-
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+
+#include "console/terminal_signals.h"
 
 namespace corvane::console {
 namespace {
@@ -80,10 +81,10 @@ class FatalSignalsBlocked {
 
 }  // namespace
 
-void ArmTerminalRestore(int fd, const termios& settings) {
+void ArmTerminalRestore(int fd) {
   FatalSignalsBlocked blocked;
+  if (tcgetattr(fd, &g_settings) != 0) return;
   g_fd = fd;
-  g_settings = settings;
   g_leave_size = 0;
   if (!g_exit_hook_registered) {
     std::atexit(RestoreNow);

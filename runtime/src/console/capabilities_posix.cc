@@ -1,9 +1,12 @@
-#include "console/capabilities.h"
-
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string_view>
+
+#include "console/capabilities.h"
 
 namespace corvane::console {
 namespace {
@@ -36,6 +39,19 @@ std::string StringCapability(const char* name) {
 
 std::string Expanded(const std::string& pattern, int first) { return WithoutPadding(tiparm(pattern.c_str(), first)); }
 
+// The character set the user's terminal expects, as the environment says.
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string lowered(value);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return lowered.find("utf-8") != std::string::npos || lowered.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Capabilities::MoveTo(int row, int col) const {
@@ -45,6 +61,7 @@ std::string Capabilities::MoveTo(int row, int col) const {
 
 Capabilities Capabilities::ForTerminal(int fd) {
   Capabilities caps;
+  caps.unicode_text = LocaleIsUtf8();
   int error = 0;
   if (setupterm(nullptr, fd, &error) != OK) return caps;
 
