@@ -55,8 +55,9 @@ int UsageError(const ToolUsage& usage, const std::string& why) {
 ParsedCommandLine ParseCommandLine(int argc, char** argv, const ToolUsage& usage) {
   ParsedCommandLine parsed;
   bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (options_ended || argument.empty() || argument[0] != '-') {
       parsed.operands.emplace_back(argument);
     } else if (argument == "--") {

@@ -36,6 +36,12 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv, const ToolUsage& usage);
 
+// The program's arguments in UTF-8, its name first: argv itself on POSIX;
+// on Windows the system's UTF-16 command line, since argv there is in the
+// code page and loses what it cannot spell (halves arguments_posix.cc and
+// arguments_windows.cc).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // A command line the tool itself finds wrong: says why and how it is used,
 // on standard error; the exit status 2 to end with.
 int UsageError(const ToolUsage& usage, const std::string& why);

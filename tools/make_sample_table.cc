@@ -6,9 +6,6 @@
 // hundred deleted), for trying and benchmarking the program. Records are produced and written in blocks, so any count
 // runs in the same small memory. The engine never creates tables; this is the one writer, and it shares the engine's
 // layout constants and number formatter.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,8 +16,10 @@
 #include <vector>
 
 #include "command_line.h"
+#include "dbf/file.h"
 #include "dbf/format.h"
 #include "dbf/numeric_field.h"
+#include "new_file.h"
 
 namespace {
 
@@ -126,20 +125,23 @@ constexpr tools::ToolUsage kUsage = {
     .max_operands = 2,
 };
 
-// A new file only: never a table that is there, nor through a symbolic link.
-std::FILE* CreateNew(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* out = ::fdopen(fd, "wb");
-  if (out == nullptr) {
-    const int cause = errno;  // the caller names it: close() must not replace it
-    ::close(fd);
-    errno = cause;
+// The bytes of the table, written one after another.
+class TableWriter {
+ public:
+  explicit TableWriter(corvane::File& file) : file_(file) {}
+  int Write(const void* bytes, size_t size) {
+    const int err = corvane::dbf::WriteFully(file_, offset_, static_cast<const char*>(bytes), size);
+    offset_ += size;
+    return err;
   }
-  return out;
-}
 
-bool WriteAll(std::FILE* out, const void* bytes, size_t size) { return std::fwrite(bytes, 1, size, out) == size; }
+ private:
+  corvane::File& file_;
+  uint64_t offset_ = 0;
+};
+
+// A path in UTF-8 as the file system library takes it.
+std::filesystem::path FromUtf8(const std::string& path) { return std::u8string(path.begin(), path.end()); }
 
 }  // namespace
 
@@ -158,36 +160,38 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::filesystem::path dir = std::filesystem::path(operands[0]) / "Quor" / "Data";
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  const std::string dir = operands[0] + separator + "Quor" + separator + "Data";
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  std::filesystem::create_directories(FromUtf8(dir), ec);
   if (ec) {
     std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
     return 1;
   }
-  std::filesystem::path path = dir / "VIDF06.DBF";
-  std::FILE* out = CreateNew(path);
-  if (out == nullptr) {
-    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+  const std::string path = dir + separator + "VIDF06.DBF";
+  std::unique_ptr<corvane::File> file;
+  if (const int err = tools::CreateNewFile(path, &file); err != 0) {
+    std::fprintf(stderr, "make-sample-table: cannot create %s: %s\n", path.c_str(), tools::FailureText(err).c_str());
     return 1;
   }
   auto count = static_cast<uint32_t>(records);
   std::vector<uint8_t> header = Header(count);
-  bool ok = WriteAll(out, header.data(), header.size());
+  TableWriter out(*file);
+  int err = out.Write(header.data(), header.size());
 
   uint32_t record_length = RecordLength();
   std::vector<char> block(std::max<size_t>(kBlockBytes / record_length, 1) * record_length);
   uint32_t per_block = static_cast<uint32_t>(block.size() / record_length);
-  for (uint32_t first = 0; ok && first < count; first += per_block) {
+  for (uint32_t first = 0; err == 0 && first < count; first += per_block) {
     uint32_t n = std::min(per_block, count - first);
     for (uint32_t i = 0; i < n; ++i) FillRecord(first + i, &block[size_t{i} * record_length]);
-    ok = WriteAll(out, block.data(), size_t{n} * record_length);
+    err = out.Write(block.data(), size_t{n} * record_length);
   }
   const char end_of_file = static_cast<char>(format::kEndOfFile);
-  ok = ok && WriteAll(out, &end_of_file, 1);
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) {
-    std::fprintf(stderr, "make-sample-table: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  if (err == 0) err = out.Write(&end_of_file, 1);
+  if (const int close_err = file->Close(); err == 0) err = close_err;
+  if (err != 0) {
+    std::fprintf(stderr, "make-sample-table: cannot write %s: %s\n", path.c_str(), tools::FailureText(err).c_str());
     return 1;
   }
   std::printf("%s: %u records\n", path.c_str(), count);

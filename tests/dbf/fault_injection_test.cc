@@ -356,5 +356,36 @@ TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
   EXPECT_EQ(ReadFile(path), testing::CleanTable());
 }
 
+// The system's Env, but every open of a file is refused as held by
+// another, as Windows refuses a file another program holds sharing nothing.
+class HeldEverywhereEnv final : public Env {
+ public:
+  int Open(const std::string&, OpenMode, std::unique_ptr<File>*) override { return EAGAIN; }
+  int OpenOutput(const std::string&, uint32_t, std::unique_ptr<File>*) override { return EAGAIN; }
+  int StatName(const std::string& path, FileStatus* status) override { return system_->StatName(path, status); }
+  int Remove(const std::string& path) override { return system_->Remove(path); }
+  int RenameNew(const std::string& from, const std::string& to) override { return system_->RenameNew(from, to); }
+  int RealPath(const std::string& path, std::string* out) override { return system_->RealPath(path, out); }
+  uint32_t UserId() override { return system_->UserId(); }
+  int SyncDir(const std::string& dir) override { return system_->SyncDir(dir); }
+
+ private:
+  Env* system_ = Env::Default();
+};
+
+TEST(FaultEnvTest, AnOpenRefusedAsHeldByAnotherIsLockedAsALockConflictIs) {
+  ScratchDir dir;
+  std::string path = dir.File("T.DBF");
+  WriteFile(path, testing::CleanTable());
+  HeldEverywhereEnv env;
+  Table::Options options;
+  options.env = &env;
+  std::unique_ptr<Table> table;
+  Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
+  EXPECT_EQ(status.code, Code::kLocked);
+  EXPECT_EQ(status.sys_errno, EAGAIN);
+  EXPECT_NE(status.message.find("in use by another process"), std::string::npos) << status.message;
+}
+
 }  // namespace
 }  // namespace corvane::dbf

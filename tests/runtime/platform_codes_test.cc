@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/env.h"
 #include "corvane/error_codes.h"
 #include "runtime_fixture.h"
 #include "tables/table_errors.h"
@@ -42,6 +43,12 @@ TEST(PlatformCodes, ErrnoAndStepGiveCodeAndCodeGivesText) {
       {ENOSPC, IoStep::kWrite, 112, "There is not enough space on the disk."},
       {EDQUOT, IoStep::kSync, 112, "There is not enough space on the disk."},
       {ENAMETOOLONG, IoStep::kOpen, 206, "The filename or extension is too long."},
+      // Held by another: the word an Env uses for a file another program holds.
+      {EAGAIN, IoStep::kOpen, 32, "The process cannot access the file because it is being used by another process."},
+      // A system code that no errno stands for arrives as itself.
+      {EncodeSystemCode(33), IoStep::kOpen, 33,
+       "The process cannot access the file because another process has locked a portion of the file."},
+      {EncodeSystemCode(29), IoStep::kRead, 29, "The system cannot write to the specified device."},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(PlatformCode(c.err, c.step), c.code) << "errno " << c.err;
