@@ -176,6 +176,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                                            return difference;
                                          },
                                          true},
+                             // Made on Windows, copied here with its table: the file index in the
+                             // inode's place and the creation time in the birth time's.
+                             ForeignCase{"AJournalMadeOnTheOtherSystem",
+                                         [](const std::string& path, const std::string& original) {
+                                           const TableIdentity windows{.inode = 0x0003000000012A4Full,
+                                                                       .has_birth_time = true,
+                                                                       .birth_seconds = 1767225600,
+                                                                       .birth_nanoseconds = 123456700};
+                                           WriteFile(path + "-journal", HotJournal(original, windows));
+                                           return "it was made for the file with inode number " +
+                                                  std::to_string(windows.inode) + ", and the table is inode number " +
+                                                  std::to_string(IdentityOf(path).inode);
+                                         },
+                                         true},
                              ForeignCase{"ALayoutDifferingFromTheHeader",
                                          [](const std::string& path, const std::string& original) {
                                            WriteFile(path + "-journal",

@@ -5,8 +5,8 @@
 // includes <term.h>, whose macros (`lines`, `columns`, `tone`, ...) clash with
 // ordinary names. An unknown, missing or `dumb` $TERM gives empty strings;
 // callers read an empty string as "the terminal cannot do this" and fall back
-// to plain text. On Windows the strings are the VT sequences the console
-// takes; where it does not, the terminal carries them out itself.
+// to plain text. On Windows the strings are VT sequences, which the terminal
+// carries out itself through the console API.
 #ifndef CORVANE_RUNTIME_CONSOLE_CAPABILITIES_H_
 #define CORVANE_RUNTIME_CONSOLE_CAPABILITIES_H_
 
@@ -37,7 +37,7 @@ struct Capabilities {
   bool can_move() const { return !move_pattern.empty(); }
 
   // Reads the entry of $TERM for the terminal on `fd`. The Windows console's
-  // are fixed, the VT sequences it takes (`fd` is -1 there).
+  // are fixed (`fd` is -1 there).
   static Capabilities ForTerminal(int fd);
 };
 

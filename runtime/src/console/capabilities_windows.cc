@@ -7,9 +7,8 @@ std::string Capabilities::MoveTo(int row, int col) const {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
-// The sequences every console takes that takes VT sequences at all; the
-// terminal carries them out itself on one that does not. The cursor's place
-// is asked of the console directly, never with a query sequence.
+// The VT sequences the terminal knows how to carry out (vt_commands.h). The
+// cursor's place is asked of the console directly, never with a query.
 Capabilities Capabilities::ForTerminal(int) {
   Capabilities caps;
   caps.enter_alternate = "\x1b[?1049h";

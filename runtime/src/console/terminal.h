@@ -14,8 +14,9 @@
 // readable; the terminal is then not lost. A hung-up terminal waits a moment
 // for the hangup signal, which a shell may pass on only as it ends: the
 // stop wins over the loss.
-// On Windows, output goes to the console as VT sequences where the console
-// takes them, and is otherwise carried out through the console API; keys are
+// On Windows, what the VT sequences of the output ask is carried out through
+// the console API (wine's console takes VT sequences but misplaces them once
+// a few rows are drawn; the API is exact on every console); keys are
 // read as the console's key events and given as the decoder's keys; a change
 // of the console's size ends a key wait with kResized. The console's modes
 // are put back on every way out, as the terminal's settings are on POSIX.

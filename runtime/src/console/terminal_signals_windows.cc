@@ -1,9 +1,7 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "console/terminal_signals.h"
@@ -20,8 +18,6 @@ HANDLE g_output = INVALID_HANDLE_VALUE;
 DWORD g_input_mode = 0;
 DWORD g_output_mode = 0;
 WORD g_attributes = 0;
-char g_leave[256];
-std::size_t g_leave_size = 0;
 bool g_exit_hook_registered = false;
 
 std::atomic<int> g_stop{-1};
@@ -29,20 +25,14 @@ std::atomic<int> g_stop{-1};
 void RestoreNow() {
   std::lock_guard<std::mutex> hold(g_lock);
   if (!g_armed) return;
-  DWORD mode = 0;
-  if (GetConsoleMode(g_output, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
-    DWORD written = 0;
-    WriteConsoleA(g_output, g_leave, static_cast<DWORD>(g_leave_size), &written, nullptr);
-  } else {
-    // Without VT sequences the terminal drew with the console's API: its
-    // screen buffer back, its colours, the cursor shown.
-    SetConsoleActiveScreenBuffer(g_output);
-    SetConsoleTextAttribute(g_output, g_attributes);
-    CONSOLE_CURSOR_INFO cursor{};
-    if (GetConsoleCursorInfo(g_output, &cursor)) {
-      cursor.bVisible = TRUE;
-      SetConsoleCursorInfo(g_output, &cursor);
-    }
+  // The terminal draws with the console's API: its screen buffer back, its
+  // colours, the cursor shown.
+  SetConsoleActiveScreenBuffer(g_output);
+  SetConsoleTextAttribute(g_output, g_attributes);
+  CONSOLE_CURSOR_INFO cursor{};
+  if (GetConsoleCursorInfo(g_output, &cursor)) {
+    cursor.bVisible = TRUE;
+    SetConsoleCursorInfo(g_output, &cursor);
   }
   SetConsoleMode(g_input, g_input_mode);
   SetConsoleMode(g_output, g_output_mode);
@@ -74,7 +64,6 @@ void ArmTerminalRestore(int) {
     return;
   }
   g_attributes = info.wAttributes;
-  g_leave_size = 0;
   g_armed = true;
   if (!g_exit_hook_registered) {
     std::atexit(RestoreAtExit);
@@ -83,17 +72,13 @@ void ArmTerminalRestore(int) {
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 
-void SetTerminalLeaveSequence(std::string_view bytes) {
-  std::lock_guard<std::mutex> hold(g_lock);
-  g_leave_size = std::min(bytes.size(), sizeof g_leave - 1);
-  std::memcpy(g_leave, bytes.data(), g_leave_size);
-}
+// What the sequence would undo, the restore undoes with the console's API.
+void SetTerminalLeaveSequence(std::string_view) {}
 
 void DisarmTerminalRestore() {
   SetConsoleCtrlHandler(OnControlEvent, FALSE);
   std::lock_guard<std::mutex> hold(g_lock);
   g_armed = false;
-  g_leave_size = 0;
 }
 
 void SetStopDescriptor(int event) { g_stop = event; }

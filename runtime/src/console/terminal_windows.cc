@@ -63,10 +63,8 @@ struct Terminal::Native {
   HANDLE output;
   DWORD input_mode;
   DWORD output_mode;
-  // Whether the console takes VT sequences; without, Carry() does what they
-  // ask with the console's API, on `screen` (the alternate screen's own
-  // buffer while it is up).
-  bool vt = false;
+  // Carry() does what the VT sequences ask with the console's API, on
+  // `screen` (the alternate screen's own buffer while it is up).
   HANDLE screen = INVALID_HANDLE_VALUE;
   HANDLE alternate = INVALID_HANDLE_VALUE;
   WORD normal_attributes = 0;
@@ -171,8 +169,6 @@ std::unique_ptr<Terminal> Terminal::OpenProcessTerminal() {
 Terminal::Terminal(std::unique_ptr<Native> native) : native_(std::move(native)), caps_(Capabilities::ForTerminal(-1)) {
   Native& console = *native_;
   ArmTerminalRestore(-1);
-  console.vt = SetConsoleMode(console.output,
-                              console.output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   console.screen = console.output;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(console.output, &info)) console.normal_attributes = info.wAttributes;
@@ -207,8 +203,7 @@ bool Terminal::NewlineReturns() const { return true; }
 
 void Terminal::Write(std::string_view bytes) {
   if (lost_ || bytes.empty()) return;
-  const bool written = native_->vt ? WriteAll(native_->output, Wide(bytes)) : native_->Carry(bytes);
-  if (!written) lost_ = true;
+  if (!native_->Carry(bytes)) lost_ = true;
 }
 
 void Terminal::SetKeyMode(bool on) {
