@@ -22,25 +22,32 @@ if(NOT converted EQUAL 0 OR NOT byte_order_mark STREQUAL "fffe")
   message(FATAL_ERROR "iconv did not write the task definition as UTF-16LE with its byte-order mark")
 endif()
 
-set(windows_zip_files
-  $<TARGET_FILE:aging-reset> $<TARGET_FILE:corvane>
-  $<TARGET_FILE:make-sample-table> $<TARGET_FILE:dbf-dump> $<TARGET_FILE:dbf-journal>
-  ${windows_texts}/README.txt ${windows_texts}/LICENCE.txt ${windows_texts}/aging-reset-nightly.xml)
 set(windows_zip_targets aging-reset corvane make-sample-table dbf-dump dbf-journal)
 if(TARGET corvane_graphical)
-  list(APPEND windows_zip_files $<TARGET_FILE:corvane_graphical>)
   list(APPEND windows_zip_targets corvane_graphical)
 endif()
+set(windows_zip_texts ${windows_texts}/README.txt ${windows_texts}/LICENCE.txt ${windows_texts}/aging-reset-nightly.xml)
 
-# The entries' times are fixed, so that the same build gives the same zip.
+# The binaries go without their debugging information, as in the Debian
+# packages; the entries' times are fixed, so that the same build gives the
+# same zip.
+set(windows_zip_folder aging-reset-${PROJECT_VERSION})
 set(windows_zip_stage ${CMAKE_BINARY_DIR}/packages/stage)
+file(MAKE_DIRECTORY ${windows_zip_stage})
+set(binaries "")
+set(staged_binaries "")
+foreach(target IN LISTS windows_zip_targets)
+  list(APPEND binaries $<TARGET_FILE:${target}>)
+  list(APPEND staged_binaries ${windows_zip_folder}/$<TARGET_FILE_NAME:${target}>)
+endforeach()
 add_custom_command(OUTPUT ${windows_zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${windows_zip_stage} ${windows_zip}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_zip_stage}/${windows_zip_name}
-  COMMAND ${CMAKE_COMMAND} -E copy ${windows_zip_files} ${windows_zip_stage}/${windows_zip_name}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip --mtime=2026-01-01T00:00:00Z -- ${windows_zip_name}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${windows_zip_folder} ${windows_zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_zip_folder}
+  COMMAND ${CMAKE_COMMAND} -E copy ${binaries} ${windows_zip_texts} ${windows_zip_folder}
+  COMMAND ${CMAKE_STRIP} --strip-debug ${staged_binaries}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip "--mtime=2026-01-01 00:00:00 UTC" -- ${windows_zip_folder}
   WORKING_DIRECTORY ${windows_zip_stage}
-  DEPENDS ${windows_zip_targets} ${windows_zip_files}
+  DEPENDS ${windows_zip_targets} ${binaries} ${windows_zip_texts}
   COMMENT "Making packages/${windows_zip_name}.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${windows_zip})

@@ -17,7 +17,7 @@ for ((tries = 0; tries < 6000; tries++)); do
   sleep 0.01
 done
 kill -KILL "$job" 2>/dev/null || true
-wait "$job" || true
+wait "$job" 2>/dev/null || true
 [ -e "$table-journal" ] || fail "no journal beside the table after the kill: the run ended first ($(cat "$scratch/err"))"
 
 run_job

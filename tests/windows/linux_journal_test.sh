@@ -25,8 +25,10 @@ kill_at=$(awk -v t="$scratch/linux/Quor/Data/VIDF06.DBF" '$2 == "pwrite" && $3 =
   "$scratch/trace")
 [ -n "$kill_at" ] || fail "the traced Linux run made fewer than three writes to the table"
 
-(cd "$scratch" && env -u LD_LIBRARY_PATH LD_PRELOAD="$shim" CORVANE_FAULT_KILL_AT="$kill_at" \
-  CORVANE_DRIVE_C="$WINEPREFIX/drive_c" CORVANE_CONSOLE=none "$native_program" </dev/null) && fail "the Linux run was not killed"
+# (The shell's notice of the kill goes with the run's standard error.)
+{ (cd "$scratch" && env -u LD_LIBRARY_PATH LD_PRELOAD="$shim" CORVANE_FAULT_KILL_AT="$kill_at" \
+  CORVANE_DRIVE_C="$WINEPREFIX/drive_c" CORVANE_CONSOLE=none "$native_program" </dev/null); } 2>"$scratch/killed" &&
+  fail "the Linux run was not killed"
 [ -e "$journal" ] || fail "the killed Linux run left no journal"
 cmp -s "$table" "$scratch/sample.dbf" && fail "the killed Linux run left the table as it was: nothing to put back"
 cp "$table" "$scratch/half.dbf"
