@@ -12,6 +12,8 @@ fail() {
 }
 
 readonly python=/usr/bin/python3
+# Wine hands the environment on: nothing of a caller's steers the programs.
+unset CORVANE_CONSOLE "${!CORVANE_DRIVE_@}"
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$DEFAULT_WINEPREFIX}
 [ -d "$WINEPREFIX/drive_c" ] || fail "no wine prefix at $WINEPREFIX (the test Windows.WinePrefix makes it)"
