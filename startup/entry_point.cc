@@ -4,10 +4,12 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "aging/main.h"
+#include "corvane/command_line.h"
 #include "corvane/startup.h"
 #include "engines/dbesys.h"
 #include "errors/errorsys.h"
@@ -70,7 +72,11 @@ void RegisterExitProcedure() { corvane_add_exit_procedure(&program_table, aging_
 
 // The command line, the version test, then the start record.
 int Run(int argc, char* argv[]) {
-  if (const std::optional<int> answered = aging_reset::AnswerCommandLine(argc, argv)) return *answered;
+  const std::vector<std::string> arguments = corvane::ProgramArguments(argc, argv);
+  std::vector<const char*> words;
+  for (const std::string& argument : arguments) words.push_back(argument.c_str());
+  const auto word_count = static_cast<int>(words.size());
+  if (const std::optional<int> answered = aging_reset::AnswerCommandLine(word_count, words.data())) return *answered;
   if ((corvane_runtime_version() & 0xFFFFFF00u) < kOldestRuntime) return kRuntimeTooOld;
   corvane_needs_version_1_82_0();
   const corvane::InitHook hook = corvane_init_hook();

@@ -161,7 +161,10 @@ int main(int argc, char** argv) {
     }
   }
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-  const std::string dir = operands[0] + separator + "Quor" + separator + "Data";
+  const std::string& drive = operands[0];
+  const bool drive_ends_in_separator = !drive.empty() && corvane::IsPathSeparator(drive.back());
+  const std::string dir =
+      drive + (drive_ends_in_separator ? "" : std::string(1, separator)) + "Quor" + separator + "Data";
   std::error_code ec;
   std::filesystem::create_directories(FromUtf8(dir), ec);
   if (ec) {

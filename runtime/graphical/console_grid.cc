@@ -4,28 +4,19 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "cell_font.h"
 #include "cell_grid.h"
+#include "corner_pixel.h"
 #include "display.h"
 #include "window_names.h"
 
 namespace corvane::graphical {
 namespace {
-
-// A coordinate of the window's corner in whole pixels: rounded down, and
-// kept within what the window system can take.
-int Pixel(double coordinate) {
-  constexpr double kLimit = 30000;
-  if (!std::isfinite(coordinate)) return 0;
-  return static_cast<int>(std::clamp(std::floor(coordinate), -kLimit, kLimit));
-}
 
 class GridWindow;
 
@@ -63,13 +54,13 @@ class GridWindow {
     attributes.background_pixel = BlackPixel(display_, number);
     attributes.event_mask = ExposureMask;
     // Placed as asked, partly off the screen too.
-    window_ = XCreateWindow(display_, RootWindow(display_, number), Pixel(request.x), Pixel(request.y),
+    window_ = XCreateWindow(display_, RootWindow(display_, number), CornerPixel(request.x), CornerPixel(request.y),
                             static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, CopyFromParent,
                             InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XSizeHints hints{};
     hints.flags = USPosition | USSize | PMinSize | PMaxSize;
-    hints.x = Pixel(request.x);
-    hints.y = Pixel(request.y);
+    hints.x = CornerPixel(request.x);
+    hints.y = CornerPixel(request.y);
     hints.width = hints.min_width = hints.max_width = width_;
     hints.height = hints.min_height = hints.max_height = height_;
     XSetWMNormalHints(display_, window_, &hints);

@@ -9,22 +9,13 @@
 #include "corvane/window_system.h"
 #include "display_thread.h"
 #include "message_box.h"
+#include "plausible_request.h"
 
 namespace corvane::graphical {
 namespace {
 
 // How long the display has to answer before the run goes on without it.
 constexpr auto kDisplayPatience = std::chrono::seconds(5);
-
-// Larger grids than this are not a console the program asked for.
-constexpr int kMaxCells = 1000;
-constexpr int kMaxCellPixels = 256;
-
-bool Plausible(const ConsoleWindowRequest& request) {
-  return request.rows > 0 && request.rows <= kMaxCells && request.columns > 0 && request.columns <= kMaxCells &&
-         request.cell_width > 0 && request.cell_width <= kMaxCellPixels && request.cell_height > 0 &&
-         request.cell_height <= kMaxCellPixels;
-}
 
 class DesktopWindowSystem final : public WindowSystem {
  public:
@@ -36,7 +27,7 @@ class DesktopWindowSystem final : public WindowSystem {
   }
 
   std::unique_ptr<ConsoleWindow> OpenConsoleWindow(const ConsoleWindowRequest& request) override {
-    if (!Plausible(request)) return nullptr;
+    if (!PlausibleRequest(request)) return nullptr;
     return std::make_unique<ConsoleGrid>(display_, request);
   }
 

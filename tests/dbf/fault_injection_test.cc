@@ -342,20 +342,6 @@ TEST(FaultEnvTest, ReadErrorIsReadFailedWithItsErrnoAndNoWrite) {
   EXPECT_EQ(env.calls(), 0) << "nothing may be written to a table that failed to open";
 }
 
-TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
-  ScratchDir dir;
-  std::string path = dir.File("T.DBF");
-  WriteFile(path, testing::CleanTable());
-  FaultEnv env({.lock_error = EAGAIN});
-  Table::Options options;
-  options.env = &env;
-  std::unique_ptr<Table> table;
-  Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
-  EXPECT_EQ(status.code, Code::kLocked);
-  EXPECT_EQ(status.sys_errno, EAGAIN);
-  EXPECT_EQ(ReadFile(path), testing::CleanTable());
-}
-
 // The system's Env, but every open of a file is refused as held by
 // another, as Windows refuses a file another program holds sharing nothing.
 class HeldEverywhereEnv final : public Env {
@@ -373,18 +359,24 @@ class HeldEverywhereEnv final : public Env {
   Env* system_ = Env::Default();
 };
 
-TEST(FaultEnvTest, AnOpenRefusedAsHeldByAnotherIsLockedAsALockConflictIs) {
-  ScratchDir dir;
-  std::string path = dir.File("T.DBF");
-  WriteFile(path, testing::CleanTable());
-  HeldEverywhereEnv env;
-  Table::Options options;
-  options.env = &env;
-  std::unique_ptr<Table> table;
-  Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
-  EXPECT_EQ(status.code, Code::kLocked);
-  EXPECT_EQ(status.sys_errno, EAGAIN);
-  EXPECT_NE(status.message.find("in use by another process"), std::string::npos) << status.message;
+// A lock held by another, and an open refused as held by another (Windows,
+// where the share mode is the lock): both are kLocked with the errno.
+TEST(FaultEnvTest, LockConflictIsLockedWithItsErrno) {
+  FaultEnv lock_conflict({.lock_error = EAGAIN});
+  HeldEverywhereEnv held_at_open;
+  for (Env* env : {static_cast<Env*>(&lock_conflict), static_cast<Env*>(&held_at_open)}) {
+    ScratchDir dir;
+    std::string path = dir.File("T.DBF");
+    WriteFile(path, testing::CleanTable());
+    Table::Options options;
+    options.env = env;
+    std::unique_ptr<Table> table;
+    Status status = Table::Open(path, Table::Access::kExclusive, options, &table);
+    EXPECT_EQ(status.code, Code::kLocked);
+    EXPECT_EQ(status.sys_errno, EAGAIN);
+    EXPECT_NE(status.message.find("in use by another process"), std::string::npos) << status.message;
+    EXPECT_EQ(ReadFile(path), testing::CleanTable());
+  }
 }
 
 }  // namespace

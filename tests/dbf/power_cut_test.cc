@@ -132,7 +132,7 @@ class PowerCutSweep {
   Files Snapshot() const {
     Files files;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      files[entry.path().filename()] = ReadFile(entry.path());
+      files[entry.path().filename().string()] = ReadFile(entry.path().string());
     }
     return files;
   }
@@ -141,7 +141,7 @@ class PowerCutSweep {
   // it stays the file a journal names.
   void Put(const Files& files) const {
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-      if (!files.contains(entry.path().filename())) std::filesystem::remove(entry.path());
+      if (!files.contains(entry.path().filename().string())) std::filesystem::remove(entry.path());
     }
     for (const auto& [name, bytes] : files) WriteFile(dir_.File(name), bytes);
   }

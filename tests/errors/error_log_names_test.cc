@@ -2,9 +2,9 @@
 // of the program; a name whose open or lock fails through the file seam is
 // passed over untouched.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -42,7 +42,7 @@ class ErrorLogNamesTest : public RuntimeTest {
  protected:
   // A directory of that name cannot be opened as a file, not even by root.
   void BlockFirstNames(int count) const {
-    for (int n = 0; n < count; ++n) ASSERT_EQ(::mkdir(dir().File(NameTried(n)).c_str(), 0755), 0);
+    for (int n = 0; n < count; ++n) ASSERT_TRUE(std::filesystem::create_directory(dir().File(NameTried(n))));
   }
   static void Log() {
     corvane::Activation main("MAIN");

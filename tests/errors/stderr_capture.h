@@ -2,6 +2,7 @@
 #ifndef CORVANE_TESTS_ERRORS_STDERR_CAPTURE_H_
 #define CORVANE_TESTS_ERRORS_STDERR_CAPTURE_H_
 
+#include <cstdint>
 #include <string>
 
 namespace errors_test {
@@ -19,7 +20,11 @@ class StderrCapture {
 
  private:
   std::string file_;
-  int saved_ = -1;
+  // What standard error was, and the file put in its place: descriptors on
+  // POSIX systems, handles on Windows (stderr_capture_posix.cc, _windows.cc).
+  std::intptr_t saved_ = -1;
+  std::intptr_t file_handle_ = -1;
+  int saved_descriptor_ = -1;  // Windows: the C library's descriptor 2
 };
 
 }  // namespace errors_test

@@ -1,6 +1,7 @@
 // The Windows file seam: share modes and the sharing violation 32, a
 // moment's sharing violation retried, files that are refused as output,
-// identities, error codes and their texts, names in UTF-8, drive paths.
+// identities, error codes and their texts, names in UTF-8, drive paths, and
+// the engine's journal made, moved and removed on it.
 //
 // Started as `windows_env_tests --hold PATH MILLISECONDS`, the program is
 // the second process of the tests: it opens PATH sharing nothing, makes
@@ -15,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "clean_table.h"
 #include "corvane/env.h"
 #include "corvane/error_codes.h"
 #include "dbf/file.h"
+#include "dbf/journal.h"
+#include "dbf/table.h"
 #include "failures/platform_codes.h"
 #include "files/drive_path.h"
 #include "files/output_file.h"
@@ -137,6 +141,14 @@ TEST_F(WindowsEnv, AReadWriteOpenSharesWithNoOneAndReadOnlyOpensShareWithReaders
   EXPECT_EQ(Env::Default()->Open(table, Env::OpenMode::kReadOnly, &other), EAGAIN);
   EXPECT_EQ(Env::Default()->OpenOutput(table, 0644, &other), EAGAIN);
   EXPECT_EQ(writer->Lock(File::LockKind::kExclusive), 0);
+  // What asks for no data is not refused: the engine finds the table's real
+  // name and looks at its directory while it holds the table.
+  std::string real;
+  EXPECT_EQ(Env::Default()->RealPath(table, &real), 0);
+  FileStatus status;
+  EXPECT_EQ(Env::Default()->StatName(table, &status), 0);
+  std::vector<std::string> names;
+  EXPECT_EQ(Env::Default()->ListDirectory(dir_, &names), 0);
   writer.reset();
 
   std::unique_ptr<File> reader;
@@ -342,6 +354,8 @@ TEST_F(WindowsEnv, DrivePathsAreTheSystemsOwnUnlessADriveVariableNamesAnother) {
   EXPECT_EQ(mapped.outcome, ResolvedPath::Outcome::kFound);
   EXPECT_EQ(mapped.path, "C:\\Quor\\Data");
   EXPECT_EQ(MapPath("c:/Quor/Data/VIDF06").path, "C:\\Quor\\Data\\VIDF06");
+  // The drive itself is looked at as the first name of the path.
+  EXPECT_EQ(ResolvePath("c:\\WINDOWS").outcome, ResolvedPath::Outcome::kFound);
 
   WriteFile(Path("vidf06.dbf"), "x");
   ASSERT_TRUE(::SetEnvironmentVariableW(L"CORVANE_DRIVE_Q", dir_wide_.c_str()));
@@ -359,6 +373,55 @@ TEST_F(WindowsEnv, DrivePathsAreTheSystemsOwnUnlessADriveVariableNamesAnother) {
   EXPECT_EQ(dbf::DirectoryOf("C:\\Quor\\Data\\VIDF06.DBF"), "C:\\Quor\\Data");
   EXPECT_EQ(dbf::DirectoryOf("C:\\VIDF06.DBF"), "C:\\");
   EXPECT_EQ(dbf::DirectoryOf("VIDF06.DBF"), ".");
+}
+
+TEST_F(WindowsEnv, TheEngineJournalsItsTableHeldFromEveryOtherOpenAndCommits) {
+  using dbf::Table;
+  const std::string path = Path("VIDF06.DBF");
+  // A hundred windows of four records: the walk spills every one but the last.
+  WriteFile(path, dbf::testing::CleanTableWith(400));
+  std::unique_ptr<Table> table;
+  {
+    Holder holder;
+    Hold(path, 0, &holder);
+    const dbf::Status held = Table::Open(path, Table::Access::kExclusive, &table);
+    EXPECT_EQ(held.code, dbf::Status::Code::kLocked) << held.message;
+    EXPECT_EQ(held.sys_errno, EAGAIN);
+  }
+  Table::Options options;
+  options.window_bytes = 4 * dbf::testing::kCleanRecordLength;
+  const dbf::Status opened = Table::Open(path, Table::Access::kExclusive, options, &table);
+  ASSERT_TRUE(opened.ok()) << opened.message;
+  const dbf::Status changed = dbf::testing::ZeroCurrentUncommitted(*table);
+  ASSERT_TRUE(changed.ok()) << changed.message;
+  ASSERT_TRUE(table->GoTo(1).ok()) << "a move out of the window waits for its spill";
+  // Made under its temporary name and moved into place while held open.
+  EXPECT_TRUE(Exists(path + "-journal"));
+  std::unique_ptr<Table> second;
+  EXPECT_EQ(Table::Open(path, Table::Access::kReadOnly, &second).code, dbf::Status::Code::kLocked);
+  ASSERT_TRUE(table->Commit().ok());
+  EXPECT_FALSE(Exists(path + "-journal")) << "removed while held open, at the commit";
+  ASSERT_TRUE(table->Close().ok());
+
+  ASSERT_TRUE(Table::Open(path, Table::Access::kExclusive, &table).ok());
+  ASSERT_TRUE(dbf::testing::RunAgingJob(*table).ok());
+  ASSERT_TRUE(table->Close().ok());
+  std::vector<std::string> names;
+  ASSERT_EQ(Env::Default()->ListDirectory(dir_, &names), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"VIDF06.DBF", "VIDF06.DBF.held"}));
+}
+
+TEST_F(WindowsEnv, AJournalIsFoundBesideItsTableInAnyLetterCase) {
+  WriteFile(Path("VIDF06.DBF"), "table");
+  WriteFile(Path("vidf06.dbf-JOURNAL"), "journal");
+  WriteFile(Path("Vidf06.Dbf-Journal-New"), "creation");
+  WriteFile(Path("VIDF07.DBF-journal"), "another table's");
+  std::vector<std::string> journals;
+  std::vector<std::string> creations;
+  const dbf::Status status = dbf::Journal::FindCandidates(Env::Default(), Path("VIDF06.DBF"), &journals, &creations);
+  ASSERT_TRUE(status.ok()) << status.message;
+  EXPECT_EQ(journals, std::vector<std::string>{Path("vidf06.dbf-JOURNAL")});
+  EXPECT_EQ(creations, std::vector<std::string>{Path("Vidf06.Dbf-Journal-New")});
 }
 
 // The second process of the tests: holds PATH, says so, lets go.

@@ -33,14 +33,16 @@ set(stands_on_files "")
 set(stands_on_dbf "")
 set(stands_on_core console failures)
 set(stands_on_failures core)
-set(stands_on_output console files core failures)
+set(stands_on_output console files core failures tables)
 set(stands_on_tables console files dbf core failures output)
 set(stands_on_library console core failures output tables)
 set(stands_on_run files core failures output tables library)
 
 # The includes that run back up, each by name. Values raise errors and an
 # error record is an object: the core and the failures stand on each other.
-set(upward_wings "core -> failures")
+# On Windows the window system's loader has the stops watch the session's
+# end once user32 is in the process, which the console then no longer tells.
+set(upward_wings "core -> failures" "output -> tables")
 
 foreach(wing IN LISTS wings)
   list(FIND wings ${wing} height)

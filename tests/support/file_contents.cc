@@ -1,10 +1,10 @@
-// Whole-file reads and writes with std::fstream; existence with lstat.
+// Whole-file reads and writes with std::fstream; existence as lstat tells it.
 #include "file_contents.h"
 
-#include <sys/stat.h>
-
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace test_support {
 
@@ -25,8 +25,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+  std::error_code unknown;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, unknown));
 }
 
 }  // namespace test_support

@@ -1,18 +1,14 @@
 // The journal format, written out independently of the engine's writer.
 #include "journal_image.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "clean_table.h"
+#include "corvane/env.h"
 
 namespace corvane::dbf::testing {
 namespace {
@@ -98,25 +94,6 @@ std::string Resummed(std::string journal, uint32_t version) {
 
 }  // namespace
 
-TableIdentity IdentityOf(const std::string& path) {
-  struct statx st {};
-  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &st) != 0) {
-    throw std::runtime_error("cannot examine " + path);
-  }
-  TableIdentity identity{st.stx_ino};
-  if ((st.stx_mask & STATX_BTIME) != 0) {
-    identity = {st.stx_ino, true, st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  int generation = 0;
-  if (fd >= 0 && ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
-    identity.has_generation = true;
-    identity.generation = static_cast<uint32_t>(generation);
-  }
-  if (fd >= 0) ::close(fd);
-  return identity;
-}
-
 std::string JournalImage(const std::string& table, const std::optional<TableIdentity>& identity,
                          const std::vector<JournalBatch>& batches) {
   const uint32_t version = identity ? 4 : 2;
@@ -161,21 +138,24 @@ void WriteZeroPagesJournal(const std::string& path, const std::string& table, co
   const std::string head = BatchHead(copies, static_cast<uint32_t>(copies * (entry_head.size() + size)));
   uint32_t hash = Fnv(Fnv(kNonce, head), "");
   const uint64_t batch_at = journal.size();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error("cannot create " + path);
-  bool written = ::pwrite(fd, journal.data(), journal.size(), 0) == static_cast<ssize_t>(journal.size());
+  std::unique_ptr<File> file;
+  if (Env::Default()->Open(path, Env::OpenMode::kCreateNew, &file) != 0) {
+    throw std::runtime_error("cannot create " + path);
+  }
+  const auto write_at = [&file](uint64_t where, const std::string& bytes) {
+    size_t done = 0;
+    return file->WriteAt(where, bytes.data(), bytes.size(), &done) == 0 && done == bytes.size();
+  };
+  bool written = write_at(0, journal);
   uint64_t at = batch_at + head.size() + 4;
   for (uint32_t i = 0; i < copies; ++i, at += entry_head.size() + size) {
-    written = written && ::pwrite(fd, entry_head.data(), entry_head.size(), static_cast<off_t>(at)) ==
-                             static_cast<ssize_t>(entry_head.size());
+    written = written && write_at(at, entry_head);
     for (char c : entry_head) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
     hash = OverZeros(hash, size);
   }
-  const std::string sealed = head + U32(hash);
-  written = written && ::pwrite(fd, sealed.data(), sealed.size(), static_cast<off_t>(batch_at)) ==
-                           static_cast<ssize_t>(sealed.size());
-  written = written && ::ftruncate(fd, static_cast<off_t>(at)) == 0;
-  if (::close(fd) != 0 || !written) throw std::runtime_error("cannot write " + path);
+  written = written && write_at(batch_at, head + U32(hash));
+  written = written && file->SetSize(at) == 0;
+  if (file->Close() != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
 std::string PlayedBack(std::string table, const std::string& journal) {

@@ -1,9 +1,6 @@
 // The runtime reset fixture: the runtime's private reset seams, called in turn.
 #include "runtime_fixture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <utility>
 
@@ -15,6 +12,7 @@
 #include "output/application.h"
 #include "output/console_output.h"
 #include "run/runtime_reset.h"
+#include "terminal_input.h"
 
 namespace test_support {
 namespace {
@@ -29,11 +27,7 @@ void ResetRuntimeState() {
 void RuntimeTest::SetUpTestSuite() {
   // Run by hand from a shell, the tests must not take the developer's
   // terminal as the text console: the runtime only opens one on a terminal.
-  if (::isatty(STDIN_FILENO)) {
-    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ::dup2(null, STDIN_FILENO);
-    ::close(null);
-  }
+  DetachTerminalInput();
 }
 
 void RuntimeTest::SetUp() {

@@ -1,21 +1,9 @@
 // The old values kept in the order they were replaced, put back in reverse.
 #include "scoped_env.h"
 
-#include <stdlib.h>
+#include <cstdlib>
 
 namespace test_support {
-
-namespace {
-
-void Apply(const char* name, const std::optional<std::string>& value) {
-  if (value) {
-    setenv(name, value->c_str(), 1);
-  } else {
-    unsetenv(name);
-  }
-}
-
-}  // namespace
 
 void ScopedEnv::Set(const char* name, const std::optional<std::string>& value) {
   const char* old = std::getenv(name);

@@ -20,6 +20,9 @@ class ScopedEnv {
   void Set(const char* name, const std::optional<std::string>& value);
 
  private:
+  // Each system's own (scoped_env_posix.cc, scoped_env_windows.cc).
+  static void Apply(const char* name, const std::optional<std::string>& value);
+
   struct Saved {
     const char* name;
     std::optional<std::string> value;

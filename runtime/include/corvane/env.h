@@ -126,7 +126,9 @@ class CORVANE_EXPORT Env {
   // Write-only, for an output file that may exist: created with
   // `create_mode` less the umask when missing, nothing emptied; fails with
   // ELOOP when the name is a symbolic link, ENXIO for a FIFO without a
-  // reader (the open never waits).
+  // reader (the open never waits). On Windows it shares the file with
+  // readers alone, and a new file gets the ACL its directory hands down in
+  // place of `create_mode`.
   virtual int OpenOutput(const std::string& path, uint32_t create_mode, std::unique_ptr<File>* out) = 0;
   // What lstat tells about a name: a symbolic link is not followed.
   virtual int StatName(const std::string& path, FileStatus* status) = 0;
@@ -138,7 +140,8 @@ class CORVANE_EXPORT Env {
   virtual int RenameNew(const std::string& from, const std::string& to) = 0;
   // The path with every symbolic link resolved (realpath).
   virtual int RealPath(const std::string& path, std::string* out) = 0;
-  // The effective user id of the running process.
+  // The effective user id of the running process; 0 on Windows, where
+  // FileStatus::uid is 0 too.
   virtual uint32_t UserId() = 0;
   // Makes the creation or removal of entries in `dir` durable.
   virtual int SyncDir(const std::string& dir) = 0;

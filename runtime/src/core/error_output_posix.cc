@@ -1,5 +1,3 @@
-#include "core/error_output.h"
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <cstddef>
 
 #include "console/terminal_signals.h"
+#include "core/error_output.h"
 
 namespace corvane {
 namespace {

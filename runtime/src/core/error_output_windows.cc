@@ -1,9 +1,8 @@
-#include "core/error_output.h"
-
 #include <windows.h>
 
 #include <string>
 
+#include "core/error_output.h"
 #include "core/utf16.h"
 
 namespace corvane {

@@ -1,7 +1,6 @@
-#include "core/process_state.h"
-
 #include <windows.h>
 
+#include "core/process_state.h"
 #include "core/utf16.h"
 
 namespace corvane {

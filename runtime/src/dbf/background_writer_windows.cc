@@ -1,6 +1,6 @@
-#include "dbf/background_writer.h"
-
 #include <system_error>
+
+#include "dbf/background_writer.h"
 
 namespace corvane::dbf {
 

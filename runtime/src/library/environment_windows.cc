@@ -1,8 +1,7 @@
-#include "library/environment.h"
-
 #include <windows.h>
 
 #include "core/utf16.h"
+#include "library/environment.h"
 
 namespace corvane {
 namespace {

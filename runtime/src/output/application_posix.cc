@@ -1,6 +1,6 @@
-#include "output/application.h"
-
 #include <unistd.h>
+
+#include "output/application.h"
 
 namespace corvane {
 

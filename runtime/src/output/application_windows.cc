@@ -1,6 +1,6 @@
-#include "output/application.h"
-
 #include <windows.h>
+
+#include "output/application.h"
 
 namespace corvane {
 namespace {

@@ -9,7 +9,8 @@
 
 namespace corvane {
 
-inline constexpr char kGraphicalPlugin[] = "libcorvane-graphical.so";
+// The plug-in's file name on this system.
+extern const char kGraphicalPlugin[];
 
 // The plug-in is looked for in the runtime library's own directory only,
 // by its full path: neither the library search path nor the working

@@ -1,11 +1,11 @@
 // Scratch directories: mkdtemp to make one, remove_all to be rid of it.
-#include "scratch_dir.h"
-
 #include <stdlib.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+
+#include "scratch_dir.h"
 
 namespace test_support {
 

@@ -1,10 +1,13 @@
-// Loading the graphical plug-in.
-#include "output/window_system_loader.h"
-
+// Loading the graphical plug-in: the dynamic loader's half.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "output/window_system_loader.h"
+
 namespace corvane {
+
+const char kGraphicalPlugin[] = "libcorvane-graphical.so";
+
 namespace {
 
 // An address inside the runtime library, to ask the dynamic loader where
