@@ -29,8 +29,7 @@ endif()
 set(windows_zip_texts ${windows_texts}/README.txt ${windows_texts}/LICENCE.txt ${windows_texts}/aging-reset-nightly.xml)
 
 # The binaries go without their debugging information, as in the Debian
-# packages; the entries' times are fixed, so that the same build gives the
-# same zip.
+# packages.
 set(windows_zip_folder aging-reset-${PROJECT_VERSION})
 set(windows_zip_stage ${CMAKE_BINARY_DIR}/packages/stage)
 file(MAKE_DIRECTORY ${windows_zip_stage})
@@ -45,7 +44,7 @@ add_custom_command(OUTPUT ${windows_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_zip_folder}
   COMMAND ${CMAKE_COMMAND} -E copy ${binaries} ${windows_zip_texts} ${windows_zip_folder}
   COMMAND ${CMAKE_STRIP} --strip-debug ${staged_binaries}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip "--mtime=2026-01-01 00:00:00 UTC" -- ${windows_zip_folder}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip -- ${windows_zip_folder}
   WORKING_DIRECTORY ${windows_zip_stage}
   DEPENDS ${windows_zip_targets} ${binaries} ${windows_zip_texts}
   COMMENT "Making packages/${windows_zip_name}.zip"
