@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "corvane/error_codes.h"
 #include "corvane/error_record.h"
@@ -50,16 +51,16 @@ TEST_F(FieldAccess, LookUpFollowsTheTableOpenedUnderTheAliasAgain) {
   const AreaRef area("T");
 
   ASSERT_TRUE(Open(narrow));
-  EXPECT_EQ(units.Get().number(), -5);
+  EXPECT_EQ(Value(units.Get()).number(), -5);
   units.Put(0);
   area.Eval(DBCLOSEAREA);
   // Another layout under the same alias: another offset, width and text of zero.
   ASSERT_TRUE(Open(wide));
-  EXPECT_EQ(units.Get().number(), -7.5);
+  EXPECT_EQ(Value(units.Get()).number(), -7.5);
   units.Put(0);
   area.Eval(DBCLOSEAREA);
   ASSERT_TRUE(Open(other));
-  EXPECT_TRUE(units.Get().is_nil());
+  EXPECT_TRUE(Value(units.Get()).is_nil());
   area.Eval(DBCLOSEAREA);
   EXPECT_TRUE(area.Eval(EOF_).is_nil());
 
@@ -134,6 +135,62 @@ TEST_F(FieldAccess, ZeroIntoReadOnlyTableIsRefusedEvenWhereItChangesNothing) {
   EXPECT_EQ(ReadFile(path), image);
 }
 
+// A field compared to zero answers as the comparison of its value does,
+// errors included, whatever byte stands anywhere in its text: in fields
+// read a word at a time (one word, two, overlapping or not) and in those
+// too narrow or too wide for it, with and without decimals. Each record
+// holds a number's text with one byte changed to one of every value, the
+// number with blanks before it and filling its field.
+TEST_F(FieldAccess, ComparisonWithZeroAnswersAsTheValueForAnyByteAnywhere) {
+  struct Shape {
+    uint8_t width;
+    uint8_t decimals;
+    std::vector<std::string> texts;
+  };
+  const Shape shapes[] = {{8, 0, {"      37", "12345678"}},
+                          {12, 2, {"      105.25", "123456789.25"}},
+                          {9, 1, {"    100.5", "1234567.5"}},
+                          {15, 3, {"         12.345", "12345678901.345"}},
+                          {10, 0, {"         0", "1234567890"}},
+                          {7, 0, {"     42", "1234567"}},
+                          {16, 2, {"           12.50", "1234567890123.50"}}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE("N(" + std::to_string(shape.width) + "," + std::to_string(shape.decimals) + ")");
+    std::vector<std::string> texts = {std::string(shape.width, ' '), std::string(shape.width, '*')};
+    for (const std::string& number : shape.texts) {
+      for (size_t at = 0; at < number.size(); ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+          std::string text = number;
+          text[at] = static_cast<char>(byte);
+          texts.push_back(text);
+        }
+      }
+    }
+    std::vector<program_test::Row> rows;
+    for (const std::string& text : texts) rows.push_back({false, {text}});
+    const std::string path = drive_.Put("T.DBF", TableImage(0x03, {{"UNITS", 'N', shape.width, shape.decimals}}, rows));
+    ASSERT_TRUE(Open(path));
+    const FieldRef units("T", "UNITS");
+    size_t differing = 0;
+    for (const std::string& text : texts) {
+      const size_t before = recorded_errors().size();
+      const bool quick = Condition(Less(units.Get(), 0));
+      const size_t quick_errors = recorded_errors().size() - before;
+      const bool valued = Condition(Less(Value(units.Get()), Value(0)));
+      const size_t valued_errors = recorded_errors().size() - before - quick_errors;
+      if (quick != valued || quick_errors != valued_errors) {
+        ++differing;
+        ADD_FAILURE() << "\"" << text << "\": " << quick << " with " << quick_errors << " errors, the value " << valued
+                      << " with " << valued_errors;
+      }
+      DBSKIP();
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(EOF_().is_true());
+    DBCLOSEAREA();
+  }
+}
+
 TEST_F(FieldAccess, LogicalIsRefusedAsAValueThatIsNoNumber) {
   const std::string image = TableImage(0x03, {{"UNITS", 'N', 5}}, {{false, {"1"}}});
   const std::string path = drive_.Put("T.DBF", image);
@@ -163,7 +220,8 @@ TEST_F(FieldAccess, SkipPassesOverDeletedRecordsWhereverTheyLie) {
       if (*window != '\0') env.Set("CORVANE_TABLE_WINDOW_BYTES", window);
       ASSERT_TRUE(Open(path));
       std::string seen;
-      for (DBGOTOP(); !Condition(EOF_()); DBSKIP()) seen += std::to_string(static_cast<int>(units.Get().number()));
+      for (DBGOTOP(); !Condition(EOF_()); DBSKIP())
+        seen += std::to_string(static_cast<int>(Value(units.Get()).number()));
       EXPECT_EQ(seen, hides ? "25" : "123456");
       DBCLOSEAREA();
     }

@@ -8,6 +8,8 @@
 #ifndef CORVANE_STOP_SIGNALS_H_
 #define CORVANE_STOP_SIGNALS_H_
 
+#include <atomic>
+
 #include "corvane/export.h"
 
 namespace corvane {
@@ -16,6 +18,12 @@ namespace corvane {
 // watch beside its own; -1 while no run catches them. A wait woken by it
 // ends at once without an answer, and the runtime takes over.
 CORVANE_EXPORT int StopSignalDescriptor();
+
+// The first stop signal that came, 0 for none; set by the runtime's
+// handler alone. The inline record moves leave the rest to the runtime
+// once it is set.
+CORVANE_EXPORT extern std::atomic<int> noted_stop_signal;
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
 
 }  // namespace corvane
 

@@ -10,11 +10,14 @@
 #ifndef CORVANE_WORK_AREA_H_
 #define CORVANE_WORK_AREA_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "corvane/export.h"
+#include "corvane/record_cursor.h"
+#include "corvane/stop_signals.h"
 #include "corvane/value.h"
 
 namespace corvane {
@@ -27,8 +30,6 @@ CORVANE_EXPORT Value DBUSEAREA(const Value& new_area, const Value& engine, const
                                const Value& shared, const Value& read_only);
 CORVANE_EXPORT Value DBGOTOP();
 CORVANE_EXPORT Value DBSKIP(const Value& count);
-// One record forward, without making a Value of the count: loops skip on every record.
-CORVANE_EXPORT Value DBSKIP();
 CORVANE_EXPORT Value DBCOMMIT();
 CORVANE_EXPORT Value DBCOMMITALL();
 CORVANE_EXPORT Value DBRROLLBACK();
@@ -43,38 +44,58 @@ CORVANE_EXPORT Value InArea(const Value& designator, const std::function<Value()
 
 namespace detail {
 
-// Where an open table keeps its current record's number and its count of
-// records (both as long as the table is open); null for an area without one.
-struct RecordPosition {
-  const uint32_t* recno = nullptr;
-  const uint32_t* record_count = nullptr;
-};
-
 // What the inline fast paths of the record loops read: the selected area's
 // number, the generation of the open tables, which changes at every open
-// and close, and the positions of the areas' tables, by area number from 0
-// (`position_count` of them). The runtime owns it; only AreaSelection
-// writes it here.
+// and close, and the cursors of the areas' tables, by area number from 0
+// (`cursor_count` of them, null for an area without a table). The runtime
+// owns it; only AreaSelection writes it here, and only the skip moves a
+// cursor, within the records it holds.
 struct AreaState {
   uint64_t generation = 1;
   int selected = 1;
-  const RecordPosition* positions = nullptr;
-  std::size_t position_count = 0;
+  RecordCursor* const* cursors = nullptr;
+  std::size_t cursor_count = 0;
 };
 CORVANE_EXPORT extern AreaState area_state;
+
+// The selected area's table's cursor, null for an area without one.
+inline RecordCursor* SelectedCursor() {
+  const AreaState& state = area_state;
+  const auto number = static_cast<std::size_t>(state.selected);
+  return number < state.cursor_count ? state.cursors[number] : nullptr;
+}
+
+// DBSKIP() wherever its inline part does not take it: a deleted or
+// corrupt record next, the next record not in memory, a stop signal, the
+// end of the table, an area without a table.
+CORVANE_EXPORT Value SkipOne();
 
 }  // namespace detail
 
 // True past the last record, and in an area without a table; EOF itself is
 // a macro of the C library. Inline: loops test it on every record.
 inline Value EOF_() {
-  const detail::AreaState& state = detail::area_state;
-  const auto number = static_cast<std::size_t>(state.selected);
-  if (number < state.position_count) [[likely]] {
-    const detail::RecordPosition& position = state.positions[number];
-    if (position.recno != nullptr) return *position.recno > *position.record_count;
-  }
+  const detail::RecordCursor* cursor = detail::SelectedCursor();
+  if (cursor != nullptr) [[likely]]
+    return cursor->recno > cursor->record_count;
   return true;
+}
+
+// One record forward, without making a Value of the count. Inline down to
+// the move to a live record in memory: loops skip on every record.
+inline Value DBSKIP() {
+  detail::RecordCursor* cursor = detail::SelectedCursor();
+  if (cursor != nullptr && noted_stop_signal.load(std::memory_order_relaxed) == 0) [[likely]] {
+    const uint32_t next = cursor->recno + 1;
+    if (detail::InMemory(*cursor, next)) [[likely]] {
+      char* record = detail::RecordInMemory(*cursor, next);
+      if (record[0] == detail::kLiveRecordFlag) [[likely]] {
+        detail::MakeCurrent(*cursor, next, record);
+        return {};
+      }
+    }
+  }
+  return detail::SkipOne();
 }
 
 // Selects work area `number` for its lifetime and the earlier one again

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corvane/record_cursor.h"
 #include "dbf/format.h"
 #include "dbf/record_window.h"
 #include "dbf/short_bytes.h"
@@ -168,10 +169,10 @@ class Table {
   // address itself holds as long as the table, for the runtime's inline
   // test of a field that holds its text of zero already.
   const char* const* writable_record() const { return &cursor_.writable_record; }
-  // Where recno() and record_count() are kept, for the runtime's inline end
-  // test; the addresses hold as long as the table.
-  const uint32_t* recno_address() const { return &cursor_.recno; }
-  const uint32_t* record_count_address() const { return &cursor_.record_count; }
+  // The current record, its number, the count and the records in memory,
+  // for the runtime's inline end test and skip, which may move it to
+  // another record in memory; the address holds as long as the table.
+  detail::RecordCursor* cursor() { return &cursor_; }
 
   // Makes record n current (1 ... record_count() + 1). Past the end there is no record.
   Status GoTo(uint32_t n) {
@@ -182,13 +183,10 @@ class Table {
   // That inline path alone: true when it made record n current, false when
   // GoTo() is to be called.
   [[gnu::always_inline]] bool TryGoTo(uint32_t n) {
-    const uint32_t slot = n - 1 - cursor_.first;
-    if (slot >= cursor_.size) return false;
-    char* record = cursor_.records + size_t{slot} * cursor_.record_length;
+    if (!detail::InMemory(cursor_, n)) return false;
+    char* record = detail::RecordInMemory(cursor_, n);
     if (record[0] != format::kLiveFlag && record[0] != format::kDeletedFlag) return false;
-    cursor_.record = record;
-    cursor_.recno = n;
-    cursor_.writable_record = cursor_.writable ? record : nullptr;
+    detail::MakeCurrent(cursor_, n, record);
     return true;
   }
 
@@ -248,23 +246,13 @@ class Table {
     uint32_t length = 0;
     char zero[format::kMaxNumericLength] = {};
   };
-  struct Cursor {
-    char* record = nullptr;
-    uint32_t recno = 0;
-    uint32_t record_count = 0;
-    // The records a move may reach inline: numbers first + 1 to first +
-    // size, `records` the first one's bytes. Size 0 where every move must
-    // go to MoveTo(): no records loaded, the file closed.
-    char* records = nullptr;
-    uint32_t first = 0;
-    uint32_t size = 0;
-    uint32_t record_length = 0;
+  // The part the runtime reads (corvane/record_cursor.h), and where the
+  // inline writes find the window and the numeric fields.
+  struct Cursor : detail::RecordCursor {
     RecordWindow* window = nullptr;         // which holds the records
     const NumericField* numeric = nullptr;  // one per field
-    // Open for writing, and no failure kept that refuses every write.
-    bool writable = false;
-    char* writable_record = nullptr;  // record where writable and a real record
   };
+  static_assert(format::kLiveFlag == detail::kLiveRecordFlag && format::kDeletedFlag == detail::kDeletedRecordFlag);
   // GoTo() and PutNumber() for every case their inline paths do not take.
   virtual Status MoveTo(uint32_t n) = 0;
   virtual Status PutAnyNumber(int field, double value) = 0;

@@ -125,20 +125,44 @@ bool FieldRef::LookUp() const {
   offset_ = info.offset;
   length_ = info.length;
   decimals_ = info.decimals;
+  // The first word and the last are every byte of a field one to two
+  // words wide.
+  constexpr uint32_t kWord = sizeof zero_words_[0];
+  const bool in_two_words = info.length >= kWord && info.length <= 2 * kWord;
+  const uint32_t at[2] = {0, in_two_words ? info.length - kWord : 0};
+  for (int i = 0; i < 2; ++i) word_at_[i] = info.offset + at[i];
   // The engine writes a zero as this text; where it cannot, there is none.
   // A field that may hold NULL, or holds a binary number, has none either:
-  // its zero goes to the engine, which also clears the NULL bit. The first
-  // word and the last are every byte of a field one to two words wide.
-  constexpr uint32_t kWord = sizeof zero_words_[0];
+  // its zero goes to the engine, which also clears the NULL bit.
   char zero[2 * kWord];
   writable_record_ = &kNoRecord;
-  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && info.length >= kWord &&
-      info.length <= sizeof zero && dbf::FormatNumber(0.0, info.length, info.decimals, zero)) {
+  if (info.number == dbf::format::NumberEncoding::kText && info.null_flag_mask == 0 && in_two_words &&
+      dbf::FormatNumber(0.0, info.length, info.decimals, zero)) {
     writable_record_ = table.writable_record();
-    const uint32_t at[2] = {0, info.length - kWord};
+    for (int i = 0; i < 2; ++i) std::memcpy(&zero_words_[i], zero + at[i], kWord);
+  }
+  // The shape of a number the quick read takes: blanks, digits, and with
+  // decimals a '.' and as many digits; the byte before the point a digit.
+  // Two words less a byte, so that every two bytes side by side are in
+  // one of the words.
+  shape_record_ = &kNoRecord;
+  const bool digit_before_point = info.decimals == 0 || info.decimals + 2 <= info.length;
+  if (number_record_ != &kNoRecord && in_two_words && info.length < 2 * kWord && digit_before_point) {
+    shape_record_ = number_record_;
+    const uint32_t point = info.decimals == 0 ? info.length : info.length - info.decimals - 1;
     for (int i = 0; i < 2; ++i) {
-      zero_word_at_[i] = info.offset + at[i];
-      std::memcpy(&zero_words_[i], zero + at[i], kWord);
+      NumberShape& shape = shape_[i];
+      shape = {};
+      for (uint32_t byte = 0; byte < kWord; ++byte) {
+        const uint32_t position = at[i] + byte;
+        const auto put = [&](uint64_t* word, uint64_t value) { *word |= value << (8 * byte); };
+        const bool blank_may_stand = position + 1 < point;
+        put(&shape.text, position == point ? '.' : '0');
+        put(&shape.keep, blank_may_stand ? 0xEF : 0xFF);
+        put(&shape.limit, position == point ? 0x80 - 1 : 0x80 - 10);
+        if (blank_may_stand) put(&shape.blank, 0x10);
+        if (blank_may_stand && byte > 0) put(&shape.blank_after, 0x10);
+      }
     }
   }
   generation_ = AreaGeneration();

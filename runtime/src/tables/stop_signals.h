@@ -37,10 +37,6 @@
 
 namespace corvane {
 
-// The first stop signal that came; 0 for none. Set by the handler alone.
-extern std::atomic<int> noted_stop_signal;
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores it");
-
 // From the start of a run to its end.
 void CatchStopSignals();
 void ReleaseStopSignals();

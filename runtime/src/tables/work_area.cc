@@ -53,25 +53,26 @@ constinit std::size_t area_number_limit = 0;
 [[gnu::always_inline]] inline WorkArea* Selected() { return AreaAt(SelectedArea()); }
 
 // After every change of the open areas: a new generation, and the areas
-// and the record positions that the inline end test reads, by number.
+// and their tables' cursors, which the inline end test and skip read, by
+// number.
 void AreasChanged() {
   // Never destroyed: an exit procedure may move or test for the end after
   // the run's statics are gone.
   static auto& by_number = *new std::vector<WorkArea*>;
-  static auto& positions = *new std::vector<detail::RecordPosition>;
+  static auto& cursors = *new std::vector<detail::RecordCursor*>;
   auto& areas = Areas();
   by_number.assign(areas.size() + 1, nullptr);
-  positions.assign(areas.size() + 1, {});
+  cursors.assign(areas.size() + 1, nullptr);
   for (const auto& area : areas) {
     if (!area) continue;
     const auto number = static_cast<std::size_t>(area->number);
     by_number[number] = area.get();
-    positions[number] = {area->table->recno_address(), area->table->record_count_address()};
+    cursors[number] = area->table->cursor();
   }
   areas_by_number = by_number.data();
   area_number_limit = by_number.size();
-  detail::area_state.positions = positions.data();
-  detail::area_state.position_count = positions.size();
+  detail::area_state.cursors = cursors.data();
+  detail::area_state.cursor_count = cursors.size();
   ++detail::area_state.generation;
 }
 
@@ -375,36 +376,11 @@ Value Skip(long steps) {
   return {};
 }
 
-// The rest of DBSKIP() after its inline part: on past the deleted record
-// that the inline move reached (`moved`), or the whole skip, which also
-// stops for a signal the inline part saw. Out of line, so that the skip to
-// a record in the window needs no frame.
-[[gnu::noinline]] Value SkipOnward(WorkArea* area, bool moved) {
-  if (!moved) return Skip(1);
-  if (HidesDeleted()) SettleForward(*area, area->table->recno() + 1, "DBSKIP");
-  return {};
-}
-
 }  // namespace
 
 Value DBSKIP(const Value& count) { return Skip(count.is_number() ? static_cast<long>(count.number()) : 1); }
 
-// Inline down to the engine's window while the next record is there and
-// no stop signal came.
-Value DBSKIP() {
-  WorkArea* area = Selected();
-  bool moved = false;
-  if (area != nullptr) [[likely]] {
-    dbf::Table& table = *area->table;
-    const uint32_t next = table.recno() + 1;
-    if (next <= table.record_count() + 1 && noted_stop_signal.load(std::memory_order_relaxed) == 0) [[likely]] {
-      moved = table.TryGoTo(next);
-      if (moved && !table.IsDeleted()) [[likely]]
-        return {};
-    }
-  }
-  return SkipOnward(area, moved);
-}
+Value detail::SkipOne() { return Skip(1); }
 
 Value DBCOMMIT() {
   WorkArea* area = Selected();
