@@ -262,7 +262,8 @@ void Notify(const Value& text, const Value& first_line) {
 
 Value LogDirectory() {
   std::string directory = FULLPATH("").string();
-  if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  // One separator ends it: "/" on POSIX systems, "\\" on Windows.
+  if (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\')) directory.pop_back();
   return directory.empty() ? Value("the working directory") : Value(directory);
 }
 

@@ -103,9 +103,8 @@ TEST_F(ErrorLogTest, WritesTheRecordInFull) {
   // notice go to standard error.
   EXPECT_EQ(screen(), "");
   EXPECT_EQ(errors_.Text(), LoggedErrorOutput("RESET.EXE",
-                                              std::string(kOpenErrorText) +
-                                                  "; Operating system error : 32; The process cannot access the file "
-                                                  "because it is being used by another process.",
+                                              std::string(kOpenErrorText) + "; Operating system error : 32; " +
+                                                  corvane::DOSERRORMESSAGE(32).string(),
                                               dir().path()));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "corvane/environment.h"
 #include "corvane/error_block.h"
 #include "corvane/work_area.h"
 #include "dialog_script.h"
@@ -47,9 +48,8 @@ TEST_F(StandardHandlerMessageBoxTest, ShowsTheMessageAndTheCallStackOnLinesOfThe
   EXPECT_EQ(FirstBox().title, kTitle);
   EXPECT_EQ(FirstBox().text,
             "Error DBFNTX/1001\rDescription : Open error\rFile : VIDF06.DBF\rOperation : DBUSEAREA\r"
-            "Thread ID : 1\rOperating system error : 32\r"
-            "The process cannot access the file because it is being used by another process.\r"
-            "Called from MAIN(13)");
+            "Thread ID : 1\rOperating system error : 32\r" +
+                corvane::DOSERRORMESSAGE(32).string() + "\rCalled from MAIN(13)");
 }
 
 struct ButtonsCase {

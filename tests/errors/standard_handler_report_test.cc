@@ -4,6 +4,7 @@
 #include <string>
 
 #include "case_name.h"
+#include "corvane/environment.h"
 #include "corvane/work_area.h"
 #include "dialog_script.h"
 #include "error_records.h"
@@ -73,7 +74,6 @@ TEST_F(StandardHandlerReportTest, SessionWithoutErrorLeavesTheCargo) {
 struct OsCodeCase {
   const char* name;
   int os_code;
-  std::string line;
 };
 
 class OsCodeLineTest : public StandardHandlerReportTest, public ::testing::WithParamInterface<OsCodeCase> {};
@@ -82,18 +82,19 @@ TEST_P(OsCodeLineTest, FollowsTheMessage) {
   const auto record = OpenError();
   record->osCode = GetParam().os_code;
   CallHandlerFromMain(AsValue(record));
-  EXPECT_EQ(Shown(), kMessage + GetParam().line);
+  // The text is the system's (the texts themselves: platform_codes_test).
+  const int code = GetParam().os_code;
+  const std::string line =
+      code == 0 ? ""
+                : ";Operating system error : " + std::to_string(code) + ";" + corvane::DOSERRORMESSAGE(code).string();
+  EXPECT_EQ(Shown(), kMessage + line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, OsCodeLineTest,
-    ::testing::Values(OsCodeCase{"ZeroGivesNoLine", 0, ""},
-                      OsCodeCase{"SharingViolationGivesItsText", 32,
-                                 ";Operating system error : 32;"
-                                 "The process cannot access the file because it is being used by another process."},
-                      OsCodeCase{"FileNotFoundGivesItsText", 2,
-                                 ";Operating system error : 2;The system cannot find the file specified."}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Codes, OsCodeLineTest,
+                         ::testing::Values(OsCodeCase{"ZeroGivesNoLine", 0},
+                                           OsCodeCase{"SharingViolationGivesItsText", 32},
+                                           OsCodeCase{"FileNotFoundGivesItsText", 2}),
+                         CaseName());
 
 }  // namespace
 }  // namespace errors_test

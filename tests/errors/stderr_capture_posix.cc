@@ -1,10 +1,10 @@
+#include "stderr_capture.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <utility>
-
-#include "stderr_capture.h"
 
 namespace errors_test {
 

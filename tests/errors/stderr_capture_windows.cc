@@ -1,3 +1,5 @@
+#include "stderr_capture.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -6,7 +8,6 @@
 #include <utility>
 
 #include "core/utf16.h"
-#include "stderr_capture.h"
 
 namespace errors_test {
 

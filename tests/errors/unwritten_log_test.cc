@@ -106,7 +106,8 @@ TEST_F(UnwrittenLogTest, LogMissingItsLastWriteGetsNoNoticeButTheErrorIsTold) {
   ASSERT_EQ(alerts.size(), 3u);
   EXPECT_EQ(alerts[2].text,
             "Error TERM/1002;Description : Write error;File : KVTERROR.LOG;Operation : QOUT;Thread ID : 1;"
-            "Operating system error : 112;There is not enough space on the disk.");
+            "Operating system error : 112;" +
+                corvane::DOSERRORMESSAGE(112).string());
   EXPECT_EQ(screen().find(kWritten, screen_before), std::string::npos) << screen().substr(screen_before);
   EXPECT_EQ(errors_.Text(), IncompleteLogLine());
 }

@@ -1,5 +1,7 @@
 // The table's identity as the POSIX Env reads it: statx for the inode and
 // the birth time, FS_IOC_GETVERSION for the inode's generation.
+#include "journal_image.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -7,8 +9,6 @@
 #include <unistd.h>
 
 #include <stdexcept>
-
-#include "journal_image.h"
 
 namespace corvane::dbf::testing {
 

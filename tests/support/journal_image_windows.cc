@@ -1,10 +1,11 @@
 // The table's identity as the Windows Env reads it (the file index, the
 // creation time), through the Env itself: the system has no second way.
+#include "journal_image.h"
+
 #include <memory>
 #include <stdexcept>
 
 #include "corvane/env.h"
-#include "journal_image.h"
 
 namespace corvane::dbf::testing {
 

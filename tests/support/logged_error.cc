@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "scratch_dir.h"
+
 namespace test_support {
 
 namespace {
 
 // What follows the message on the error line.
 std::string NamingTheLog(const std::string& directory, const std::string& log_name) {
-  return "; the log is " + directory + "/" + log_name + "\n";
+  return "; the log is " + PathIn(directory, log_name) + "\n";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using Node = PowerCutEnv::Node;
 
 constexpr uint64_t kPage = 4096;
 
-std::string Parent(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
+// Either separator: Windows takes both.
+std::string Parent(const std::string& path) { return path.substr(0, path.find_last_of("/\\")); }
 
 void MarkUnsynced(Node& node, uint64_t from, uint64_t to) {
   for (uint64_t page = from / kPage; page * kPage < to; ++page) node.unsynced_pages.insert(page);
@@ -172,9 +173,12 @@ int PowerCutEnv::Open(const std::string& path, OpenMode mode, std::unique_ptr<Fi
   if (mode == OpenMode::kCreateNew) {
     if (int err = NextChange()) return err;
   }
+  // What the file holds is read before the open: on Windows no second
+  // open reads a file that is open for exclusive use.
+  std::shared_ptr<Node> node = mode == OpenMode::kCreateNew ? nullptr : Known(path);
   std::unique_ptr<File> file;
   if (int err = Env::Default()->Open(path, mode, &file)) return err;
-  std::shared_ptr<Node> node = mode == OpenMode::kCreateNew ? Create(path) : Known(path);
+  if (mode == OpenMode::kCreateNew) node = Create(path);
   *out = std::make_unique<PowerCutFile>(this, std::move(node), std::move(file));
   return 0;
 }

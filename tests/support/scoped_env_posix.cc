@@ -1,6 +1,6 @@
-#include <stdlib.h>
-
 #include "scoped_env.h"
+
+#include <stdlib.h>
 
 namespace test_support {
 

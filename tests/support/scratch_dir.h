@@ -7,6 +7,10 @@
 
 namespace test_support {
 
+// `name` in `directory`, joined as the system writes its paths, so that a
+// path the runtime shows compares equal.
+std::string PathIn(const std::string& directory, const std::string& name);
+
 // Made by mkdtemp under the system's temporary directory: other suites,
 // and other people's runs, share the machine.
 class ScratchDir {
@@ -17,7 +21,7 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string File(const std::string& name) const { return PathIn(path_, name); }
 
  private:
   std::string path_;

@@ -1,11 +1,11 @@
 // Scratch directories: mkdtemp to make one, remove_all to be rid of it.
+#include "scratch_dir.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
-
-#include "scratch_dir.h"
 
 namespace test_support {
 
@@ -14,6 +14,8 @@ ScratchDir::ScratchDir() {
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
   path_ = pattern;
 }
+
+std::string PathIn(const std::string& directory, const std::string& name) { return directory + "/" + name; }
 
 ScratchDir::~ScratchDir() {
   std::error_code ignored;

@@ -1,14 +1,14 @@
 // Scratch directories: a new name under the temporary directory, made
 // only where nothing stands (CreateDirectoryW fails on what exists), and
 // remove_all to be rid of it.
+#include "scratch_dir.h"
+
 #include <windows.h>
 
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <system_error>
-
-#include "scratch_dir.h"
 
 namespace test_support {
 
@@ -26,6 +26,8 @@ ScratchDir::ScratchDir() {
   }
   throw std::runtime_error("no scratch directory can be made under " + temporary.string());
 }
+
+std::string PathIn(const std::string& directory, const std::string& name) { return directory + "\\" + name; }
 
 ScratchDir::~ScratchDir() {
   std::error_code ignored;

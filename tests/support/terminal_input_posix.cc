@@ -1,7 +1,7 @@
+#include "terminal_input.h"
+
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "terminal_input.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "terminal_input.h"
+
+#include <windows.h>
 
 namespace test_support {
 

@@ -1,3 +1,5 @@
+#include "core/error_output.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <cstddef>
 
 #include "console/terminal_signals.h"
-#include "core/error_output.h"
 
 namespace corvane {
 namespace {

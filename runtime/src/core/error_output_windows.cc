@@ -1,8 +1,9 @@
+#include "core/error_output.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "core/error_output.h"
 #include "core/utf16.h"
 
 namespace corvane {

@@ -1,8 +1,8 @@
+#include "core/process_state.h"
+
 #include <unistd.h>
 
 #include <climits>
-
-#include "core/process_state.h"
 
 namespace corvane {
 

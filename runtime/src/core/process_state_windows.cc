@@ -1,6 +1,7 @@
+#include "core/process_state.h"
+
 #include <windows.h>
 
-#include "core/process_state.h"
 #include "core/utf16.h"
 
 namespace corvane {

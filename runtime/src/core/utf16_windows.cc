@@ -1,8 +1,8 @@
+#include "core/utf16.h"
+
 #include <windows.h>
 
 #include <climits>
-
-#include "core/utf16.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
+#include "dbf/background_writer.h"
+
 #include <signal.h>
 
 #include <system_error>
-
-#include "dbf/background_writer.h"
 
 namespace corvane::dbf {
 

@@ -1,6 +1,6 @@
-#include <system_error>
-
 #include "dbf/background_writer.h"
+
+#include <system_error>
 
 namespace corvane::dbf {
 

@@ -1,10 +1,10 @@
+#include "dbf/page_buffer.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-
-#include "dbf/page_buffer.h"
 
 namespace corvane::dbf {
 

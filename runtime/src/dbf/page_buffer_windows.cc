@@ -1,9 +1,9 @@
+#include "dbf/page_buffer.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <new>
-
-#include "dbf/page_buffer.h"
 
 namespace corvane::dbf {
 

@@ -1,10 +1,10 @@
+#include "library/environment.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
-
-#include "library/environment.h"
 
 namespace corvane {
 

@@ -1,7 +1,8 @@
+#include "library/environment.h"
+
 #include <windows.h>
 
 #include "core/utf16.h"
-#include "library/environment.h"
 
 namespace corvane {
 namespace {
@@ -51,11 +52,11 @@ std::string SystemName() {
 }
 
 // A name relative to the current directory, to the current drive's root
-// ("\a") or to a drive's current directory ("D:a") is made whole as the
-// system makes it.
+// ("\\a") or to a drive's current directory ("D:a") is made whole as the
+// system makes it; an empty one is the current directory, ending in "\\".
 std::string FullPathOf(const std::string& name) {
-  if (name.empty() || IsAbsolute(name)) return name;
-  const std::wstring wide = Utf16(name);
+  if (IsAbsolute(name)) return name;
+  const std::wstring wide = name.empty() ? std::wstring(L".\\") : Utf16(name);
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return name;
   std::wstring full(size, L'\0');

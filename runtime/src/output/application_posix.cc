@@ -1,6 +1,6 @@
-#include <unistd.h>
-
 #include "output/application.h"
+
+#include <unistd.h>
 
 namespace corvane {
 

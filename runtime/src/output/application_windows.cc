@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "output/application.h"
+
+#include <windows.h>
 
 namespace corvane {
 namespace {

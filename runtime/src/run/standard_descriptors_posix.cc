@@ -1,9 +1,9 @@
+#include "run/standard_descriptors.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "run/standard_descriptors.h"
 
 namespace corvane {
 

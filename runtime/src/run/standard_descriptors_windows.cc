@@ -1,8 +1,8 @@
+#include "run/standard_descriptors.h"
+
 #include <windows.h>
 
 #include <initializer_list>
-
-#include "run/standard_descriptors.h"
 
 namespace corvane {
 

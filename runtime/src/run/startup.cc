@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/error_output.h"
+#include "run/process_exit.h"
 #include "run/run.h"
 #include "run/standard_descriptors.h"
 
@@ -23,7 +24,7 @@ int corvane_start(const corvane::StartRecord* record) {
     return 1;
   }
   record->init_hook();
-  std::exit(corvane::RunProgram(*record));
+  std::exit(corvane::ProcessExitCode(corvane::RunProgram(*record)));
 }
 
 void corvane_add_exit_procedure(const corvane::ProgramTable* table, corvane::Procedure procedure) {
