@@ -168,5 +168,22 @@ stop_case() {
 }
 stop_case
 
+# The program and its runtime DLL without the plug-in beside them: no
+# graphical console, said on standard error, and the run goes on without
+# a console (no input here: the log, exit code 1).
+absent_case() {
+  mkdir "$scratch/bare"
+  cp "$program" "$(dirname "$program")/libcorvane.dll" "$scratch/bare/"
+  local status=0
+  (cd "$scratch/bare" && CORVANE_CONSOLE=graphical timeout 120 "$wine" ./"$(basename "$program")" \
+    </dev/null >out 2>err) || status=$?
+  local stderr
+  stderr=$(tr -d '\r' <"$scratch/bare/err")
+  [[ $status == 1 && $stderr == *"no graphical console: libcorvane-graphical.dll is not installed beside the runtime library"* ]] ||
+    fail "no plug-in: status $status, said: $stderr"
+  [[ -s $scratch/bare/KVTERROR.LOG ]] || fail "no plug-in: no log"
+}
+absent_case
+
 ((failed == 0)) && echo "all cases passed"
 exit "$failed"
