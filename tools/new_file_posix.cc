@@ -1,9 +1,9 @@
 // The POSIX half of a tool's new file: the Env's, widened to what the umask allows.
+#include "new_file.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
-
-#include "new_file.h"
 
 namespace tools {
 

@@ -1,8 +1,8 @@
 // The Windows half of a tool's new file: the Env's as it is.
+#include "new_file.h"
+
 #include <cstring>
 #include <string>
-
-#include "new_file.h"
 
 namespace tools {
 

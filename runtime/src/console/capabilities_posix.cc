@@ -1,3 +1,5 @@
+#include "console/capabilities.h"
+
 #include <curses.h>
 #include <term.h>
 
@@ -5,8 +7,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
-
-#include "console/capabilities.h"
 
 namespace corvane::console {
 namespace {

@@ -1,3 +1,5 @@
+#include "console/terminal.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +11,6 @@
 #include <chrono>
 #include <utility>
 
-#include "console/terminal.h"
 #include "console/terminal_signals.h"
 
 namespace corvane::console {

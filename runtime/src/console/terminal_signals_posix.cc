@@ -1,3 +1,5 @@
+#include "console/terminal_signals.h"
+
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-
-#include "console/terminal_signals.h"
 
 namespace corvane::console {
 namespace {

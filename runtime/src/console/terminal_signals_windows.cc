@@ -1,10 +1,10 @@
+#include "console/terminal_signals.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-
-#include "console/terminal_signals.h"
 
 namespace corvane::console {
 namespace {

@@ -1,3 +1,5 @@
+#include "console/terminal.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <utility>
 
 #include "console/console_keys.h"
-#include "console/terminal.h"
 #include "console/terminal_signals.h"
 #include "console/vt_commands.h"
 

@@ -1,10 +1,11 @@
 // The POSIX half of the platform codes: the texts of the codes, and the
 // errnos that only this system has.
+#include "failures/platform_codes.h"
+
 #include <cerrno>
 #include <cstring>
 
 #include "corvane/error_codes.h"
-#include "failures/platform_codes.h"
 
 namespace corvane {
 

@@ -1,5 +1,7 @@
 // The Windows half of the platform codes: the system's own texts, in the
 // user's language.
+#include "failures/platform_codes.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "corvane/env.h"
 #include "corvane/error_codes.h"
-#include "failures/platform_codes.h"
 
 namespace corvane {
 

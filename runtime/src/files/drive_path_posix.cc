@@ -1,4 +1,6 @@
 // The POSIX half of drive paths: where each drive letter's directory is.
+#include "files/drive_path.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -6,8 +8,6 @@
 #include <cstdlib>
 #include <optional>
 #include <vector>
-
-#include "files/drive_path.h"
 
 namespace corvane {
 namespace {

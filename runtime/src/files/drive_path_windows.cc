@@ -1,11 +1,11 @@
 // The Windows half of drive paths: a drive letter is the system's own,
 // unless a drive variable names another directory for it.
+#include "files/drive_path.h"
+
 #include <windows.h>
 
 #include <cctype>
 #include <string>
-
-#include "files/drive_path.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,6 @@
 // The POSIX half of the file seam.
+#include "corvane/env.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -11,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
-#include "corvane/env.h"
 
 namespace corvane {
 namespace {

@@ -1,13 +1,13 @@
 // The Windows half of the file seam. Paths are UTF-8 inside the runtime
 // and UTF-16 at every call of the system.
+#include "corvane/env.h"
+
 #include <windows.h>
 
 #include <cerrno>
 #include <new>
 #include <string>
 #include <string_view>
-
-#include "corvane/env.h"
 
 namespace corvane {
 namespace {

@@ -1,8 +1,8 @@
 // Loading the graphical plug-in: the dynamic loader's half.
+#include "output/window_system_loader.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
-
-#include "output/window_system_loader.h"
 
 namespace corvane {
 

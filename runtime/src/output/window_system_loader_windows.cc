@@ -1,9 +1,10 @@
 // Loading the graphical plug-in: the Windows half.
+#include "output/window_system_loader.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "output/window_system_loader.h"
 #include "tables/stop_signals.h"
 
 namespace corvane {

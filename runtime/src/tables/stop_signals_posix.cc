@@ -1,4 +1,6 @@
 // Stop signals on POSIX: noted by the handler, acted on by the runtime.
+#include "tables/stop_signals.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "console/terminal_signals.h"
-#include "tables/stop_signals.h"
 
 namespace corvane {
 

@@ -1,12 +1,13 @@
 // Stops on Windows: the console's control events and the session's end,
 // noted on the system's thread, acted on by the runtime on its own.
+#include "tables/stop_signals.h"
+
 #include <windows.h>
 
 #include <string>
 #include <thread>
 
 #include "console/terminal_signals.h"
-#include "tables/stop_signals.h"
 
 namespace corvane {
 namespace {
