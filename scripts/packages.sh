@@ -6,6 +6,8 @@ build_packages=(cmake ninja-build g++ libncurses-dev)
 # The release and sanitize builds configure the tests, which need
 # GoogleTest; the packages' build (scripts/build-packages) does not.
 gtest_packages=(libgtest-dev)
+# The Windows build: Debian's mingw-w64 cross-compiler, posix thread model.
+windows_build_packages=(g++-mingw-w64-x86-64-posix)
 
 install_missing() {
   local package missing=()
