@@ -180,14 +180,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForeignJournalTest,
                              // inode's place and the creation time in the birth time's.
                              ForeignCase{"AJournalMadeOnTheOtherSystem",
                                          [](const std::string& path, const std::string& original) {
-                                           const TableIdentity windows{.inode = 0x0003000000012A4Full,
+                                           // Even a file index equal to the table's inode number (wine
+                                           // shows a Linux file's inode number as its file index) names
+                                           // another file.
+                                           const TableIdentity windows{.inode = IdentityOf(path).inode,
                                                                        .has_birth_time = true,
                                                                        .birth_seconds = 1767225600,
-                                                                       .birth_nanoseconds = 123456700};
+                                                                       .birth_nanoseconds = 123456700,
+                                                                       .inode_is_file_index = true};
                                            WriteFile(path + "-journal", HotJournal(original, windows));
-                                           return "it was made for the file with inode number " +
+                                           return "it was made on another system, for the file with file index " +
                                                   std::to_string(windows.inode) + ", and the table is inode number " +
-                                                  std::to_string(IdentityOf(path).inode);
+                                                  std::to_string(windows.inode);
                                          },
                                          true},
                              ForeignCase{"ALayoutDifferingFromTheHeader",

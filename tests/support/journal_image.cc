@@ -62,8 +62,9 @@ std::string BatchHead(uint32_t entries, uint32_t length) { return U32(0x48435442
 
 // Bytes 36-63 of the file header of formats 3 and 4.
 std::string Named(const TableIdentity& identity) {
-  return U32((identity.has_birth_time ? 1 : 0) | (identity.has_generation ? 2 : 0)) + U64(identity.inode) +
-         U64(static_cast<uint64_t>(identity.birth_seconds)) + U32(identity.birth_nanoseconds) +
+  return U32((identity.has_birth_time ? 1 : 0) | (identity.has_generation ? 2 : 0) |
+             (identity.inode_is_file_index ? 4 : 0)) +
+         U64(identity.inode) + U64(static_cast<uint64_t>(identity.birth_seconds)) + U32(identity.birth_nanoseconds) +
          U32(identity.generation);
 }
 

@@ -31,6 +31,7 @@ struct TableIdentity {
   uint32_t birth_nanoseconds = 0;
   bool has_generation = false;
   uint32_t generation = 0;
+  bool inode_is_file_index = false;  // made on Windows
 };
 
 // The identity of the file at `path`, as statx and FS_IOC_GETVERSION report it.

@@ -15,7 +15,11 @@ TableIdentity IdentityOf(const std::string& path) {
   if (Env::Default()->Open(path, Env::OpenMode::kReadOnly, &file) != 0 || file->Stat(&status) != 0) {
     throw std::runtime_error("cannot examine " + path);
   }
-  return {status.inode, status.has_birth_time, status.birth_seconds, status.birth_nanoseconds};
+  return {.inode = status.inode,
+          .has_birth_time = status.has_birth_time,
+          .birth_seconds = status.birth_seconds,
+          .birth_nanoseconds = status.birth_nanoseconds,
+          .inode_is_file_index = status.inode_is_file_index};
 }
 
 }  // namespace corvane::dbf::testing

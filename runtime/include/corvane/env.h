@@ -55,6 +55,10 @@ struct FileStatus {
   // it: btrfs and NFS may give the same file another one after a reboot.
   uint64_t device = 0;
   uint64_t inode = 0;
+  // A file index and an inode number never name the same file, not even
+  // where wine shows a Linux file's inode number as its file index: a
+  // journal records which of the two it holds.
+  bool inode_is_file_index = false;
   bool has_birth_time = false;  // only some file systems record it
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;

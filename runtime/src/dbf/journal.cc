@@ -45,7 +45,8 @@ constexpr size_t kBirthNanosecondsOffset = 56;
 constexpr size_t kGenerationOffset = 60;  // zero in journals of earlier builds
 constexpr uint32_t kHasBirthTime = 1;
 constexpr uint32_t kHasGeneration = 2;
-constexpr size_t kFileHeaderSize = 64;  // the recorded table header follows
+constexpr uint32_t kInodeIsFileIndex = 4;  // made on Windows
+constexpr size_t kFileHeaderSize = 64;     // the recorded table header follows
 constexpr size_t kFileHeaderSizeWithoutIdentity = 40;
 // A file at the journal's name whose first bytes up to here are all zero
 // is a creation torn by a power cut: its header never reached the disk.
@@ -126,6 +127,7 @@ struct Scan {
   uint32_t nonce = 0;
   uint64_t table_size = 0;
   uint64_t inode = 0;  // from format 3 on: the table file it was made for
+  bool inode_is_file_index = false;
   bool has_birth_time = false;
   int64_t birth_seconds = 0;
   uint32_t birth_nanoseconds = 0;
@@ -324,6 +326,7 @@ Status ScanHeader(File& file, const std::string& path, uint64_t file_size, Scan*
   if (version >= kFirstFormatNamingTheFile) {
     uint32_t flags = Load(&fixed[kFlagsOffset]);
     scan->inode = Load64(&fixed[kInodeOffset]);
+    scan->inode_is_file_index = (flags & kInodeIsFileIndex) != 0;
     scan->has_birth_time = (flags & kHasBirthTime) != 0;
     scan->birth_seconds = static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset]));
     scan->birth_nanoseconds = Load(&fixed[kBirthNanosecondsOffset]);
@@ -484,14 +487,22 @@ std::string BirthText(int64_t seconds, uint32_t nanoseconds) {
   return std::to_string(seconds) + "." + std::string(9 - std::min<size_t>(9, fraction.size()), '0') + fraction;
 }
 
+std::string FileNumberText(bool file_index, uint64_t number) {
+  return (file_index ? "file index " : "inode number ") + std::to_string(number);
+}
+
 // What differs between the file a journal of format 3 or 4 was made for
 // and the table's file, "" when nothing does: the inode number, and the
 // birth time and inode generation where both the journal and the file
 // system have them.
 std::string IdentityDifference(const Scan& scan, const FileStatus& table) {
+  if (scan.inode_is_file_index != table.inode_is_file_index) {
+    return "it was made on another system, for the file with " + FileNumberText(scan.inode_is_file_index, scan.inode) +
+           ", and the table is " + FileNumberText(table.inode_is_file_index, table.inode);
+  }
   if (scan.inode != table.inode) {
-    return "it was made for the file with inode number " + std::to_string(scan.inode) +
-           ", and the table is inode number " + std::to_string(table.inode);
+    return "it was made for the file with " + FileNumberText(scan.inode_is_file_index, scan.inode) +
+           ", and the table is " + FileNumberText(table.inode_is_file_index, table.inode);
   }
   if (scan.has_birth_time && table.has_birth_time &&
       (scan.birth_seconds != table.birth_seconds || scan.birth_nanoseconds != table.birth_nanoseconds)) {
@@ -570,8 +581,9 @@ std::vector<char> FileHeader(const Layout& layout, const FileStatus& table, uint
   Store64(&header[kTableSizeOffset], layout.file_size);
   Store(&header[kPageSizeOffset], kPage);
   Store(&header[kRecordedLengthOffset], static_cast<uint32_t>(layout.header.size()));
-  Store(&header[kFlagsOffset],
-        (table.has_birth_time ? kHasBirthTime : 0) | (table.has_generation ? kHasGeneration : 0));
+  Store(&header[kFlagsOffset], (table.has_birth_time ? kHasBirthTime : 0) |
+                                   (table.has_generation ? kHasGeneration : 0) |
+                                   (table.inode_is_file_index ? kInodeIsFileIndex : 0));
   Store64(&header[kInodeOffset], table.inode);
   Store64(&header[kBirthSecondsOffset], static_cast<uint64_t>(table.birth_seconds));
   Store(&header[kBirthNanosecondsOffset], table.birth_nanoseconds);
@@ -842,7 +854,7 @@ Status Journal::Describe(Env* env, const std::string& path, std::string* text) {
            " bytes\npage size: " + std::to_string(Load(&fixed[kPageSizeOffset])) +
            " bytes\nrecorded table header: " + std::to_string(Load(&fixed[kRecordedLengthOffset])) + " bytes\n";
     if (named) {
-      out += "table file: inode number " + std::to_string(Load64(&fixed[kInodeOffset]));
+      out += "table file: " + FileNumberText((flags & kInodeIsFileIndex) != 0, Load64(&fixed[kInodeOffset]));
       out += (flags & kHasBirthTime) != 0
                  ? ", created at " + BirthText(static_cast<int64_t>(Load64(&fixed[kBirthSecondsOffset])),
                                                Load(&fixed[kBirthNanosecondsOffset]))

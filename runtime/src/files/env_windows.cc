@@ -119,6 +119,7 @@ int StatHandle(HANDLE handle, FileStatus* status) {
   status->links = info.nNumberOfLinks;
   status->device = info.dwVolumeSerialNumber;
   status->inode = uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+  status->inode_is_file_index = true;
   status->has_birth_time = CreationTimeIsKept();
   if (status->has_birth_time) FromFileTime(info.ftCreationTime, &status->birth_seconds, &status->birth_nanoseconds);
   status->has_generation = false;
