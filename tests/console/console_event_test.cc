@@ -1,16 +1,20 @@
-// The console's closing, logoff and shutdown, delivered as the system
-// delivers them: the runtime's routine called on a thread of its own, the
-// process ended as soon as it returns. These events cannot be sent to a
-// process from outside (and wine's console on a terminal ends the process
-// at the hangup without one), so the test plays the system's part. The
-// routine must not return before the run has rolled the table back and said
-// so, and must return by itself when the run never gets to act on the stop.
+// The console's control events delivered as the system delivers them: the
+// runtime's routine called on a thread of its own, and for the console's
+// closing, logoff and shutdown the process ended as soon as it returns.
+// Under wine these cannot reach a program from outside: its console on a
+// terminal refuses to generate Ctrl-Break (error 6) and ends the process at
+// the terminal's hangup without a close event; the close, logoff and
+// shutdown events no program can send. So the test plays the system's part.
+// The routine must not return from the ending events before the run has
+// rolled the table back and said so, and must return by itself when the run
+// never gets to act on the stop.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "corvane/field_ref.h"
@@ -50,7 +54,7 @@ struct EventCase {
 };
 void PrintTo(const EventCase& event, std::ostream* out) { *out << event.name; }
 
-class ConsoleEndingEvent : public test_support::RuntimeTest, public ::testing::WithParamInterface<EventCase> {
+class ConsoleEvent : public test_support::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
@@ -61,20 +65,29 @@ class ConsoleEndingEvent : public test_support::RuntimeTest, public ::testing::W
     env_.Set("CORVANE_TABLE_WINDOW_BYTES", "300");
   }
 
-  // Zeroes every record's UNITS without a commit, then has the event
-  // delivered; the exit code of the system's end of the process tells what
-  // it found once the routine returned.
-  void ChangeTheTableThenDeliver(DWORD event) {
+  // Zeroes every record's UNITS without a commit: the changes have reached
+  // the table, their old bytes the journal.
+  void ChangeTheTable() {
     CatchStopSignals();
     if (!DBUSEAREA(true, {}, path_, "T", false, false).is_true()) std::_Exit(10);
     const FieldRef units("T", "UNITS");
     for (DBGOTOP(); !EOF_().is_true(); DBSKIP()) units.Put(0);
     if (!Exists(path_ + "-journal")) std::_Exit(11);
+  }
+
+  // The event on a thread of the system's, which ends the process as soon
+  // as the routine returns; its exit code tells what it found then.
+  void DeliverAsTheSystemDoes(DWORD event) {
     std::thread([this, event] {
       AnswerConsoleEvent(event);
       const bool rolled_back = !Exists(path_ + "-journal") && ReadFile(path_) == original_;
       TerminateProcess(GetCurrentProcess(), rolled_back ? kEndedAfterTheRollback : kEndedBeforeTheRollback);
     }).detach();
+  }
+
+  void ExpectTheTableAsItWas() {
+    EXPECT_TRUE(ReadFile(path_) == original_) << "not a byte of the change may stay";
+    EXPECT_EQ(drive_.Listing(), std::vector<std::string>{"S.DBF"}) << "no journal, no log";
   }
 
   test_support::ScopedEnv env_;
@@ -83,19 +96,45 @@ class ConsoleEndingEvent : public test_support::RuntimeTest, public ::testing::W
   const std::string path_ = drive_.Put("S.DBF", original_);
 };
 
+// Ctrl-C and Ctrl-Break leave the process to the run: the routine notes the
+// stop and returns at once, and the run rolls back at its next table
+// operation.
+TEST_F(ConsoleEvent, CtrlCAndCtrlBreakAreNotedAndActedOnByTheRun) {
+  for (const auto& [event, stop_name] : {std::pair<DWORD, const char*>{CTRL_C_EVENT, "Ctrl-C"},
+                                         std::pair<DWORD, const char*>{CTRL_BREAK_EVENT, "Ctrl-Break"}}) {
+    SCOPED_TRACE(stop_name);
+    EXPECT_EXIT(
+        {
+          ChangeTheTable();
+          bool answered = false;
+          std::thread([&] { answered = AnswerConsoleEvent(event); }).join();
+          if (!answered || !Exists(path_ + "-journal")) std::_Exit(12);
+          DBGOTOP();
+          std::_Exit(13);
+        },
+        ::testing::ExitedWithCode(kStoppedByTheRun),
+        std::string("stopped by ") + stop_name + "; S.DBF was rolled back to its last commit");
+    ExpectTheTableAsItWas();
+  }
+}
+
+// The console's closing, logoff and shutdown: the system ends the process
+// as soon as the routine returns.
+class ConsoleEndingEvent : public ConsoleEvent, public ::testing::WithParamInterface<EventCase> {};
+
 // The run acts on the stop at its next table operation: the routine is
 // still waiting when the rollback is done and the line written, whichever
 // then ends the process first.
 TEST_P(ConsoleEndingEvent, RoutineReturnsOnlyOnceTheTableIsRolledBack) {
   EXPECT_EXIT(
       {
-        ChangeTheTableThenDeliver(GetParam().event);
+        ChangeTheTable();
+        DeliverAsTheSystemDoes(GetParam().event);
         for (;;) DBGOTOP();
       },
       [](int code) { return code == kStoppedByTheRun || code == kEndedAfterTheRollback; },
       std::string("stopped by ") + GetParam().stop_name + "; S.DBF was rolled back to its last commit");
-  EXPECT_TRUE(ReadFile(path_) == original_) << "not a byte of the change may stay";
-  EXPECT_EQ(drive_.Listing(), std::vector<std::string>{"S.DBF"}) << "no journal left";
+  ExpectTheTableAsItWas();
 }
 
 // The run never reaches a table operation: the routine gives up before the
@@ -104,14 +143,14 @@ TEST_P(ConsoleEndingEvent, RoutineReturnsOnlyOnceTheTableIsRolledBack) {
 TEST_P(ConsoleEndingEvent, RoutineReturnsByItselfWhenTheRunNeverActs) {
   EXPECT_EXIT(
       {
-        ChangeTheTableThenDeliver(GetParam().event);
+        ChangeTheTable();
+        DeliverAsTheSystemDoes(GetParam().event);
         Sleep(INFINITE);
       },
       ::testing::ExitedWithCode(kEndedBeforeTheRollback), "");
   ASSERT_TRUE(DBUSEAREA(true, {}, path_, "T", false, false).is_true());
   DBCLOSEAREA();
-  EXPECT_TRUE(ReadFile(path_) == original_) << "the journal must put the table back";
-  EXPECT_EQ(drive_.Listing(), std::vector<std::string>{"S.DBF"});
+  ExpectTheTableAsItWas();
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ConsoleEndingEvent,
