@@ -11,9 +11,12 @@
 # ended. With no console input, nothing waits: the log, the line, exit code 1.
 # Wine hands a Unix parent the low 8 bits of the exit code: 0xC000013A
 # (STATUS_CONTROL_C_EXIT) arrives as 58. Not here: Ctrl-Break (tmux has no
-# key for it), and the console's closing: where Windows sends the console
-# its close event, wine's console on a terminal ends the process at the
-# terminal's hangup without one (the journal left, as after a kill).
+# key for it, and wine's console on a terminal refuses to generate one:
+# GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT) fails with error 6), and the
+# console's closing: where Windows sends the console its close event, wine's
+# console on a terminal ends the process at the terminal's hangup without
+# one (the journal left, as after a kill). console_event_test.cc delivers
+# both to the runtime's routine as the system does.
 program=$(realpath "$1")
 make_sample_table=$(realpath "$2")
 source "$(dirname "$0")/wine_tmux.sh"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "console/terminal_signals.h"
+#include "tables/console_events.h"
 
 namespace corvane {
 namespace {
@@ -44,31 +45,7 @@ void Note(Stop stop) {
 // Until the run has stopped, or the system's patience is nearly over.
 void AwaitStopped() { WaitForSingleObject(stopped_event, kStopWaitMs); }
 
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-      Note(kCtrlC);
-      return TRUE;
-    case CTRL_BREAK_EVENT:
-      Note(kCtrlBreak);
-      return TRUE;
-    // The process ends as soon as these return.
-    case CTRL_CLOSE_EVENT:
-      Note(kConsoleClosed);
-      AwaitStopped();
-      return TRUE;
-    case CTRL_LOGOFF_EVENT:
-      Note(kLogoff);
-      AwaitStopped();
-      return TRUE;
-    case CTRL_SHUTDOWN_EVENT:
-      Note(kShutdown);
-      AwaitStopped();
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
+BOOL WINAPI OnConsoleEvent(DWORD event) { return AnswerConsoleEvent(event) ? TRUE : FALSE; }
 
 // user32 is the window system's: the runtime never loads it itself, since a
 // console program that has loaded it hears nothing of logoff and shutdown
@@ -120,6 +97,32 @@ void AnswerSessionEnd() {
 }
 
 }  // namespace
+
+bool AnswerConsoleEvent(unsigned long event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+      Note(kCtrlC);
+      return true;
+    case CTRL_BREAK_EVENT:
+      Note(kCtrlBreak);
+      return true;
+    // The process ends as soon as these return.
+    case CTRL_CLOSE_EVENT:
+      Note(kConsoleClosed);
+      AwaitStopped();
+      return true;
+    case CTRL_LOGOFF_EVENT:
+      Note(kLogoff);
+      AwaitStopped();
+      return true;
+    case CTRL_SHUTDOWN_EVENT:
+      Note(kShutdown);
+      AwaitStopped();
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string StopName(int stop) {
   switch (stop) {
