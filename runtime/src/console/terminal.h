@@ -85,6 +85,8 @@ class Terminal {
   // What each system's half holds of the terminal.
   struct Native;
   explicit Terminal(std::unique_ptr<Native> native);
+  // The first whole line of pending_, taken out without its line end.
+  std::optional<std::string> TakePendingLine();
 
   std::unique_ptr<Native> native_;
   Capabilities caps_;

@@ -168,13 +168,7 @@ Terminal::Input Terminal::ReadKey() {
 
 std::optional<std::string> Terminal::ReadLine() {
   for (;;) {
-    const std::size_t end = pending_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
+    if (std::optional<std::string> line = TakePendingLine()) return line;
     const Fill fill = native_->ReadMore(-1, pending_, lost_);
     if (fill == Fill::kLost || fill == Fill::kStopped) return std::nullopt;
   }
