@@ -8,11 +8,18 @@
 // The routine must not return from the ending events before the run has
 // rolled the table back and said so, and must return by itself when the run
 // never gets to act on the stop.
+// Once user32 is loaded the console tells nothing of logoff and shutdown;
+// the session's end then comes to the runtime's hidden window as the system
+// sends it to every top-level window: WM_QUERYENDSESSION, then
+// WM_ENDSESSION with TRUE (the end) or FALSE (the end cancelled). This test
+// calls user32 itself, so user32 is loaded from its start.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +46,12 @@ constexpr int kStoppedByTheRun = static_cast<int>(0xC000013AU);  // STATUS_CONTR
 // rollback or before it.
 constexpr int kEndedAfterTheRollback = 3;
 constexpr int kEndedBeforeTheRollback = 4;
+// The session's end fails to reach the hidden window as the system sends it.
+constexpr int kNoSessionWindow = 5;
+constexpr int kQuestionRefused = 6;
+constexpr int kStoppedByTheQuestion = 7;
+// The run went on to its commit.
+constexpr int kRunWentOn = 8;
 
 std::string Table() {
   std::vector<program_test::Row> rows(300, program_test::Row{false, {"-5"}});
@@ -47,9 +60,53 @@ std::string Table() {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The runtime's hidden window, a top-level window of this process, started
+// by WatchSessionEnd() on a thread of its own.
+HWND StartedSessionWindow() {
+  WatchSessionEnd();
+  HWND found = nullptr;
+  const auto find = [](HWND window, LPARAM result) -> BOOL {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t kind[64];
+    if (process != GetCurrentProcessId() || GetClassNameW(window, kind, 64) == 0 ||
+        std::wstring_view(kind) != L"CorvaneSessionEnd") {
+      return TRUE;
+    }
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+  };
+  // Its thread makes it soon after the call; only a window that never
+  // comes ends the wait.
+  for (int tries = 0; found == nullptr; ++tries) {
+    if (tries == 10000) std::_Exit(kNoSessionWindow);
+    EnumWindows(find, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr) Sleep(1);
+  }
+  return found;
+}
+
+// Asks the hidden window whether the session may end: it must agree, and
+// the question alone must not stop the run.
+HWND AskWhetherTheSessionMayEnd() {
+  const HWND window = StartedSessionWindow();
+  if (SendMessageW(window, WM_QUERYENDSESSION, 0, 0) != TRUE) std::_Exit(kQuestionRefused);
+  if (noted_stop_signal.load() != 0) std::_Exit(kStoppedByTheQuestion);
+  return window;
+}
+
+// What the system does to a console program's windows at logoff or
+// shutdown once the answers are yes.
+void EndTheSession() { SendMessageW(AskWhetherTheSessionMayEnd(), WM_ENDSESSION, TRUE, 0); }
+
+template <DWORD kEvent>
+void RaiseConsoleEvent() {
+  AnswerConsoleEvent(kEvent);
+}
+
 struct EventCase {
   const char* name;
-  DWORD event;
+  void (*deliver)();
   const char* stop_name;
 };
 void PrintTo(const EventCase& event, std::ostream* out) { *out << event.name; }
@@ -77,9 +134,9 @@ class ConsoleEvent : public test_support::RuntimeTest {
 
   // The event on a thread of the system's, which ends the process as soon
   // as the routine returns; its exit code tells what it found then.
-  void DeliverAsTheSystemDoes(DWORD event) {
-    std::thread([this, event] {
-      AnswerConsoleEvent(event);
+  void DeliverAsTheSystemDoes(void (*deliver)()) {
+    std::thread([this, deliver] {
+      deliver();
       const bool rolled_back = !Exists(path_ + "-journal") && ReadFile(path_) == original_;
       TerminateProcess(GetCurrentProcess(), rolled_back ? kEndedAfterTheRollback : kEndedBeforeTheRollback);
     }).detach();
@@ -90,10 +147,22 @@ class ConsoleEvent : public test_support::RuntimeTest {
     EXPECT_EQ(drive_.Listing(), std::vector<std::string>{"S.DBF"}) << "no journal, no log";
   }
 
+  // A death test's child runs the test again from its start, in a process
+  // of its own: it takes the parent's table, named in the environment it
+  // inherits, so that what the parent finds afterwards is what the child left.
+  std::string SharedTable() {
+    constexpr const char* kParentsTable = "CORVANE_EVENT_TEST_TABLE";
+    const char* parents = std::getenv(kParentsTable);
+    if (parents != nullptr && !GTEST_FLAG_GET(internal_run_death_test).empty()) return parents;
+    const std::string path = drive_.Put("S.DBF", original_);
+    env_.Set(kParentsTable, path);
+    return path;
+  }
+
   test_support::ScopedEnv env_;
   ScratchDrive drive_;
   const std::string original_ = Table();
-  const std::string path_ = drive_.Put("S.DBF", original_);
+  const std::string path_ = SharedTable();
 };
 
 // Ctrl-C and Ctrl-Break leave the process to the run: the routine notes the
@@ -118,8 +187,9 @@ TEST_F(ConsoleEvent, CtrlCAndCtrlBreakAreNotedAndActedOnByTheRun) {
   }
 }
 
-// The console's closing, logoff and shutdown: the system ends the process
-// as soon as the routine returns.
+// The console's closing, logoff and shutdown, and the session's end as a
+// window hears of it: the system ends the process as soon as the routine
+// (or the window's answer to WM_ENDSESSION) returns.
 class ConsoleEndingEvent : public ConsoleEvent, public ::testing::WithParamInterface<EventCase> {};
 
 // The run acts on the stop at its next table operation: the routine is
@@ -129,7 +199,7 @@ TEST_P(ConsoleEndingEvent, RoutineReturnsOnlyOnceTheTableIsRolledBack) {
   EXPECT_EXIT(
       {
         ChangeTheTable();
-        DeliverAsTheSystemDoes(GetParam().event);
+        DeliverAsTheSystemDoes(GetParam().deliver);
         for (;;) DBGOTOP();
       },
       [](int code) { return code == kStoppedByTheRun || code == kEndedAfterTheRollback; },
@@ -144,7 +214,7 @@ TEST_P(ConsoleEndingEvent, RoutineReturnsByItselfWhenTheRunNeverActs) {
   EXPECT_EXIT(
       {
         ChangeTheTable();
-        DeliverAsTheSystemDoes(GetParam().event);
+        DeliverAsTheSystemDoes(GetParam().deliver);
         Sleep(INFINITE);
       },
       ::testing::ExitedWithCode(kEndedBeforeTheRollback), "");
@@ -154,10 +224,35 @@ TEST_P(ConsoleEndingEvent, RoutineReturnsByItselfWhenTheRunNeverActs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ConsoleEndingEvent,
-                         ::testing::Values(EventCase{"ConsoleClosed", CTRL_CLOSE_EVENT, "the console's closing"},
-                                           EventCase{"Logoff", CTRL_LOGOFF_EVENT, "logoff"},
-                                           EventCase{"Shutdown", CTRL_SHUTDOWN_EVENT, "shutdown"}),
+                         ::testing::Values(EventCase{"ConsoleClosed", RaiseConsoleEvent<CTRL_CLOSE_EVENT>,
+                                                     "the console's closing"},
+                                           EventCase{"Logoff", RaiseConsoleEvent<CTRL_LOGOFF_EVENT>, "logoff"},
+                                           EventCase{"Shutdown", RaiseConsoleEvent<CTRL_SHUTDOWN_EVENT>, "shutdown"},
+                                           EventCase{"SessionEnd", EndTheSession, "the session's end"}),
                          [](const ::testing::TestParamInfo<EventCase>& event) { return event.param.name; });
+
+// Another program refused the end: WM_ENDSESSION with FALSE after the
+// question leaves the run going, on to its commit.
+TEST_F(ConsoleEvent, SessionEndCancelledLeavesTheRunGoing) {
+  EXPECT_EXIT(
+      {
+        ChangeTheTable();
+        std::thread([] { SendMessageW(AskWhetherTheSessionMayEnd(), WM_ENDSESSION, FALSE, 0); }).join();
+        DBGOTOP();
+        if (noted_stop_signal.load() != 0) std::_Exit(12);
+        DBCOMMIT();
+        DBCLOSEAREA();
+        std::_Exit(kRunWentOn);
+      },
+      ::testing::ExitedWithCode(kRunWentOn), "");
+  EXPECT_EQ(drive_.Listing(), std::vector<std::string>{"S.DBF"}) << "no journal, no log";
+  ASSERT_TRUE(DBUSEAREA(true, {}, path_, "T", false, false).is_true());
+  const FieldRef units("T", "UNITS");
+  int not_zeroed = 0;
+  for (DBGOTOP(); !EOF_().is_true(); DBSKIP()) not_zeroed += Value(units.Get()).number() != 0 ? 1 : 0;
+  EXPECT_EQ(not_zeroed, 0) << "the run's commit holds every change";
+  DBCLOSEAREA();
+}
 
 }  // namespace
 }  // namespace corvane

@@ -46,8 +46,10 @@ void ReleaseStopSignals();
 
 // Called once the window system is loaded: a program that has loaded it
 // hears of logoff and shutdown only as a window does. On Windows a hidden
-// window on a thread of its own then answers the session's end with a stop;
-// elsewhere the session's end arrives as a signal and this does nothing.
+// window on a thread of its own then answers the session's end with a stop
+// (the end itself, WM_ENDSESSION; the question before it, which another
+// program may still refuse, leaves the run going); elsewhere the session's
+// end arrives as a signal and this does nothing.
 void WatchSessionEnd();
 
 // Each system's half: the stop's name for the line on standard error, and

@@ -66,15 +66,16 @@ bool Find(HMODULE user32, const char* name, Function& function) {
 }
 
 LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_QUERYENDSESSION) {
-    // The session may end; the run stops now, before it is asked to.
-    Note(kSessionEnd);
-    AwaitStopped();
-    return TRUE;
-  }
-  if (message == WM_ENDSESSION && wparam != FALSE) {
-    Note(kSessionEnd);
-    AwaitStopped();
+  // The question is only a question: another program may still refuse the
+  // end and the session go on, so the run goes on too. Only the end itself
+  // (WM_ENDSESSION with TRUE, after which the system may end the process at
+  // any time) stops it; with FALSE the end was cancelled and nothing happens.
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  if (message == WM_ENDSESSION) {
+    if (wparam != FALSE) {
+      Note(kSessionEnd);
+      AwaitStopped();
+    }
     return 0;
   }
   return window_calls.default_procedure(window, message, wparam, lparam);
