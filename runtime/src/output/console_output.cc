@@ -171,7 +171,7 @@ bool SwitchCopyFile(const std::string& name, bool append) {
       copy_hold = holds;
       return nullptr;
     }
-    const int platform_code = err == EAGAIN ? oscode::kSharingViolation : PlatformCode(err, IoStep::kOpen);
+    const int platform_code = PlatformCode(err, IoStep::kOpen);
     auto error = NewError(gen::kCreate, sub::kCopyFileCreate, "TERM", "SET",
                           DescriptionWithCause("Create error", platform_code, err));
     error->osCode = platform_code;
