@@ -1,6 +1,7 @@
 // The records read ahead of the window: used by the load that asks for
 // exactly them, read again by any other, and never used after a failed or
-// short read, whose account the load's own read then gives.
+// short read, whose account the load's own read then gives; and the
+// buffers they are read into.
 #include "dbf/record_window.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +82,38 @@ TEST_F(RecordWindowTest, OtherRecordsOrAFailedOrShortReadAreNotTaken) {
   }
 }
 
-TEST_F(RecordWindowTest, ALoadDropsWhatWasReadAhead) {
+TEST_F(RecordWindowTest, ALoadOfTheRecordsBeforeThoseReadAheadLeavesThemToTheNextTake) {
   window_.BeginAhead(2, 2);
   window_.ReadAhead(*file_);
   bool complete = false;
-  ASSERT_EQ(window_.Load(*file_, 1, 2, &complete), 0);
-  EXPECT_FALSE(window_.TakeAhead(2, 2));
-  EXPECT_EQ(Records(window_, 1, 2), "r2..r3..");
+  ASSERT_EQ(window_.Load(*file_, 0, 2, &complete), 0);
+  EXPECT_EQ(Records(window_, 0, 2), "r1..r2..");
+  ASSERT_TRUE(window_.TakeAhead(2, 2));
+  EXPECT_EQ(Records(window_, 2, 2), "r3..r4..");
+}
+
+// The changes of a window stay where its write reads them while the walk
+// reads ahead twice more; a window left unchanged lends its buffer to the
+// next read ahead, so that a walk that changes nothing uses two buffers.
+TEST_F(RecordWindowTest, AChangedWindowKeepsItsBufferAnUnchangedOneLendsIt) {
+  window_.Record(0)[1] = 'X';
+  window_.MarkChanged(0);
+  const RecordWindow::Extent changed = window_.ChangedRecords();
+  window_.BeginAhead(2, 2);
+  window_.ReadAhead(*file_);
+  ASSERT_TRUE(window_.TakeAhead(2, 2));
+  const char* unchanged_window = window_.Record(2);
+  window_.BeginAhead(4, 1);
+  window_.ReadAhead(*file_);
+  ASSERT_TRUE(window_.TakeAhead(4, 1));
+  EXPECT_EQ(std::string(changed.bytes, changed.size), "rX..") << "the changed window's bytes are its own still";
+  EXPECT_EQ(Records(window_, 4, 1), "r5..");
+
+  window_.BeginAhead(2, 2);
+  window_.ReadAhead(*file_);
+  ASSERT_TRUE(window_.TakeAhead(2, 2));
+  EXPECT_EQ(window_.Record(2), unchanged_window) << "read into the buffer of the window before last, left unchanged";
+  EXPECT_EQ(Records(window_, 2, 2), "r3..r4..");
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ int RecordWindow::Load(File& file, uint32_t first, uint32_t count, bool* complet
   first_ = first;
   size_ = 0;
   ClearChanged();
-  DropAhead();
   active_ ^= 1;
   int err = ReadFully(file, OffsetOf(0), buffers_[active_].get(), bytes, &got);
   *complete = got == bytes;
@@ -55,9 +54,13 @@ bool RecordWindow::TakeAhead(uint32_t first, uint32_t count) {
   const bool usable = ahead_state_ == AheadState::kRead && ahead_.first == first && ahead_.count == count;
   DropAhead();
   if (!usable) return false;
-  // The buffer the load before used becomes the one to read ahead into:
-  // the window before it is written, as for Load().
-  active_ ^= 1;
+  // A window left with changes keeps its buffer for their write, as for
+  // Load(), and the buffer of the one before it is read ahead into next.
+  // One left without changes has nothing to write: its own buffer is, so
+  // that a walk that changes nothing keeps to two buffers. The first touch
+  // of a third would cost new memory, which on some machines takes longer
+  // than reading the records into it.
+  if (changed()) active_ ^= 1;
   buffers_[active_].swap(ahead_buffer_);
   first_ = first;
   size_ = count;

@@ -10,8 +10,8 @@
 // still be written while the next is read into the other: each load goes
 // into the buffer the load before did not use. A third holds the records
 // after the window, read ahead on another thread while this one is worked
-// on; the next load takes them in place of a read when it asks for exactly
-// those, and any other load drops them. Memory is allocated once, at
+// on, or while it is read; the next load takes them in place of a read
+// when it asks for exactly those. Memory is allocated once, at
 // construction, each buffer on a page boundary.
 #ifndef CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
 #define CORVANE_RUNTIME_DBF_RECORD_WINDOW_H_
@@ -44,14 +44,17 @@ class RecordWindow {
   // Reads records [first, first + count) into the other buffer, dropping
   // unsaved changes; the extents of the one before stay valid until the
   // next load. Returns the errno of a failed read; *complete is false when
-  // the file ended early.
+  // the file ended early. The records read ahead are left as they are,
+  // and may be read while this reads: TakeAhead() drops those a load does
+  // not take.
   int Load(File& file, uint32_t first, uint32_t count, bool* complete);
 
   // The records read ahead. Begin() names them; Read() reads them into the
   // third buffer (on any thread, while the window's own buffers are left
   // alone); Take() makes them the window, as Load() of the same records
-  // would, when they were read whole, and says whether it did. Begin(),
-  // Take() and Drop() are the window owner's.
+  // would, when they were read whole, says whether it did, and drops them
+  // when it did not. Begin(), Take() and Drop() are the window owner's, and
+  // wait for a Read() in flight.
   void BeginAhead(uint32_t first, uint32_t count);
   void ReadAhead(File& file);
   bool TakeAhead(uint32_t first, uint32_t count);

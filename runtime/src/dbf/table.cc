@@ -468,7 +468,12 @@ class TableImpl final : public Table {
     uint32_t count = std::min(window_.capacity(), layout_.record_count - first);
     bool complete = true;
     int err = 0;
-    if (!window_.TakeAhead(first, count)) err = window_.Load(*file_, first, count, &complete);
+    const bool taken = window_.TakeAhead(first, count);
+    // The records after these are read ahead while these are worked on,
+    // and, where these are read here, while they are read: a walk that
+    // starts reads two windows at once.
+    StartReadAhead(first, count);
+    if (!taken) err = window_.Load(*file_, first, count, &complete);
     ShowWindow();
     if (err == 0 && !complete) {
       status = CheckSize(Code::kReadFailed, &now);  // it shrank while being read
@@ -479,7 +484,6 @@ class TableImpl final : public Table {
           Code::kReadFailed, err,
           "cannot read records " + std::to_string(first + 1) + " to " + std::to_string(first + count) + " of " + path_);
     }
-    StartReadAhead(first, count);
     return Status::Ok();
   }
 
