@@ -53,8 +53,8 @@ class RecordWindow {
   // third buffer (on any thread, while the window's own buffers are left
   // alone); Take() makes them the window, as Load() of the same records
   // would, when they were read whole, says whether it did, and drops them
-  // when it did not. Begin(), Take() and Drop() are the window owner's, and
-  // wait for a Read() in flight.
+  // when it did not. Begin(), Take() and Drop() are the window owner's, made
+  // only once a Read() in flight has ended.
   void BeginAhead(uint32_t first, uint32_t count);
   void ReadAhead(File& file);
   bool TakeAhead(uint32_t first, uint32_t count);
