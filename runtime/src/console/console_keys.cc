@@ -3,16 +3,17 @@
 namespace corvane::console {
 namespace {
 
-// The console's virtual-key codes the alert has a use for.
+// The console's virtual-key codes the alert has a use for, and their keys
+// (Tab is Back-Tab with Shift held).
 constexpr std::uint16_t kVkTab = 0x09;
-constexpr std::uint16_t kVkReturn = 0x0D;
-constexpr std::uint16_t kVkEscape = 0x1B;
-constexpr std::uint16_t kVkEnd = 0x23;
-constexpr std::uint16_t kVkHome = 0x24;
-constexpr std::uint16_t kVkLeft = 0x25;
-constexpr std::uint16_t kVkUp = 0x26;
-constexpr std::uint16_t kVkRight = 0x27;
-constexpr std::uint16_t kVkDown = 0x28;
+struct NamedKey {
+  std::uint16_t virtual_key;
+  Key key;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {kVkTab, Key::kTab}, {0x0D, Key::kEnter}, {0x1B, Key::kEscape}, {0x23, Key::kEnd},  {0x24, Key::kHome},
+    {0x25, Key::kLeft},  {0x26, Key::kUp},    {0x27, Key::kRight},  {0x28, Key::kDown},
+};
 
 // Shift, Ctrl, Alt (and their left and right forms), the Windows keys and
 // the lock keys: held with another key, never one themselves.
@@ -38,36 +39,10 @@ std::optional<DecodedKey> KeyFromConsoleEvent(const ConsoleKeyEvent& event) {
   if (!event.pressed || IsModifierOrLock(event.virtual_key)) return std::nullopt;
   DecodedKey key;
   key.length = 1;
-  switch (event.virtual_key) {
-    case kVkTab:
-      key.key = event.shift ? Key::kBackTab : Key::kTab;
-      return key;
-    case kVkReturn:
-      key.key = Key::kEnter;
-      return key;
-    case kVkEscape:
-      key.key = Key::kEscape;
-      return key;
-    case kVkEnd:
-      key.key = Key::kEnd;
-      return key;
-    case kVkHome:
-      key.key = Key::kHome;
-      return key;
-    case kVkLeft:
-      key.key = Key::kLeft;
-      return key;
-    case kVkUp:
-      key.key = Key::kUp;
-      return key;
-    case kVkRight:
-      key.key = Key::kRight;
-      return key;
-    case kVkDown:
-      key.key = Key::kDown;
-      return key;
-    default:
-      break;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.virtual_key != event.virtual_key) continue;
+    key.key = named.virtual_key == kVkTab && event.shift ? Key::kBackTab : named.key;
+    return key;
   }
   if (event.character >= u' ' && event.character < 0x7F) {
     key.key = Key::kChar;
